@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace pixmoor::app {
+
+// The process's private scratch folder: created on first use inside the system temporary
+// folder with mode 0700 and removed (with everything in it) when the process ends normally.
+// Every scratch and page file of the program lives here, never in the shared temp folder.
+class TempFolder {
+public:
+    // Path of the folder, without a trailing separator. Throws std::runtime_error when the
+    // folder cannot be created.
+    static QString path();
+
+    // A new, empty file in the folder, created exclusively, whose name ends with `suffix`
+    // (for example ".tif"). Returns its full path.
+    static QString createUniqueFile(const QString& suffix);
+
+    // True when `filePath` lies inside the private folder (used before deleting anything).
+    static bool contains(const QString& filePath);
+
+    // Removes the folder and its content now; a later path() creates a new one.
+    static void removeAll();
+};
+
+}  // namespace pixmoor::app

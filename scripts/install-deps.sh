@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs every Debian 12 package the project needs to build, run and test.
+set -eu
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps.sh: run as root (apt-get needs it)" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+PACKAGES="
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxkbcommon-dev
+  libfreeimage-dev libdevil-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev
+  libgif-dev libopenjp2-7-dev libraw-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libsane-dev libsane1 sane-utils liblcms2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth fonts-dejavu-core
+  libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
+"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  apt-get update -q
+  # shellcheck disable=SC2086
+  apt-get install -y -q --no-install-recommends $missing
+fi
