@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace pixmoor::app {
+
+// Writes a file without ever losing the one it replaces: `write` is given a new temporary
+// path in the target's own folder, and only when it returns true is that file flushed to disk
+// and renamed over `target`. On any failure the temporary file is removed, the target is left
+// as it was, and false is returned. Use it whenever a library writes by path (libtiff,
+// libpng, FreeImage…); for code that writes through a QIODevice, QSaveFile does the same.
+bool replaceFile(const QString& target, const std::function<bool(const QString& tempPath)>& write);
+
+}  // namespace pixmoor::app
