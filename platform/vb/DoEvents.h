@@ -1,0 +1,9 @@
+#pragma once
+
+namespace pixmoor::vb {
+
+// Lets every pending event of the user-interface thread run once (clicks on Cancel, repaints),
+// as long loops do once per item. Does nothing without an application object.
+void DoEvents();
+
+}  // namespace pixmoor::vb
