@@ -1,0 +1,168 @@
+#pragma once
+
+#include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
+#include "imagebox/icBitmap/TBitmap.h"
+#include "imagebox/jpegextra/TExif.h"
+#include "imagebox/jpegextra/TFileInfo.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+namespace pixmoor::imagebox {
+
+// The engine keeps the merge style under its own name with the same values.
+using TWMStyle = TxWMStyle;
+
+// JPEG quality, 1..100.
+using TJPEGQuality = int;
+
+// The engine image of one image box: the pixel store of TBitmap (1, 4, 8 or 24 bits with a
+// palette; 16 and 32 bits are held but not processed) plus everything that travels with the
+// picture from reader to writer.
+//
+// How to use it:
+// - Readers: SetSize(w, h, bpp), write rows through ScanLine(y), SetPalette() for palette
+//   depths, set the properties (SetXDPI/SetYDPI, SetWasCMYK, FileInfo(), Exif() ...), then
+//   DetectColorFormat(). Assign(other) copies a finished image with all its records.
+// - Operations: keep ColorFormat() consistent with the pixels: either SetColorFormat(target)
+//   (converts) or DetectColorFormat() after changing depth or palette. Loop over rows with
+//   ScanLine(y) and touch only the pixel bytes of a row.
+// - Resolution is held in pixels per metre; XDPI()/SetXDPI() convert (72 dpi <-> 2835).
+class TicBitmap : public TBitmap {
+public:
+    TicBitmap() = default;
+    TicBitmap(TicBitmap&&) noexcept = default;
+    TicBitmap& operator=(TicBitmap&&) noexcept = default;
+
+    // Copies another engine image: pixels, palette, transparency, background colour,
+    // resolution, CMYK flag, colour format as the source declares it, File Info, compression,
+    // Exif, JPEG facts, ICC setting and profile. The selection mask is never copied (this
+    // image keeps its own only while the size stays the same).
+    void Assign(const TicBitmap& source);
+    // Copies a plain bitmap or a picture; the colour format is not detected (callers run
+    // DetectColorFormat afterwards).
+    void Assign(const TBitmap& source);
+    void Assign(const QImage& source);
+
+    // Colour format -------------------------------------------------------------------
+    TxColorFormat ColorFormat() const { return colorFormat_; }
+    // Sets the format from the pixel depth and palette. A 1-bit image with a white-then-black
+    // palette is normalised to black-then-white with its bits inverted, so it looks the same.
+    void DetectColorFormat();
+    // Converts the pixels to the target format; nothing for cfNone or the current format.
+    void SetColorFormat(TxColorFormat target);
+    // Gives every pixel whose colour (in `source`) is exactly one of the first `count`
+    // entries of `palette` the first such index. Applies when `source` is 8 bits and this
+    // image 4 bits, or `source` 24 bits and this image 4 or 8 bits, both of the same size;
+    // other pairs are left as they are.
+    void MapToPalette(const TBitmap& source, const TPalette& palette, int count);
+    // Takes the other bitmap's palette when this image is a palette format of the same depth.
+    bool CopyPaletteFrom(const TBitmap& other);
+
+    // Plain properties ----------------------------------------------------------------
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool value) { transparent_ = value; }
+    TColor BGColor() const { return bgColor_; }
+    void SetBGColor(TColor value) { bgColor_ = value; }
+    bool UseLZW() const { return useLZW_; }
+    void SetUseLZW(bool value) { useLZW_ = value; }
+    TxCompression Compression() const { return compression_; }
+    void SetCompression(TxCompression value) { compression_ = value; }
+    bool WasCMYK() const { return wasCMYK_; }
+    void SetWasCMYK(bool value) { wasCMYK_ = value; }
+    bool ProgressiveJPEG() const { return progressiveJPEG_; }
+    void SetProgressiveJPEG(bool value) { progressiveJPEG_ = value; }
+    double JPEGApproxQualityError() const { return approxQualityError_; }
+    void SetJPEGApproxQualityError(double value) { approxQualityError_ = value; }
+    std::int32_t JPEGApproxQuality() const { return approxQuality_; }
+    void SetJPEGApproxQuality(std::int32_t value) { approxQuality_ = value; }
+
+    // Resolution in dots per inch, derived from pixels per metre. The setters also rewrite
+    // the Exif resolution attributes that already have a value.
+    int XDPI() const;
+    int YDPI() const;
+    void SetXDPI(int dpi);
+    void SetYDPI(int dpi);
+    static int DPIFromPelsPerMeter(std::int32_t pelsPerMeter);
+    static std::int32_t PelsPerMeterFromDPI(int dpi);
+
+    // Metadata records ------------------------------------------------------------------
+    TFileInfo& FileInfo() { return fileInfo_; }
+    const TFileInfo& FileInfo() const { return fileInfo_; }
+    TExif& Exif() { return exif_; }
+    const TExif& Exif() const { return exif_; }
+    bool KeepICCProfile() const { return keepICCProfile_; }
+    void SetKeepICCProfile(bool value) { keepICCProfile_ = value; }
+    const QByteArray& ICCProfile() const { return iccProfile_; }
+    void SetICCProfile(const QByteArray& profile) { iccProfile_ = profile; }
+    void ClearICCProfile() { iccProfile_.clear(); }
+    bool HasICCProfile() const { return !iccProfile_.isEmpty(); }
+
+    // File Info access of the FFO_ members: setters mark the record as present.
+    const QByteArray& FFO_Text(TFileInfo::TextField field) const { return fileInfo_.Text(field); }
+    void FFO_SetText(TFileInfo::TextField field, const QByteArray& value);
+    double FFO_Date(TFileInfo::DateField field) const { return fileInfo_.Date(field); }
+    void FFO_SetDate(TFileInfo::DateField field, double value);
+    std::uint8_t FFO_Urgency() const { return fileInfo_.Urgency(); }
+    void FFO_SetUrgency(std::uint8_t value);
+    bool FFO_CopyrightFlag() const { return fileInfo_.CopyrightFlag(); }
+    void FFO_SetCopyrightFlag(bool value);
+    const QByteArray& FFO_ImageURL() const { return fileInfo_.ImageURL(); }
+    void FFO_SetImageURL(const QByteArray& value);
+    // The keyword and supplemental-category lists. A negative index throws EListError;
+    // get/put/delete at or above the count do nothing; insert outside 0..count throws.
+    int FFO_ListCount(TFileInfo::ListField list) const;
+    QByteArray FFO_ListGet(TFileInfo::ListField list, int index) const;
+    void FFO_ListPut(TFileInfo::ListField list, int index, const QByteArray& value);
+    int FFO_ListAdd(TFileInfo::ListField list, const QByteArray& value);
+    void FFO_ListInsert(TFileInfo::ListField list, int index, const QByteArray& value);
+    void FFO_ListDelete(TFileInfo::ListField list, int index);
+    void FFO_ListClear(TFileInfo::ListField list);
+
+    // Selection mask (width x height bytes, row-major, 1 = selected) and its bounds.
+    const std::vector<std::uint8_t>& SelMask() const { return selMask_; }
+    std::vector<std::uint8_t>& SelMask() { return selMask_; }
+    std::uint8_t SelKind() const { return selKind_; }  // 0 none, 1 rectangle, 2 ellipse
+    void SetSelKind(std::uint8_t kind) { selKind_ = kind; }
+    bool UseSelection() const { return useSelection_; }
+    void SetUseSelectionFlag(bool value) { useSelection_ = value; }
+    std::int32_t SelX1() const { return selX1_; }
+    std::int32_t SelX2() const { return selX2_; }
+    std::int32_t SelY1() const { return selY1_; }
+    std::int32_t SelY2() const { return selY2_; }
+    // Inclusive bounds: left, right, top, bottom.
+    void SetSelBounds(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2) {
+        selX1_ = x1;
+        selX2_ = x2;
+        selY1_ = y1;
+        selY2_ = y2;
+    }
+    // Drops the mask: no mask, kind 0, bounds 0.
+    void FreeSelMask();
+
+private:
+    TxColorFormat colorFormat_ = cfNone;
+    bool transparent_ = false;
+    TColor bgColor_ = 0xFFFFFF;
+    std::vector<std::uint8_t> selMask_;
+    std::uint8_t selKind_ = 0;
+    bool useSelection_ = false;
+    TFileInfo fileInfo_;
+    bool useLZW_ = false;
+    TxCompression compression_ = cmNone;
+    TExif exif_;
+    bool wasCMYK_ = false;
+    bool progressiveJPEG_ = false;
+    double approxQualityError_ = 0;
+    std::int32_t approxQuality_ = 0;
+    QByteArray iccProfile_;
+    bool keepICCProfile_ = false;
+    std::int32_t selX1_ = 0;
+    std::int32_t selX2_ = 0;
+    std::int32_t selY1_ = 0;
+    std::int32_t selY2_ = 0;
+};
+
+}  // namespace pixmoor::imagebox

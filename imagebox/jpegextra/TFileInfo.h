@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace pixmoor::imagebox {
+
+// The IPTC File Info record of one image: the IPTC-IIM record-2 datasets that the image box
+// knows, the image URL and the copyright flag. Texts are held as the bytes found in the file
+// (UTF-8 when typed by the user); the empty text means "not set". Dates and times are DATE
+// values (days since 30 December 1899, time of day as the fraction), 0 meaning "not set".
+class TFileInfo {
+public:
+    // Text fields, in the order the writer puts their datasets into a block.
+    enum TextField {
+        Caption,              // 2:120, first one read wins
+        CaptionWriter,        // 2:122
+        Headline,             // 2:105
+        SpecialInstructions,  // 2:40
+        ObjectName,           // 2:05 (also the title)
+        City,                 // 2:90
+        ProvinceState,        // 2:95
+        CountryName,          // 2:101
+        Category,             // 2:15
+        Byline,               // 2:80 (also the author)
+        BylineTitle,          // 2:85 (also the author's position)
+        Credit,               // 2:110
+        Source,               // 2:115
+        OTR,                  // 2:103 original transmission reference
+        CopyrightNotice,      // 2:116, the last field where the first one read wins
+        EditStatus,           // 2:07, the first field where the last one read wins
+        FixtureIdentifier,    // 2:22
+        ReferenceService,     // 2:45
+        ReferenceNumber,      // 2:50
+        OriginatingProgram,   // 2:65
+        ProgramVersion,       // 2:70
+        ObjectCycle,          // 2:75
+        Sublocation,          // 2:92
+        CountryCode,          // 2:100
+        LocalCaption,         // 2:121
+        CustomField1,         // 2:200 .. CustomField20 = 2:219
+        CustomField20 = CustomField1 + 19,
+        ImageNotes,  // 2:230
+        TextFieldCount
+    };
+    // Date and time fields, in the order the writer puts their datasets into a block.
+    enum DateField {
+        DateCreated,    // 2:55
+        DateReleased,   // 2:30
+        TimeCreated,    // 2:60
+        TimeReleased,   // 2:35
+        ReferenceDate,  // 2:47
+        DateFieldCount
+    };
+    enum ListField {
+        Keywords,                // 2:25
+        SupplementalCategories,  // 2:20
+        ListFieldCount
+    };
+
+    bool HasFileInfo() const { return hasFileInfo_; }
+    void SetHasFileInfo(bool value) { hasFileInfo_ = value; }
+
+    const QByteArray& Text(TextField field) const { return texts_[field]; }
+    void SetText(TextField field, const QByteArray& value) { texts_[field] = value; }
+    double Date(DateField field) const { return dates_[field]; }
+    void SetDate(DateField field, double value) { dates_[field] = value; }
+    std::uint8_t Urgency() const { return urgency_; }
+    void SetUrgency(std::uint8_t value) { urgency_ = value; }
+    bool CopyrightFlag() const { return copyrightFlag_; }
+    void SetCopyrightFlag(bool value) { copyrightFlag_ = value; }
+    const QByteArray& ImageURL() const { return imageURL_; }
+    void SetImageURL(const QByteArray& value) { imageURL_ = value; }
+
+    const QList<QByteArray>& List(ListField field) const { return lists_[field]; }
+    QList<QByteArray>& List(ListField field) { return lists_[field]; }
+
+    // Copies every field, both lists and HasFileInfo from another record.
+    void Assign(const TFileInfo& source);
+    // Makes the record equal to a new one.
+    void Clear();
+
+    friend bool operator==(const TFileInfo&, const TFileInfo&) = default;
+
+private:
+    bool hasFileInfo_ = false;
+    std::array<QByteArray, TextFieldCount> texts_;
+    std::array<double, DateFieldCount> dates_{};
+    std::uint8_t urgency_ = 0;
+    bool copyrightFlag_ = false;
+    QByteArray imageURL_;
+    std::array<QList<QByteArray>, ListFieldCount> lists_;
+};
+
+}  // namespace pixmoor::imagebox
