@@ -1,0 +1,251 @@
+#include "imagebox/icBitmap/icResample.h"
+
+#include "imagebox/icBitmap/icRowKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <stdexcept>
+
+namespace pixmoor::imagebox::icResample {
+
+namespace {
+
+double BoxFilter(double x) {
+    return (x > -0.5 && x <= 0.5) ? 1.0 : 0.0;
+}
+
+double TriangleFilter(double x) {
+    x = std::fabs(x);
+    return x < 1.0 ? 1.0 - x : 0.0;
+}
+
+double HermiteFilter(double x) {
+    x = std::fabs(x);
+    return x < 1.0 ? (2.0 * x - 3.0) * x * x + 1.0 : 0.0;
+}
+
+double BellFilter(double x) {
+    x = std::fabs(x);
+    if (x < 0.5) return 0.75 - x * x;
+    if (x < 1.5) return 0.5 * (x - 1.5) * (x - 1.5);
+    return 0.0;
+}
+
+double BSplineFilter(double x) {
+    x = std::fabs(x);
+    if (x < 1.0) return 0.5 * x * x * x - x * x + 2.0 / 3.0;
+    if (x < 2.0) {
+        const double t = 2.0 - x;
+        return t * t * t / 6.0;
+    }
+    return 0.0;
+}
+
+double Sinc(double x) {
+    if (x == 0.0) return 1.0;
+    x *= std::numbers::pi;
+    return std::sin(x) / x;
+}
+
+double Lanczos3Filter(double x) {
+    x = std::fabs(x);
+    return x < 3.0 ? Sinc(x) * Sinc(x / 3.0) : 0.0;
+}
+
+double MitchellFilter(double x) {
+    constexpr double B = 1.0 / 3.0;
+    constexpr double C = 1.0 / 3.0;
+    x = std::fabs(x);
+    const double x2 = x * x;
+    const double x3 = x2 * x;
+    if (x < 1.0)
+        return ((12 - 9 * B - 6 * C) * x3 + (-18 + 12 * B + 6 * C) * x2 + (6 - 2 * B)) / 6.0;
+    if (x < 2.0)
+        return ((-B - 6 * C) * x3 + (6 * B + 30 * C) * x2 + (-12 * B - 48 * C) * x +
+                (8 * B + 24 * C)) /
+               6.0;
+    return 0.0;
+}
+
+constexpr int32_t kOne = 1 << WeightTable::kShift;
+
+// Filters one output row from the source rows of its taps.
+void FilterRow(const uint8_t* const* rows, const WeightTable& table, int i, std::size_t len,
+               int32_t* acc, uint8_t* out) {
+    const int n = table.count[i];
+    const int16_t* w = table.weights.data() + table.offset[i];
+    if (n == 1 && w[0] == kOne) {
+        std::memcpy(out, rows[0], len);
+        return;
+    }
+    icRowKernels::WeightedRowSum(rows, w, n, len, acc, out);
+}
+
+// Output row i of `out` is the weighted sum of the rows of `in` given by `table`.
+void VerticalPass(const Pixels24& in, const WeightTable& table, const Pixels24& out) {
+    const std::size_t len = std::size_t(in.width) * 3;
+    std::vector<int32_t> acc(std::min<std::size_t>(len, icRowKernels::kChunk));
+    std::vector<const uint8_t*> rows;
+    for (int i = 0; i < out.height; ++i) {
+        rows.resize(std::size_t(table.count[i]));
+        for (int k = 0; k < table.count[i]; ++k) rows[std::size_t(k)] = in.row(table.first[i] + k);
+        FilterRow(rows.data(), table, i, len, acc.data(), out.row(i));
+    }
+}
+
+struct Buffer {
+    std::vector<uint8_t> bytes;
+    Pixels24 view;
+    Buffer(int width, int height)
+        : bytes(std::size_t(width) * 3 * std::size_t(height)),
+          view{bytes.data(), std::ptrdiff_t(width) * 3, width, height} {}
+};
+
+// Output column j of `out` is the weighted sum of the columns of `in`: done as the vertical
+// pass on transposed copies, so that the inner loop runs along contiguous rows.
+void HorizontalPass(const Pixels24& in, const WeightTable& table, const Pixels24& out) {
+    if (table.isIdentity()) {
+        for (int y = 0; y < out.height; ++y)
+            std::memcpy(out.row(y), in.row(y), std::size_t(out.width) * 3);
+        return;
+    }
+    Buffer t(in.height, in.width);
+    icRowKernels::Transpose24(in.data, in.stride, in.width, in.height, t.view.data, t.view.stride);
+    Buffer r(in.height, out.width);
+    VerticalPass(t.view, table, r.view);
+    icRowKernels::Transpose24(r.view.data, r.view.stride, r.view.width, r.view.height, out.data,
+                              out.stride);
+}
+
+double MeanTaps(const WeightTable& t) {
+    return t.count.empty() ? 0.0 : double(t.weights.size()) / double(t.count.size());
+}
+
+}  // namespace
+
+const std::array<TResampleFilter, 7> ResampleFilters = {{
+    {"Box", BoxFilter, 0.5},
+    {"Triangle", TriangleFilter, 1.0},
+    {"Hermite", HermiteFilter, 1.0},
+    {"Bell", BellFilter, 1.5},
+    {"B-Spline", BSplineFilter, 2.0},
+    {"Lanczos3", Lanczos3Filter, 3.0},
+    {"Mitchell", MitchellFilter, 2.0},
+}};
+
+const TResampleFilter& DirectFilter(int filterType) {
+    if (filterType <= kFilterBox || filterType >= int(ResampleFilters.size()))
+        return ResampleFilters[kFilterTriangle];
+    return ResampleFilters[std::size_t(filterType)];
+}
+
+bool WeightTable::isIdentity() const {
+    for (std::size_t i = 0; i < count.size(); ++i)
+        if (count[i] != 1 || first[i] != int32_t(i) || weights[std::size_t(offset[i])] != kOne)
+            return false;
+    return true;
+}
+
+WeightTable BuildWeights(int srcSize, int dstSize, const TResampleFilter& filter) {
+    WeightTable t;
+    if (srcSize < 1 || dstSize < 1) return t;
+    const double scale = double(dstSize) / double(srcSize);
+    const double fscale = scale < 1.0 ? scale : 1.0;
+    const double width = filter.support / fscale;
+    t.first.resize(std::size_t(dstSize));
+    t.count.resize(std::size_t(dstSize));
+    t.offset.resize(std::size_t(dstSize));
+    std::vector<double> w;
+    for (int i = 0; i < dstSize; ++i) {
+        // Pixel centres line up: output i covers source positions around (i + 0.5) / scale.
+        const double center = (i + 0.5) / scale - 0.5;
+        const int left = int(std::ceil(center - width));
+        const int right = int(std::floor(center + width));
+        const int lo = std::clamp(left, 0, srcSize - 1);
+        const int hi = std::clamp(right, 0, srcSize - 1);
+        w.assign(std::size_t(hi - lo + 1), 0.0);
+        double sum = 0.0;
+        for (int j = left; j <= right; ++j) {
+            const double v = filter.fn((center - j) * fscale);
+            w[std::size_t(std::clamp(j, lo, hi) - lo)] += v;
+            sum += v;
+        }
+        std::vector<int32_t> q(w.size(), 0);
+        if (std::fabs(sum) < 1e-12) {
+            // No filter mass here (a narrow filter between samples): take the nearest sample.
+            const int nearest = std::clamp(int(std::lround(center)), lo, hi);
+            q[std::size_t(nearest - lo)] = kOne;
+        } else {
+            int32_t total = 0;
+            std::size_t biggest = 0;
+            for (std::size_t k = 0; k < w.size(); ++k) {
+                q[k] = int32_t(std::lround(w[k] / sum * kOne));
+                total += q[k];
+                if (std::abs(q[k]) > std::abs(q[biggest])) biggest = k;
+            }
+            q[biggest] += kOne - total;  // exact unity: a flat image stays flat
+        }
+        std::size_t a = 0;
+        std::size_t b = q.size();
+        while (a + 1 < b && q[a] == 0) ++a;
+        while (b > a + 1 && q[b - 1] == 0) --b;
+        t.first[std::size_t(i)] = lo + int32_t(a);
+        t.count[std::size_t(i)] = int32_t(b - a);
+        t.offset[std::size_t(i)] = int32_t(t.weights.size());
+        for (std::size_t k = a; k < b; ++k) t.weights.push_back(int16_t(q[k]));
+    }
+    return t;
+}
+
+void Resample24(const Pixels24& src, const Pixels24& dst, const TResampleFilter& filter) {
+    if (src.width < 1 || src.height < 1) throw std::invalid_argument("Source bitmap too small");
+    if (dst.width < 1 || dst.height < 1) return;
+    const WeightTable wx = BuildWeights(src.width, dst.width, filter);
+    const WeightTable wy = BuildWeights(src.height, dst.height, filter);
+    // Work of each order, in byte operations: filter taps plus the two transposes of the
+    // horizontal pass (weighted like two taps each).
+    const double sw = src.width, sh = src.height, dw = dst.width, dh = dst.height;
+    const double tx = MeanTaps(wx), ty = MeanTaps(wy);
+    const double verticalFirst = dh * sw * ty + (dw * dh * tx + 2 * (dh * sw + dw * dh));
+    const double horizontalFirst = (sh * dw * tx + 2 * (sh * sw + sh * dw)) + dh * dw * ty;
+    if (verticalFirst <= horizontalFirst) {
+        Buffer mid(src.width, dst.height);
+        VerticalPass(src, wy, mid.view);
+        HorizontalPass(mid.view, wx, dst);
+    } else {
+        Buffer mid(dst.width, src.height);
+        HorizontalPass(src, wx, mid.view);
+        VerticalPass(mid.view, wy, dst);
+    }
+}
+
+void ResampleReducing(const Pixels24& src, const Pixels24& dst, int filterType) {
+    const bool progressive = filterType != kFilterBox && dst.height > 0 && src.height > 0 &&
+                             dst.width / dst.height == src.width / src.height &&
+                             dst.width < src.width;
+    const TResampleFilter& filter = DirectFilter(filterType);
+    if (!progressive) {
+        Resample24(src, dst, filter);
+        return;
+    }
+    std::vector<uint8_t> previous, current;
+    Pixels24 from = src;
+    int w = src.width, h = src.height;
+    for (;;) {
+        w = int(std::nearbyint(w * 0.6));
+        h = int(std::nearbyint(h * 0.6));
+        if (w <= dst.width) {
+            Resample24(from, dst, filter);
+            return;
+        }
+        current.assign(std::size_t(w) * 3 * std::size_t(h), 0);
+        const Pixels24 step{current.data(), std::ptrdiff_t(w) * 3, w, h};
+        Resample24(from, step, filter);
+        previous.swap(current);
+        from = {previous.data(), step.stride, w, h};
+    }
+}
+
+}  // namespace pixmoor::imagebox::icResample

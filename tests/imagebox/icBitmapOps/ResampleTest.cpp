@@ -1,0 +1,124 @@
+#include "imagebox/icBitmap/icResample.h"
+
+#include "PhotoFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <stdexcept>
+
+namespace pixmoor::imagebox::icResample {
+namespace {
+
+struct Image24 {
+    int width, height;
+    std::vector<uint8_t> bytes;
+    Image24(int w, int h, uint8_t fill = 0) : width(w), height(h), bytes(std::size_t(w) * h * 3, fill) {}
+    Pixels24 view() { return {bytes.data(), std::ptrdiff_t(width) * 3, width, height}; }
+};
+
+TEST(ResampleWeights, EveryOutputSumsToUnityAndStaysInside) {
+    const int sizes[][2] = {{1, 1}, {1, 7}, {7, 1}, {10, 3}, {3, 10}, {6000, 1024}, {100, 101}};
+    for (const auto& filter : ResampleFilters) {
+        for (const auto& s : sizes) {
+            const WeightTable t = BuildWeights(s[0], s[1], filter);
+            ASSERT_EQ(int(t.count.size()), s[1]);
+            for (int i = 0; i < s[1]; ++i) {
+                SCOPED_TRACE(std::string(filter.name) + " " + std::to_string(s[0]) + "->" +
+                             std::to_string(s[1]) + " at " + std::to_string(i));
+                ASSERT_GE(t.first[i], 0);
+                ASSERT_LE(t.first[i] + t.count[i], s[0]);
+                const int16_t* w = t.weights.data() + t.offset[i];
+                EXPECT_EQ(std::accumulate(w, w + t.count[i], 0), 1 << WeightTable::kShift);
+            }
+        }
+    }
+}
+
+TEST(ResampleWeights, SupportAndFilterChoice) {
+    EXPECT_STREQ(ResampleFilters[0].name, "Box");
+    EXPECT_DOUBLE_EQ(ResampleFilters[3].support, 1.5);
+    EXPECT_DOUBLE_EQ(ResampleFilters[5].support, 3.0);
+    // Box and any value outside 0..6 resample with Triangle.
+    for (int type : {0, 1, -1, 7, 255}) EXPECT_STREQ(DirectFilter(type).name, "Triangle") << type;
+    EXPECT_STREQ(DirectFilter(5).name, "Lanczos3");
+    // A reduction by 4 with Lanczos3 reads 24 source samples per output away from the edges.
+    EXPECT_EQ(BuildWeights(400, 100, ResampleFilters[5]).count[50], 24);
+}
+
+TEST(Resample24, ConstantImageStaysConstantUnderEveryFilter) {
+    const int sizes[][4] = {{37, 23, 5, 4}, {5, 4, 37, 23}, {1, 1, 9, 3}, {64, 48, 63, 47},
+                            {13, 9, 13, 9}};
+    for (const auto& filter : ResampleFilters) {
+        for (const auto& s : sizes) {
+            Image24 src(s[0], s[1]);
+            for (std::size_t i = 0; i < src.bytes.size(); i += 3) {
+                src.bytes[i] = 10;
+                src.bytes[i + 1] = 128;
+                src.bytes[i + 2] = 250;
+            }
+            Image24 dst(s[2], s[3]);
+            Resample24(src.view(), dst.view(), filter);
+            for (std::size_t i = 0; i < dst.bytes.size(); i += 3)
+                ASSERT_TRUE(dst.bytes[i] == 10 && dst.bytes[i + 1] == 128 && dst.bytes[i + 2] == 250)
+                    << filter.name << " " << s[0] << "x" << s[1] << "->" << s[2] << "x" << s[3];
+        }
+    }
+}
+
+TEST(Resample24, InterpolatingFiltersKeepTheImageAtTheSameSize) {
+    test::PhotoFixture photo(41, 29);
+    Image24 dst(41, 29);
+    for (int type : {1, 2, 5}) {
+        Pixels24 src{photo.bgr.data(), 41 * 3, 41, 29};
+        Resample24(src, dst.view(), ResampleFilters[type]);
+        EXPECT_EQ(dst.bytes, photo.bgr) << ResampleFilters[type].name;
+    }
+}
+
+TEST(Resample24, EmptySourceFails) {
+    Image24 dst(4, 4);
+    uint8_t byte = 0;
+    try {
+        Resample24({&byte, 0, 0, 5}, dst.view(), ResampleFilters[1]);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Source bitmap too small");
+    }
+}
+
+TEST(Resample24, TwoPixelRampDoublesIntoLinearSteps) {
+    // 0 and 200 enlarged to 4 with Triangle: centres at -0.25, 0.25, 0.75, 1.25.
+    Image24 src(2, 1);
+    std::fill(src.bytes.begin() + 3, src.bytes.end(), 200);
+    Image24 dst(4, 1);
+    Resample24(src.view(), dst.view(), ResampleFilters[1]);
+    EXPECT_EQ(dst.bytes[0], 0);
+    EXPECT_EQ(dst.bytes[3], 50);
+    EXPECT_EQ(dst.bytes[6], 150);
+    EXPECT_EQ(dst.bytes[9], 200);
+}
+
+TEST(Resample24, Lanczos3StaysCloseToVips) {
+    const QString vips = QStandardPaths::findExecutable("vips");
+    if (vips.isEmpty()) GTEST_SKIP() << "vips is not installed (bench/imageops_vips.sh installs it)";
+    test::ScratchDir dir;
+    test::PhotoFixture photo(1200, 800);
+    test::writeAll(dir.file("in.ppm"), photo.toPpm());
+    ASSERT_EQ(test::runProgram(vips, {"resize", dir.file("in.ppm"), dir.file("out.ppm"), "0.25",
+                                      "--kernel", "lanczos3"}),
+              0);
+    int w = 0, h = 0;
+    std::vector<uint8_t> theirs;
+    ASSERT_TRUE(test::PhotoFixture::fromPpm(test::readAll(dir.file("out.ppm")), w, h, theirs));
+    ASSERT_EQ(w, 300);
+    ASSERT_EQ(h, 200);
+    Image24 ours(300, 200);
+    Resample24({photo.bgr.data(), 1200 * 3, 1200, 800}, ours.view(), ResampleFilters[5]);
+    EXPECT_LT(test::MeanAbsDiff(ours.bytes, theirs), 3.0);
+}
+
+}  // namespace
+}  // namespace pixmoor::imagebox::icResample
