@@ -142,7 +142,64 @@ public:
     // Drops the mask: no mask, kind 0, bounds 0.
     void FreeSelMask();
 
+    // Tone and colour (icTone.cpp) ------------------------------------------------------
+    static constexpr std::uint8_t kToneBrightness = 0;
+    static constexpr std::uint8_t kToneContrast = 3;
+    // Brightness (mode 0) or contrast (mode 3) of the enabled channels, Value 0..100 with 50
+    // for no change; palette images change their palette. Result 0 done, 1 depth not handled,
+    // 3 Value out of range.
+    int AdjustTone(int value, bool doRed, bool doGreen, bool doBlue, std::uint8_t mode);
+    // One channel value through the brightness or contrast step.
+    static void AdjustByte(std::uint8_t& c, std::uint8_t step, bool lighter, std::uint8_t mode);
+    // The negative: complemented bits, palette or bytes.
+    void Invert();
+
+    // Sharpen and blur (icFilters.cpp) --------------------------------------------------
+    using TKernel3 = int[3][3];
+    // Result 0 done, 1 image not 24-bit, 2 strength outside 1..10.
+    int SharpenBy(int v);
+    int BlurBy(int v);
+    // 3 x 3 convolution of a 24-bit image, dividing by the weights of the neighbours present.
+    int Convolve(const TKernel3& kernel);
+
+    // Geometry (icGeometry.cpp); each removes the selection ---------------------------------
+    // Mirror: mode 0 left-right, 1 top-bottom.
+    int Flip(int mode);
+    // Counter-clockwise by `angle` degrees: quarter turns are exact, other angles are sampled
+    // (bilinear for 24 bits when `resample`) with `background` in the uncovered corners.
+    void Rotate(bool resample, TColor background, float angle);
+    void RotateFree(TicBitmap& result, TColor background, bool resample, float angle) const;
+    // A side of 0 follows the other proportionally; small results of large images are always
+    // filtered. Throws "Source bitmap too small" for a filtered resize of an empty image.
+    void ResizeImage(int newWidth, int newHeight, bool resample, int filterType);
+    static void StretchInto(int width, int height, TicBitmap& result, const TicBitmap& source,
+                            bool resample, int filterIndex);
+    // Inclusive corners; parts beyond the image show BGColor.
+    void Crop(int x1, int y1, int x2, int y2);
+
+    // Merge (icMerge.cpp) ----------------------------------------------------------------
+    // Lays `overlay` over the image (TWMStyle placement, Transparency 0..100 of the base showing
+    // through). Result 0 done, 1 the image has colour format cfNone.
+    int Merge(const TicBitmap& overlay, bool transparent, TColor transparentColor,
+              double transparency, int style, int left, int top);
+
+    // Selection and analyses (icSelection.cpp) -------------------------------------------
+    void SelectRectangle(int x1, int y1, int x2, int y2);
+    void SelectEllipse(int x1, int y1, int x2, int y2);
+    void SetUseSelection(bool value);
+    // Frees the mask; the stored rectangle keeps its values.
+    void ClearSelection();
+    void CropToSelection();
+    void ReduceRedEye();
+    // Result 0 done, 1 depth not handled, 2 outside the image.
+    int GetPixelRGB(int x, int y, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) const;
+    // Tolerance in parts per million.
+    bool IsBlank(int tolerance) const;
+    std::int64_t ColorCount(TColor color) const;
+
 private:
+    void RotateQuarter(bool counterClockwise, TColor background);
+
     TxColorFormat colorFormat_ = cfNone;
     bool transparent_ = false;
     TColor bgColor_ = 0xFFFFFF;
