@@ -203,7 +203,10 @@ void RotateBilinear(const TBitmap& from, TBitmap& to, float s, float c, TColor b
             const int x0 = int(std::floor(X)), y0 = int(std::floor(Y));
             const float fx = X - float(x0), fy = Y - float(y0);
             const float wx[2] = {1.0f - fx, fx}, wy[2] = {1.0f - fy, fy};
+            // Samples outside the old image count with the background colour; their weights
+            // are added up first so that a pixel wholly outside is exactly the background.
             float sum[3] = {0, 0, 0};
+            float outside = 0;
             for (int j = 0; j < 2; ++j) {
                 const int yy = y0 + j;
                 for (int m = 0; m < 2; ++m) {
@@ -213,10 +216,11 @@ void RotateBilinear(const TBitmap& from, TBitmap& to, float s, float c, TColor b
                         const std::uint8_t* p = from.ScanLine(yy) + std::size_t(xx) * 3;
                         for (int ch = 0; ch < 3; ++ch) sum[ch] += weight * p[ch];
                     } else {
-                        for (int ch = 0; ch < 3; ++ch) sum[ch] += std::nearbyint(weight * bg[ch]);
+                        outside += weight;
                     }
                 }
             }
+            for (int ch = 0; ch < 3; ++ch) sum[ch] += outside * bg[ch];
             for (int ch = 0; ch < 3; ++ch) d[ch] = std::uint8_t(RoundEven(std::min(sum[ch], 255.0f)));
         }
     }
