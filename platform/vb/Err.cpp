@@ -36,6 +36,14 @@ QString errorDescription(std::int32_t number) {
             return QStringLiteral("Path not found");
         case vbErrObjectNotSet:
             return QStringLiteral("Object variable or With block variable not set");
+        case vbErrInvalidPropertyValue:
+            return QStringLiteral("Invalid property value");
+        case vbErrIndexOutOfBounds:
+            return QStringLiteral("Index out of bounds");
+        case vbErrElementNotFound:
+            return QStringLiteral("Element not found");
+        case vbErrKeyNotUnique:
+            return QStringLiteral("Key is not unique in collection");
         default:
             return QStringLiteral("Application-defined or object-defined error");
     }

@@ -25,6 +25,11 @@ enum VbErrorNumber : std::int32_t {
     vbErrPathFileAccess = 75,
     vbErrPathNotFound = 76,
     vbErrObjectNotSet = 91,
+    vbErrInvalidPropertyValue = 380,
+    // Errors of the common controls' collections (list items, column headers, list images).
+    vbErrIndexOutOfBounds = 35600,
+    vbErrElementNotFound = 35601,
+    vbErrKeyNotUnique = 35602,
 };
 
 // The runtime's own description of an error number ("Overflow", "Type mismatch"...);

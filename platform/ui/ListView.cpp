@@ -1,0 +1,361 @@
+#include "platform/ui/ListView.h"
+
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListViewModel.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/Err.h"
+
+#include <QCollator>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QStackedLayout>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace pixmoor::ui {
+namespace {
+
+const QCollator& textCollator() {
+    static const QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+}  // namespace
+
+ListView::ListView(QWidget* parent)
+    : QWidget(parent),
+      items_(*this),
+      columns_(*this),
+      model_(new ListViewModel(*this)),
+      selection_(new QItemSelectionModel(model_, this)),
+      report_(new QTableView(this)),
+      iconView_(new QListView(this)),
+      stack_(new QStackedLayout(this)) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(iconView_)}) {
+        view->setModel(model_);
+        view->setSelectionModel(selection_);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            if (index.isValid() && index.row() < items_.Count())
+                emit ItemClick(items_.items()[static_cast<std::size_t>(index.row())]);
+        });
+        connect(view, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
+        stack_->addWidget(view);
+    }
+    report_->verticalHeader()->hide();
+    report_->setShowGrid(false);
+    report_->setWordWrap(false);
+    report_->horizontalHeader()->setSectionsClickable(true);
+    connect(report_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section >= 0 && section < columns_.Count())
+            emit ColumnClick(columns_.items()[static_cast<std::size_t>(section)]);
+    });
+    iconView_->setUniformItemSizes(true);
+    iconView_->setResizeMode(QListView::Adjust);
+    connect(selection_, &QItemSelectionModel::selectionChanged, this,
+            [this] { viewSelectionChanged(); });
+    connect(selection_, &QItemSelectionModel::currentChanged, this,
+            [this] { viewCurrentChanged(); });
+    applySelectionMode();
+    setView(lvwIcon);
+}
+
+ListView::~ListView() {
+    // The views and the model ask this object for rows: they go before its members do.
+    delete report_;
+    delete iconView_;
+    delete selection_;
+    delete model_;
+    for (const ListItemPtr& item : items_.items())
+        item->owner_ = nullptr;
+}
+
+QAbstractItemView* ListView::itemView() const {
+    return view_ == lvwReport ? static_cast<QAbstractItemView*>(report_) : iconView_;
+}
+
+void ListView::setView(int view) {
+    if (view < lvwIcon || view > lvwReport)
+        throw vb::Err(vb::vbErrInvalidPropertyValue);
+    view_ = view;
+    iconView_->setViewMode(view == lvwIcon ? QListView::IconMode : QListView::ListMode);
+    iconView_->setFlow(view == lvwList ? QListView::TopToBottom : QListView::LeftToRight);
+    iconView_->setWrapping(view != lvwReport);
+    stack_->setCurrentWidget(itemView());
+    imagesChanged();
+}
+
+void ListView::imagesChanged() {
+    const ImageList* images = view_ == lvwIcon ? icons_.data() : smallIcons_.data();
+    if (images && images->ImageWidth() > 0) {
+        const QSize size(images->ImageWidth(), images->ImageHeight());
+        iconView_->setIconSize(size);
+        report_->setIconSize(size);
+    }
+    if (items_.Count() > 0)
+        emit model_->dataChanged(model_->index(0, 0),
+                                 model_->index(items_.Count() - 1, model_->columnCount() - 1));
+}
+
+// ---- Sorting ----------------------------------------------------------------------------
+
+QString ListView::sortText(const ListItem& item) const {
+    return sortKey_ == 0 ? item.text_ : item.subItems_.value(sortKey_ - 1);
+}
+
+bool ListView::lessThan(const ListItem& a, const ListItem& b) const {
+    const int order = textCollator().compare(sortText(a), sortText(b));
+    return sortOrder_ == lvwDescending ? order > 0 : order < 0;
+}
+
+int ListView::sortedPosition(const ListItem& item) const {
+    const auto& rows = items_.items();
+    const auto it = std::upper_bound(
+        rows.begin(), rows.end(), &item,
+        [this](const ListItem* a, const ListItemPtr& b) { return lessThan(*a, *b); });
+    return static_cast<int>(it - rows.begin()) + 1;
+}
+
+void ListView::sortRows() {
+    std::vector<ListItemPtr> rows = items_.items();
+    std::stable_sort(rows.begin(), rows.end(), [this](const ListItemPtr& a, const ListItemPtr& b) {
+        return lessThan(*a, *b);
+    });
+    model_->beginResetModel();
+    items_.items_.reorder(std::move(rows));
+    model_->endResetModel();
+    syncSelectionToView();
+}
+
+void ListView::setSorted(bool sorted) {
+    sorted_ = sorted;
+    if (sorted_)
+        sortRows();
+}
+
+void ListView::setSortKey(int key) {
+    if (key < 0)
+        throw vb::Err(vb::vbErrInvalidPropertyValue);
+    sortKey_ = key;
+    if (sorted_)
+        sortRows();
+}
+
+void ListView::setSortOrder(int order) {
+    if (order != lvwAscending && order != lvwDescending)
+        throw vb::Err(vb::vbErrInvalidPropertyValue);
+    sortOrder_ = order;
+    if (sorted_)
+        sortRows();
+}
+
+// ---- Rows -------------------------------------------------------------------------------
+
+void ListView::insertRow(int index, const ListItemPtr& item) {
+    model_->beginInsertRows({}, index - 1, index - 1);
+    items_.items_.insert(index, item);
+    item->owner_ = this;
+    model_->endInsertRows();
+    if (item->selected_)
+        itemSelectionChanged(*item);
+}
+
+void ListView::removeRow(int index) {
+    model_->beginRemoveRows({}, index - 1, index - 1);
+    const ListItemPtr item = items_.items_.take(index);
+    item->owner_ = nullptr;
+    model_->endRemoveRows();
+}
+
+void ListView::clearRows() {
+    model_->beginResetModel();
+    for (const ListItemPtr& item : items_.items_.clear())
+        item->owner_ = nullptr;
+    model_->endResetModel();
+}
+
+void ListView::itemChanged(ListItem& item, int column) {
+    const int row = item.index_ - 1;
+    if (column < 0 || column >= model_->columnCount())
+        emit model_->dataChanged(model_->index(row, 0),
+                                 model_->index(row, model_->columnCount() - 1));
+    else
+        emit model_->dataChanged(model_->index(row, column), model_->index(row, column));
+}
+
+void ListView::columnsChanged() {
+    model_->beginResetModel();
+    model_->endResetModel();
+    applyColumnWidths();
+    syncSelectionToView();
+}
+
+void ListView::applyColumnWidths() {
+    for (const ColumnHeaderPtr& column : columns_.items())
+        report_->setColumnWidth(column->Index() - 1, twipsToPixels(column->Width()));
+}
+
+// ---- Selection --------------------------------------------------------------------------
+
+ListItemPtr ListView::SelectedItem() const {
+    ListItemPtr item = current_.lock();
+    return item && item->owner_ == this ? item : nullptr;
+}
+
+void ListView::setSelectedItem(const ListItemPtr& item) {
+    if (item && item->owner_ != this)
+        throw vb::Err(vb::vbErrInvalidPropertyValue);
+    current_ = item;
+    if (item) {
+        item->selected_ = true;
+        itemSelectionChanged(*item);
+    } else {
+        syncSelectionToView();
+    }
+}
+
+void ListView::itemSelectionChanged(ListItem& item) {
+    if (item.selected_) {
+        if (!multiSelect_) {
+            for (const ListItemPtr& other : items_.items())
+                if (other.get() != &item)
+                    other->selected_ = false;
+        }
+        if (!multiSelect_ || !SelectedItem())
+            current_ = items_.items()[static_cast<std::size_t>(item.index_ - 1)];
+    }
+    if (syncing_)
+        return;
+    syncing_ = true;
+    const QModelIndex index = model_->index(item.index_ - 1, 0);
+    QItemSelectionModel::SelectionFlags flags =
+        item.selected_ ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+    if (item.selected_ && !multiSelect_)
+        flags = QItemSelectionModel::ClearAndSelect;
+    selection_->select(index, flags | QItemSelectionModel::Rows);
+    const ListItemPtr current = SelectedItem();
+    selection_->setCurrentIndex(current ? model_->index(current->index_ - 1, 0) : QModelIndex(),
+                                QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+}
+
+void ListView::syncSelectionToView() {
+    if (syncing_)
+        return;
+    syncing_ = true;
+    QItemSelection selection;
+    for (const ListItemPtr& item : items_.items()) {
+        if (item->selected_) {
+            const QModelIndex index = model_->index(item->index_ - 1, 0);
+            selection.select(index, index);
+        }
+    }
+    selection_->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const ListItemPtr current = SelectedItem();
+    selection_->setCurrentIndex(current ? model_->index(current->index_ - 1, 0) : QModelIndex(),
+                                QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+}
+
+void ListView::viewSelectionChanged() {
+    if (syncing_)
+        return;
+    for (const ListItemPtr& item : items_.items())
+        item->selected_ = selection_->isSelected(model_->index(item->index_ - 1, 0));
+}
+
+void ListView::viewCurrentChanged() {
+    if (syncing_)
+        return;
+    const QModelIndex index = selection_->currentIndex();
+    if (index.isValid() && index.row() < items_.Count())
+        current_ = items_.items()[static_cast<std::size_t>(index.row())];
+    else
+        current_.reset();
+}
+
+void ListView::setMultiSelect(bool multi) {
+    multiSelect_ = multi;
+    if (!multi) {
+        const ListItemPtr keep = SelectedItem();
+        for (const ListItemPtr& item : items_.items())
+            if (item != keep)
+                item->selected_ = false;
+        syncSelectionToView();
+    }
+    applySelectionMode();
+}
+
+void ListView::setFullRowSelect(bool on) {
+    fullRowSelect_ = on;
+    applySelectionMode();
+}
+
+void ListView::applySelectionMode() {
+    const auto mode =
+        multiSelect_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    report_->setSelectionMode(mode);
+    iconView_->setSelectionMode(mode);
+    report_->setSelectionBehavior(fullRowSelect_ ? QAbstractItemView::SelectRows
+                                                 : QAbstractItemView::SelectItems);
+    report_->viewport()->update();
+}
+
+void ListView::setGridLines(bool on) {
+    gridLines_ = on;
+    report_->setShowGrid(on);
+}
+
+// ---- Images, drop highlight, hit test, label edit -------------------------------------
+
+void ListView::setIcons(ImageList* list) {
+    if (icons_)
+        disconnect(icons_, nullptr, this, nullptr);
+    icons_ = list;
+    if (list)
+        connect(list, &ImageList::Changed, this, &ListView::imagesChanged);
+    imagesChanged();
+}
+
+void ListView::setSmallIcons(ImageList* list) {
+    if (smallIcons_)
+        disconnect(smallIcons_, nullptr, this, nullptr);
+    smallIcons_ = list;
+    if (list)
+        connect(list, &ImageList::Changed, this, &ListView::imagesChanged);
+    imagesChanged();
+}
+
+void ListView::setDropHighlight(const ListItemPtr& item) {
+    const ListItemPtr old = dropHighlight_.lock();
+    dropHighlight_ = item && item->owner_ == this ? item : nullptr;
+    if (old && old->owner_ == this)
+        itemChanged(*old, -1);
+    if (item && item->owner_ == this)
+        itemChanged(*item, -1);
+}
+
+ListItemPtr ListView::HitTest(double x, double y) const {
+    const QModelIndex index = itemView()->indexAt(QPoint(twipsToPixels(x), twipsToPixels(y)));
+    if (!index.isValid() || index.row() >= items_.Count())
+        return nullptr;
+    return items_.items()[static_cast<std::size_t>(index.row())];
+}
+
+void ListView::StartLabelEdit() {
+    const ListItemPtr item = SelectedItem();
+    if (!item)
+        return;
+    const QModelIndex index = model_->index(item->index_ - 1, 0);
+    itemView()->setCurrentIndex(index);
+    itemView()->edit(index);
+}
+
+}  // namespace pixmoor::ui

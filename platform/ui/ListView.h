@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/ui/ColumnHeaders.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListItems.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractItemView;
+class QItemSelection;
+class QItemSelectionModel;
+class QListView;
+class QStackedLayout;
+class QTableView;
+
+namespace pixmoor::ui {
+
+class ListViewModel;
+
+enum ListViewStyle : int { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
+enum ListSortOrder : int { lvwAscending = 0, lvwDescending = 1 };
+
+// The list view control: rows (listItems) with text, key, tag, sub-items, icons and
+// selection; columns (columnHeaders); report, icon, small-icon and list views; sorting by a
+// column's text. The rows and their selection live in this object, so a hidden list (or one
+// in a test without a screen) behaves exactly like a shown one; the Qt views only show them.
+class ListView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
+
+    ListItems& listItems() { return items_; }
+    const ListItems& listItems() const { return items_; }
+    ColumnHeaders& columnHeaders() { return columns_; }
+    const ColumnHeaders& columnHeaders() const { return columns_; }
+
+    int View() const { return view_; }
+    void setView(int view);
+
+    // Sorting: while Sorted is true the rows are kept in the order of column SortKey (0 = the
+    // row text, k = sub-item k), compared as text ignoring case, ascending or descending.
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool sorted);
+    int SortKey() const { return sortKey_; }
+    void setSortKey(int key);
+    int SortOrder() const { return sortOrder_; }
+    void setSortOrder(int order);
+
+    // The current (focused) row, or nullptr. Setting it selects the row and makes it current;
+    // nullptr leaves no current row.
+    ListItemPtr SelectedItem() const;
+    void setSelectedItem(const ListItemPtr& item);
+
+    bool MultiSelect() const { return multiSelect_; }
+    void setMultiSelect(bool multi);
+    bool FullRowSelect() const { return fullRowSelect_; }
+    void setFullRowSelect(bool on);
+    bool GridLines() const { return gridLines_; }
+    void setGridLines(bool on);
+
+    // Image lists of the icon view and of the other views.
+    ImageList* Icons() const { return icons_; }
+    void setIcons(ImageList* list);
+    ImageList* SmallIcons() const { return smallIcons_; }
+    void setSmallIcons(ImageList* list);
+
+    // The row drawn as a drop target, or nullptr.
+    ListItemPtr DropHighlight() const { return dropHighlight_.lock(); }
+    void setDropHighlight(const ListItemPtr& item);
+
+    // The row at (x, y), in twips from the top left of the rows area; nullptr for none.
+    ListItemPtr HitTest(double x, double y) const;
+
+    // Starts editing the current row's text in place; AfterLabelEdit reports the result.
+    void StartLabelEdit();
+
+    // The view that currently shows the rows (the report table or the icon list), for event
+    // filters, drag and drop set-up and tests.
+    QAbstractItemView* itemView() const;
+
+signals:
+    void ItemClick(const pixmoor::ui::ListItemPtr& item);
+    void ColumnClick(const pixmoor::ui::ColumnHeaderPtr& column);
+    void DblClick();
+    // After an in-place edit: set *cancel to keep the old text, or change *newText.
+    void AfterLabelEdit(const pixmoor::ui::ListItemPtr& item, QString* newText, bool* cancel);
+
+private:
+    friend class ListItem;
+    friend class ListItems;
+    friend class ColumnHeaders;
+    friend class ListViewModel;
+
+    void itemChanged(ListItem& item, int column);
+    void itemSelectionChanged(ListItem& item);
+    void insertRow(int index, const ListItemPtr& item);
+    void removeRow(int index);
+    void clearRows();
+    void columnsChanged();
+    int sortedPosition(const ListItem& item) const;
+    void sortRows();
+    bool lessThan(const ListItem& a, const ListItem& b) const;
+    QString sortText(const ListItem& item) const;
+    void syncSelectionToView();
+    void viewSelectionChanged();
+    void viewCurrentChanged();
+    void applyColumnWidths();
+    void imagesChanged();
+    void applySelectionMode();
+
+    ListItems items_;
+    ColumnHeaders columns_;
+    ListViewModel* model_;
+    QItemSelectionModel* selection_;
+    QTableView* report_;
+    QListView* iconView_;
+    QStackedLayout* stack_;
+    int view_ = lvwIcon;
+    bool sorted_ = false;
+    int sortKey_ = 0;
+    int sortOrder_ = lvwAscending;
+    bool multiSelect_ = false;
+    bool fullRowSelect_ = false;
+    bool gridLines_ = false;
+    QPointer<ImageList> icons_;
+    QPointer<ImageList> smallIcons_;
+    std::weak_ptr<ListItem> dropHighlight_;
+    std::weak_ptr<ListItem> current_;
+    bool syncing_ = false;
+};
+
+}  // namespace pixmoor::ui
