@@ -1,15 +1,45 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace pixmoor::imagebox {
 
+// Data types of the tag table; TExif::DataType gives the TIFF field type of each.
+enum TExifDataType : std::uint8_t {
+    etByte,       // TIFF 1
+    etAscii,      // TIFF 2
+    etShort,      // TIFF 3
+    etLong,       // TIFF 4 (no table entry has it)
+    etRational,   // TIFF 5
+    etUndefined,  // TIFF 7
+    etSRational   // TIFF 10
+};
+
+// The directory an attribute is written into.
+enum TExifDirectory : std::uint8_t { edMain, edExif, edGPS };
+
+// One entry of the tag table.
+struct TExifLookupRecord {
+    const char* Name;
+    std::uint16_t Tag;
+    TExifDataType DataType;
+    TExifDirectory Directory;
+    std::uint8_t Count;  // 0: any number of values
+};
+
 // The Exif attributes of one image as ordered Name=Value lines. Names are those of the tag
 // table (ExposureTime, GPSLatitude ...) and compare without regard to case; values are texts in
 // the form fixed by the attribute's data type (72/1, 2,2,0,0, 30,32,32,30 ...).
+//
+// Codecs: LoadFromStream parses an Exif APP1 payload ("Exif\0\0" + TIFF header) or, in TIFF
+// mode, the directory of a page inside the whole TIFF file; SaveToStream builds the APP1
+// payload, or in TIFF mode the Exif and GPS directories behind a page's directory.
 class TExif {
 public:
     struct Line {
@@ -39,10 +69,58 @@ public:
     void AppendLine(const QString& name, const QString& value) { lines_.push_back({name, value}); }
 
     // Whether ASCII values are taken from UTF-8 when parsing and written as UTF-8 when
-    // building; when False every byte is one character (Latin-1), so any bytes read back
-    // unchanged.
+    // building. When False every byte is one character (Latin-1), so any bytes read back
+    // unchanged. True for a new list.
     bool ExifConvertUTF8() const { return convertUTF8_; }
     void SetExifConvertUTF8(bool value) { convertUTF8_ = value; }
+
+    // Parses an Exif block into the list. JPEG mode: `data` is the payload of one APP1
+    // segment; a payload that is not an Exif block gives False and leaves the list alone.
+    // TIFF mode: `data` is the whole TIFF file and `position` the offset of the page's
+    // directory. True when the block was taken (the list is then replaced by what could be
+    // read; damage ends the parse with the lines read so far). Never throws.
+    bool LoadFromStream(QByteArrayView data, bool tiffMode, std::int64_t position = 0);
+
+    // Builds an Exif block from the list, all numbers little-endian.
+    // JPEG mode: appends the APP1 payload to `stream` (nothing for an empty list) and
+    // returns 0. TIFF mode: writes, at `startPosition` of `stream` (a little-endian TIFF file
+    // being built; it grows as needed), the Exif and GPS pointer entries of the page's
+    // directory, the directory's next-directory field (0) and the Exif and GPS directories
+    // with their values, offsets counted from the file start; returns the number of pointer
+    // entries (0 when it wrote nothing) and stores the position of the next-directory field
+    // in `nextDirectoryPosition`. Throws EConvertError when a value text cannot be converted
+    // and EInvalidGraphic when a JPEG block would exceed the 65533 bytes of one segment.
+    int SaveToStream(QByteArray& stream, bool tiffMode, std::int64_t startPosition = 0,
+                     std::int64_t* nextDirectoryPosition = nullptr) const;
+
+    // Sets one attribute from a value text, converting and checking it; False (list
+    // unchanged) when the name is unknown or the value does not fit the attribute.
+    bool SetAttribute(const QString& name, const QString& value);
+    // Removes the first line of that name when its value is not empty.
+    bool Delete(const QString& name);
+
+    // The tag table: 110 entries.
+    static std::span<const TExifLookupRecord> TExifLookup();
+    // Table entry of a name (any case), or nullptr.
+    static const TExifLookupRecord* Lookup(const QString& name);
+    // Name of the first table entry with that tag, or "".
+    static QString NameOfTag(int tag);
+    // Expected count of the attribute (0: any number, or not in the table).
+    static int DataCount(const QString& name);
+    // TIFF type of the attribute (1, 2, 3, 5, 7 or 10), 0 when not in the table.
+    static int DataType(const QString& name);
+    static int TiffType(TExifDataType type);
+
+    // "1/3" -> 0.333..., "2.8" -> 2.8, "" -> 0. Throws EConvertError ("Conversion error -
+    // value is not a number.", "Conversion error - division by zero.", or the integer error).
+    static double RationalToReal(const QString& text);
+    // Continued-fraction approximation: 72 -> "72/1", 2.8 -> "14/5", -0.5 -> "-1/2".
+    static QString RealToRational(double value);
+    // A DATE as "yyyy:mm:dd hh:mm:ss"; "" when it cannot be formatted.
+    static QString ExifDateToString(double date);
+    // "yyyy:mm:dd hh:mm:ss" (separators not examined) as a DATE; 0 for another length or
+    // non-numbers; throws EConvertError when the numbers form no valid date and time.
+    static double ExifStringToDate(const QString& text);
 
     friend bool operator==(const TExif&, const TExif&) = default;
 

@@ -1,0 +1,127 @@
+// Exif blocks checked against an independent reader and writer (exiftool).
+#include "imagebox/jpegextra/TExif.h"
+#include "tests/imagebox/jpegextra/MetadataFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace pixmoor::imagebox {
+namespace {
+
+// exiftool's JSON view of a file, numbers unformatted, tags named with their directory.
+QJsonObject ExifToolRead(const QString& path) {
+    QByteArray out;
+    EXPECT_EQ(test::runProgram("exiftool", {"-j", "-n", "-G1", "-a", path}, &out), 0);
+    const QJsonArray files = QJsonDocument::fromJson(out).array();
+    return files.isEmpty() ? QJsonObject() : files.first().toObject();
+}
+
+class ExifInteropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(QStandardPaths::findExecutable("exiftool").isEmpty())
+            << "exiftool (libimage-exiftool-perl) is needed";
+    }
+    test::ScratchDir dir_;
+};
+
+TEST_F(ExifInteropTest, ExifToolReadsOurBlock) {
+    TExif exif;
+    for (auto [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Make", "Korrin"},
+             {"Artist", "Zoë Ærø"},
+             {"XResolution", "300"},
+             {"ResolutionUnit", "2"},
+             {"Orientation", "6"},
+             {"ExposureTime", "1/250"},
+             {"FNumber", "2.8"},
+             {"ExposureBiasValue", "-1/3"},
+             {"ISOSpeedRatings", "400"},  // count 0: refused by the setter, appended below
+             {"DateTimeOriginal", "2005:07:03 14:30:05"},
+             {"ComponentsConfiguration", "01 02 03 00"},
+             {"GPSLatitudeRef", "N"},
+             {"GPSLatitude", "51/1 30/1 1234/100"},
+             {"GPSAltitude", "35.5"}})
+        exif.SetAttribute(name, value);
+    exif.AppendLine("ISOSpeedRatings", "400");
+    QByteArray block;
+    exif.SaveToStream(block, false);
+    const QString path = dir_.file("ours.jpg");
+    test::writeAll(path, fixtures::WithSegment(fixtures::SmallJpeg(), 0xE1, block));
+
+    const QJsonObject tags = ExifToolRead(path);
+    EXPECT_FALSE(tags.contains("ExifTool:Warning"))
+        << tags["ExifTool:Warning"].toString().toStdString();
+    EXPECT_EQ(tags["IFD0:Make"].toString(), "Korrin");
+    EXPECT_EQ(tags["IFD0:Artist"].toString(), QString::fromUtf8("Zoë Ærø"));
+    EXPECT_EQ(tags["IFD0:XResolution"].toDouble(), 300);
+    EXPECT_EQ(tags["IFD0:Orientation"].toInt(), 6);
+    EXPECT_DOUBLE_EQ(tags["ExifIFD:ExposureTime"].toDouble(), 0.004);
+    EXPECT_DOUBLE_EQ(tags["ExifIFD:FNumber"].toDouble(), 2.8);
+    EXPECT_NEAR(tags["ExifIFD:ExposureCompensation"].toDouble(), -1.0 / 3, 1e-6);
+    EXPECT_EQ(tags["ExifIFD:ISO"].toInt(), 400);
+    EXPECT_EQ(tags["ExifIFD:DateTimeOriginal"].toString(), "2005:07:03 14:30:05");
+    EXPECT_EQ(tags["ExifIFD:ExifVersion"].toString(), "0220");
+    EXPECT_EQ(tags["ExifIFD:ComponentsConfiguration"].toString(), "1 2 3 0");
+    EXPECT_EQ(tags["GPS:GPSVersionID"].toString(), "2 2 0 0");
+    EXPECT_EQ(tags["GPS:GPSLatitudeRef"].toString(), "N");
+    EXPECT_NEAR(tags["GPS:GPSLatitude"].toDouble(), 51 + 30 / 60.0 + 12.34 / 3600, 1e-6);
+    EXPECT_DOUBLE_EQ(tags["GPS:GPSAltitude"].toDouble(), 35.5);
+}
+
+TEST_F(ExifInteropTest, WeReadWhatExifToolWrote) {
+    const QString path = dir_.file("theirs.jpg");
+    test::writeAll(path, fixtures::SmallJpeg());
+    ASSERT_EQ(
+        test::runProgram(
+            "exiftool",
+            {"-q", "-overwrite_original", "-Make=Nikon", "-Model=D70", "-ExposureTime=1/250",
+             "-FNumber=5.6", "-ISO=200", "-ExposureCompensation=-0.7",
+             "-DateTimeOriginal=2005:07:03 14:30:05", "-GPSLatitude=48.8584", "-GPSLatitudeRef=N",
+             "-GPSLongitude=2.2945", "-GPSLongitudeRef=E", "-Orientation#=8", "-XResolution=300",
+             "-ResolutionUnit=inches", "-UserComment=hello", path}),
+        0);
+    const std::vector<QByteArray> app1 = fixtures::Segments(test::readAll(path), 0xE1);
+    ASSERT_FALSE(app1.empty());
+    TExif exif;
+    ASSERT_TRUE(exif.LoadFromStream(app1.front(), false));
+
+    EXPECT_EQ(exif.ValueByName("Make"), "Nikon");
+    EXPECT_EQ(exif.ValueByName("Model"), "D70");
+    EXPECT_EQ(exif.ValueByName("Orientation"), "8");
+    EXPECT_EQ(exif.ValueByName("ResolutionUnit"), "2");
+    EXPECT_EQ(exif.ValueByName("ISOSpeedRatings"), "200");
+    EXPECT_EQ(exif.ValueByName("DateTimeOriginal"), "2005:07:03 14:30:05");
+    EXPECT_DOUBLE_EQ(TExif::RationalToReal(exif.ValueByName("XResolution")), 300);
+    EXPECT_DOUBLE_EQ(TExif::RationalToReal(exif.ValueByName("ExposureTime")), 0.004);
+    EXPECT_DOUBLE_EQ(TExif::RationalToReal(exif.ValueByName("FNumber")), 5.6);
+    EXPECT_NEAR(TExif::RationalToReal(exif.ValueByName("ExposureBiasValue")), -0.7, 1e-9);
+    EXPECT_EQ(exif.ValueByName("GPSLatitudeRef"), "N");
+    const QStringList lat = exif.ValueByName("GPSLatitude").split(',');
+    ASSERT_EQ(lat.size(), 3);
+    EXPECT_NEAR(TExif::RationalToReal(lat[0]) + TExif::RationalToReal(lat[1]) / 60 +
+                    TExif::RationalToReal(lat[2]) / 3600,
+                48.8584, 1e-6);
+    // UserComment: 8 bytes of character code, then the text.
+    EXPECT_TRUE(
+        exif.ValueByName("UserComment").startsWith("41,53,43,49,49,00,00,00,68,65,6C,6C,6F"));
+
+    // Rebuilt by us, exiftool still reads the same values.
+    QByteArray block;
+    exif.SaveToStream(block, false);
+    const QString copy = dir_.file("rebuilt.jpg");
+    test::writeAll(copy, fixtures::WithSegment(fixtures::SmallJpeg(), 0xE1, block));
+    const QJsonObject tags = ExifToolRead(copy);
+    EXPECT_EQ(tags["IFD0:Make"].toString(), "Nikon");
+    EXPECT_DOUBLE_EQ(tags["ExifIFD:FNumber"].toDouble(), 5.6);
+    EXPECT_NEAR(tags["GPS:GPSLongitude"].toDouble(), 2.2945, 1e-6);
+    EXPECT_EQ(tags["ExifIFD:UserComment"].toString(), "hello");
+}
+
+}  // namespace
+}  // namespace pixmoor::imagebox

@@ -1,0 +1,376 @@
+#include "imagebox/icBitmap/icErrors.h"
+#include "imagebox/jpegextra/TExif.h"
+#include "platform/vb/OleDate.h"
+#include "tests/imagebox/jpegextra/MetadataFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace pixmoor::imagebox {
+namespace {
+
+using fixtures::BuildTiff;
+using fixtures::Directory;
+using fixtures::Entry;
+using fixtures::ExifPayload;
+
+QStringList LinesOf(const TExif& exif) {
+    QStringList lines;
+    for (const TExif::Line& line : exif.Lines())
+        lines << line.Name + '=' + line.Value;
+    return lines;
+}
+
+// A block with a main, an Exif and a GPS directory in the given byte order.
+QByteArray SampleBlock(bool big) {
+    fixtures::Bytes b{big, {}};
+    const auto u16 = [&](unsigned v) { return fixtures::Bytes{big, {}}.u16(v).data; };
+    const auto u32 = [&](std::uint32_t v) { return fixtures::Bytes{big, {}}.u32(v).data; };
+    Directory main;
+    main.entries = {
+        {271, 2, 8, QByteArray("Canon\0\0\0", 8), true},  // trailing zeros dropped
+        {272, 2, 5, QByteArray("AB\0CD", 5), true},       // inner zero dropped too
+        {274, 3, 1, u16(6)},                              // SHORT in the value field
+        {282, 5, 1, u32(72) + u32(1), true},              // RATIONAL always out of line
+        {258, 3, 3, u16(8) + u16(8) + u16(8), true},      // three SHORTs
+        {0xC4A5, 7, 4, "abcd"},                           // tag not in the table
+        {305, 2, 0, ""},                                  // count 0: passed over
+    };
+    main.pointers = {{34665, 1}, {34853, 2}};
+    Directory exif;
+    exif.entries = {
+        {37380, 10, 1, u32(std::uint32_t(-1)) + u32(3), true},  // SRATIONAL
+        {36864, 7, 4, "0230"},                                  // UNDEFINED in the field
+        {34855, 9, 1, u32(100)},                                // SLONG: read as one byte
+    };
+    Directory gps;
+    gps.entries = {
+        {0, 1, 4, QByteArray("\x02\x02\x00\x00", 4)},
+        {1, 2, 2, QByteArray("N\0", 2)},
+        {2, 5, 3, u32(51) + u32(1) + u32(30) + u32(1) + u32(1234) + u32(100), true},
+    };
+    return ExifPayload(BuildTiff(big, {main, exif, gps}));
+}
+
+TEST(TExifTest, ParsesBothByteOrders) {
+    for (bool big : {true, false}) {
+        TExif exif;
+        ASSERT_TRUE(exif.LoadFromStream(SampleBlock(big), false)) << big;
+        const QStringList expected = {"Make=Canon",
+                                      "Model=ABCD",
+                                      "Orientation=6",
+                                      "XResolution=72/1",
+                                      "BitsPerSample=8,8,8",
+                                      "ExposureBiasValue=-1/3",
+                                      "ExifVersion=30,32,33,30",
+                                      big ? "ISOSpeedRatings=00" : "ISOSpeedRatings=64",
+                                      "GPSVersionID=2,2,0,0",
+                                      "GPSLatitudeRef=N",
+                                      "GPSLatitude=51/1,30/1,1234/100"};
+        EXPECT_EQ(LinesOf(exif), expected) << big;
+    }
+}
+
+TEST(TExifTest, NonExifDataLeavesTheListAlone) {
+    TExif exif;
+    exif.AppendLine("Make", "Kept");
+    const QByteArray xmp = "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta>...</x:xmpmeta>";
+    const QByteArray block = SampleBlock(false);
+    for (const QByteArray& data :
+         {xmp, block.left(19), QByteArray("Exif\0\0XX*\0\x08\0\0\0\0\0\0\0\0\0\0\0", 20),
+          QByteArray("Exif\0\0II+\0\x08\0\0\0\0\0\0\0\0\0\0\0", 20)})
+        EXPECT_FALSE(exif.LoadFromStream(data, false));
+    EXPECT_EQ(LinesOf(exif), QStringList{"Make=Kept"});
+}
+
+TEST(TExifTest, DamageKeepsTheLinesReadBefore) {
+    const auto u32 = [](std::uint32_t v) { return fixtures::Bytes{false, {}}.u32(v).data; };
+    Directory main;
+    main.entries = {{271, 2, 4, "Nik\0"}, {272, 2, 5000, "", false}, {274, 3, 1, "\x01\0"}};
+    TExif exif;
+    EXPECT_TRUE(exif.LoadFromStream(ExifPayload(BuildTiff(false, {main})), false));
+    EXPECT_EQ(LinesOf(exif), QStringList{"Make=Nik"});  // a count above 4096 ends the parse
+
+    // A value offset beyond the data ends the parse as well.
+    main.entries = {{271, 2, 4, "Nik\0"}, {282, 5, 1, u32(0xFFFFFF00)}, {274, 3, 1, "\x01\0"}};
+    EXPECT_TRUE(exif.LoadFromStream(ExifPayload(BuildTiff(false, {main})), false));
+    EXPECT_EQ(LinesOf(exif), QStringList{"Make=Nik"});
+
+    // So does an entry table cut short.
+    main.entries = {{271, 2, 4, "Nik\0"}, {274, 3, 1, "\x01\0"}};
+    QByteArray cut = ExifPayload(BuildTiff(false, {main}));
+    cut.truncate(6 + 8 + 2 + 12 + 6);
+    EXPECT_TRUE(exif.LoadFromStream(cut, false));
+    EXPECT_EQ(LinesOf(exif), QStringList{"Make=Nik"});
+
+    // An Exif pointer into nowhere ends the parse before the GPS directory is read.
+    Directory pointing, gps;
+    pointing.entries = {{271, 2, 4, "Nik\0"}, {34665, 4, 1, u32(0xFFF0)}};
+    pointing.pointers = {{34853, 1}};
+    gps.entries = {{1, 2, 2, QByteArray("N\0", 2)}};
+    EXPECT_TRUE(exif.LoadFromStream(ExifPayload(BuildTiff(false, {pointing, gps})), false));
+    EXPECT_EQ(LinesOf(exif), QStringList{"Make=Nik"});
+}
+
+TEST(TExifTest, SetAttributeCases) {
+    struct Case {
+        const char* name;
+        const char* value;
+        bool result;
+        const char* stored;  // the line afterwards, nullptr when none
+    };
+    const Case cases[] = {
+        {"xresolution", "300", true, "XResolution=300/1"},
+        {"FNumber", "2.8", true, "FNumber=14/5"},
+        {"FNumber", "-2", false, nullptr},
+        {"FNumber", "28/0", false, nullptr},
+        {"FNumber", "-1/2", false, nullptr},
+        {"FNumber", "4294967295/1", false, nullptr},   // negative taken as signed
+        {"FNumber", "12345678901/1", false, nullptr},  // more than 10 characters
+        {"FNumber", "1/2/3", false, nullptr},
+        {"FNumber", "abc", false, nullptr},
+        {"ExposureBiasValue", "-1/3", true, "ExposureBiasValue=-1/3"},
+        {"ExposureBiasValue", "-0.5", true, "ExposureBiasValue=-1/2"},
+        {"ExposureBiasValue", "1/0", false, nullptr},
+        {"ExposureBiasValue", "1/4294967295", true, "ExposureBiasValue=1/4294967295"},
+        {"WhitePoint", "1/2", false, nullptr},
+        {"WhitePoint", "1/2 3/4", true, "WhitePoint=1/2,3/4"},
+        {"DateTime", "2005:07:03 14:30:00 and more", true, "DateTime=2005:07:03 14:30:00 "},
+        {"DateTime", "2005:07:03", true, "DateTime=2005:07:03         "},
+        {"Make", "Canon, Inc.", true, "Make=Canon, Inc."},
+        {"Make", "", false, nullptr},
+        {"ComponentsConfiguration", "01 02 03 00", true, "ComponentsConfiguration=01,02,03,00"},
+        {"ComponentsConfiguration", "1 2 3 0", false, nullptr},
+        {"ComponentsConfiguration", "0A,FF", true, "ComponentsConfiguration=0a,ff"},
+        {"ComponentsConfiguration", "0G", false, nullptr},
+        {"Orientation", "65542", true, "Orientation=6"},  // low 16 bits
+        {"Orientation", "1 2", false, nullptr},
+        {"GPSAltitudeRef", "257", true, "GPSAltitudeRef=1"},
+        {"ISOSpeedRatings", "100", false, nullptr},  // count 0 of a number type
+        {"NoSuchTag", "1", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + c.value);
+        TExif exif;
+        exif.AppendLine("Make", "Old");
+        EXPECT_EQ(exif.SetAttribute(c.name, c.value), c.result);
+        if (!c.result) {
+            EXPECT_EQ(LinesOf(exif), QStringList{"Make=Old"});
+            continue;
+        }
+        const QStringList lines = LinesOf(exif);
+        EXPECT_TRUE(lines.contains(c.stored)) << lines.join(" | ").toStdString();
+        // The new line comes after the old ones; ExifVersion is always set.
+        EXPECT_GT(lines.indexOf(c.stored), lines.indexOf("Make=Old"));
+        EXPECT_TRUE(lines.contains("ExifVersion=30,32,32,30"));
+    }
+}
+
+TEST(TExifTest, SetAttributeReplacesAndAddsVersions) {
+    TExif exif;
+    exif.AppendLine("Orientation", "1");
+    exif.AppendLine("ExifVersion", "30,32,31,30");
+    exif.AppendLine("Model", "X");
+    ASSERT_TRUE(exif.SetAttribute("orientation", "3"));
+    EXPECT_EQ(LinesOf(exif), (QStringList{"ExifVersion=30,32,32,30", "Model=X", "Orientation=3"}));
+    ASSERT_TRUE(exif.SetAttribute("GPSLatitudeRef", "N"));
+    EXPECT_EQ(exif.ValueByName("GPSVersionID"), "2,2,0,0");
+    EXPECT_EQ(exif.ValueByName("GPSLatitudeRef"), "N");
+
+    // A failed conversion removes an old line of that name only when its value is empty.
+    exif.AppendLine("FNumber", "");
+    EXPECT_FALSE(exif.SetAttribute("FNumber", "x"));
+    EXPECT_EQ(exif.IndexOfName("FNumber"), -1);
+}
+
+TEST(TExifTest, DeleteRemovesOnlyLinesWithAValue) {
+    TExif exif;
+    EXPECT_FALSE(exif.Delete("Make"));
+    exif.AppendLine("Make", "");
+    exif.AppendLine("Model", "A");
+    EXPECT_FALSE(exif.Delete("Make"));
+    EXPECT_EQ(exif.Count(), 2);
+    EXPECT_TRUE(exif.Delete("MODEL"));
+    EXPECT_EQ(LinesOf(exif), QStringList{"Make="});
+}
+
+TEST(TExifTest, TableLookups) {
+    EXPECT_EQ(TExif::TExifLookup().size(), 110u);
+    EXPECT_EQ(TExif::NameOfTag(33434), "ExposureTime");
+    EXPECT_EQ(TExif::NameOfTag(0), "GPSVersionID");
+    EXPECT_EQ(TExif::NameOfTag(70000), "");
+    EXPECT_EQ(TExif::DataType("fnumber"), 5);
+    EXPECT_EQ(TExif::DataType("ExposureBiasValue"), 10);
+    EXPECT_EQ(TExif::DataType("GPSVersionID"), 1);
+    EXPECT_EQ(TExif::DataType("UserComment"), 7);
+    EXPECT_EQ(TExif::DataType("Nothing"), 0);
+    EXPECT_EQ(TExif::DataCount("DateTime"), 20);
+    EXPECT_EQ(TExif::DataCount("ISOSpeedRatings"), 0);
+
+    TExif exif;
+    exif.AppendLine("ExposureTime", "1/60");
+    exif.AppendLine("Make", "A");
+    exif.AppendLine("exposuretime", "1/30");
+    EXPECT_EQ(exif.ValueByName("EXPOSURETIME"), "1/60");
+    EXPECT_EQ(exif.ValueByIndex(2), "1/60");  // the first line of that name
+    EXPECT_EQ(exif.Name(3), "");
+    EXPECT_EQ(exif.ValueByIndex(-1), "");
+}
+
+TEST(TExifTest, BuiltBlocksReadBackUnchanged) {
+    const std::vector<QStringList> lists = {
+        // main directory only
+        {"Make=Canon", "XResolution=300/1", "YResolution=300/1", "ResolutionUnit=2",
+         "Software=Pixmoor", "DateTime=2005:07:03 14:30:00"},
+        // main and GPS, no Exif
+        {"Model=M", "GPSVersionID=2,2,0,0", "GPSLatitudeRef=N", "GPSLatitude=51/1,30/1,1234/100",
+         "GPSProcessingMethod=47,50,53", "GPSAreaInformation=41,42,43,44,45"},
+        // all three, UTF-8 text, values in and out of the field
+        {"Artist=Zoë", "Orientation=1", "ExposureTime=1/60", "FNumber=14/5",
+         "ExposureBiasValue=-1/3", "ExifVersion=30,32,32,30", "UserComment=41,42",
+         "ISOSpeedRatings=100,200,400", "SubjectArea=1,2,3,4", "GPSAltitudeRef=1",
+         "GPSAltitude=100/1"},
+    };
+    for (const QStringList& list : lists) {
+        TExif exif;
+        for (const QString& line : list)
+            exif.AppendLine(line.section('=', 0, 0), line.section('=', 1));
+        QByteArray block;
+        EXPECT_EQ(exif.SaveToStream(block, false), 0);
+        ASSERT_TRUE(block.startsWith(QByteArray("Exif\0\0II*\0\x08\0\0\0", 14)));
+        TExif back;
+        ASSERT_TRUE(back.LoadFromStream(block, false));
+        QStringList got = LinesOf(back), want = list;
+        got.sort();
+        want.sort();
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(TExifTest, BuildLayout) {
+    TExif exif;
+    exif.AppendLine("XResolution", "72");  // no "/": taken as 72/1
+    exif.AppendLine("Make", "Canon");
+    exif.AppendLine("make", "Second");  // written once, with the first value
+    exif.AppendLine("Copyright", "");   // no value: not written
+    QByteArray block;
+    exif.SaveToStream(block, false);
+    const QByteArray tiff = block.mid(6);
+    // Main directory: 2 entries, ordered by tag, next-directory 0, then the values at 14 + 24.
+    EXPECT_EQ(tiff.mid(8, 2), QByteArray("\x02\0", 2));
+    EXPECT_EQ(tiff.mid(10, 8), QByteArray("\x0F\x01\x02\0\x06\0\0\0", 8));  // Make, ASCII, 6
+    EXPECT_EQ(tiff.mid(18, 4), QByteArray("\x26\0\0\0", 4));                // at offset 38
+    EXPECT_EQ(tiff.mid(22, 8), QByteArray("\x1A\x01\x05\0\x01\0\0\0", 8));
+    EXPECT_EQ(tiff.mid(30, 4), QByteArray("\x2C\0\0\0", 4));  // after the 6 text bytes
+    EXPECT_EQ(tiff.mid(34, 4), QByteArray(4, '\0'));
+    EXPECT_EQ(tiff.mid(38), QByteArray("Canon\0\x48\0\0\0\x01\0\0\0", 14));
+
+    TExif empty;
+    QByteArray none;
+    EXPECT_EQ(empty.SaveToStream(none, false), 0);
+    EXPECT_TRUE(none.isEmpty());
+
+    TExif bad;
+    bad.AppendLine("Orientation", "up");
+    EXPECT_THROW(bad.SaveToStream(none, false), EConvertError);
+    TExif huge;
+    huge.AppendLine("ImageDescription", QString(70000, 'x'));
+    EXPECT_THROW(huge.SaveToStream(none, false), EInvalidGraphic);
+}
+
+TEST(TExifTest, TiffModeWritesPointersAndSubDirectories) {
+    TExif exif;
+    exif.AppendLine("Make", "OnlyMain");  // the TIFF writer writes main attributes itself
+    exif.AppendLine("ExposureTime", "1/125");
+    exif.AppendLine("GPSLatitudeRef", "S");
+    exif.AppendLine("GPSLongitude", "1/1,2/1,3/1");
+
+    // A little-endian TIFF whose first directory has one entry of its own, then our entries.
+    fixtures::Bytes file{false, {}};
+    file.raw("II").u16(42).u32(8).u16(3);  // 1 own entry + 2 pointers
+    file.u16(256).u16(3).u32(1).u32(5);    // ImageWidth = 5
+    QByteArray stream = file.data;
+    std::int64_t next = -1;
+    EXPECT_EQ(exif.SaveToStream(stream, true, stream.size(), &next), 2);
+    EXPECT_EQ(next, 8 + 2 + 12 + 24);
+    TExif back;
+    ASSERT_TRUE(back.LoadFromStream(stream, true, 8));
+    EXPECT_EQ(LinesOf(back), (QStringList{"ImageWidth=5", "ExposureTime=1/125", "GPSLatitudeRef=S",
+                                          "GPSLongitude=1/1,2/1,3/1"}));
+
+    TExif mainOnly;
+    mainOnly.AppendLine("Make", "X");
+    QByteArray untouched = file.data;
+    EXPECT_EQ(mainOnly.SaveToStream(untouched, true, untouched.size(), &next), 0);
+    EXPECT_EQ(untouched, file.data);
+}
+
+TEST(TExifTest, AsciiEncoding) {
+    const QByteArray latin = "\xC9t\xE9";  // not valid UTF-8
+    Directory main;
+    main.entries = {{270, 2, 4, latin + '\0'}, {271, 2, 6, QByteArray("Zo\xC3\xAB\0\0", 6), true}};
+    const QByteArray block = ExifPayload(BuildTiff(false, {main}));
+    TExif utf8;
+    utf8.LoadFromStream(block, false);
+    EXPECT_EQ(utf8.ValueByName("ImageDescription"), QString::fromLatin1(latin));
+    EXPECT_EQ(utf8.ValueByName("Make"), QString::fromUtf8("Zo\xC3\xAB"));
+
+    TExif raw;
+    raw.SetExifConvertUTF8(false);
+    raw.LoadFromStream(block, false);
+    EXPECT_EQ(raw.ValueByName("Make"), QString::fromLatin1("Zo\xC3\xAB"));
+    QByteArray rebuilt;
+    raw.SaveToStream(rebuilt, false);
+    TExif again;
+    again.SetExifConvertUTF8(false);
+    again.LoadFromStream(rebuilt, false);
+    EXPECT_EQ(again, raw);  // bytes come back unchanged
+}
+
+TEST(TExifTest, RationalConversions) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{72, "72/1"}, Case{2.8, "14/5"}, Case{0.5, "1/2"},
+                          Case{1.0 / 3, "1/3"}, Case{-0.75, "-3/4"}, Case{0, "0/1"},
+                          Case{0.0001, "1/10000"}, Case{1e-10, "0/1"}, Case{1.25, "5/4"}}) {
+        EXPECT_EQ(TExif::RealToRational(c.value), c.text) << c.value;
+        EXPECT_NEAR(TExif::RationalToReal(c.text), c.value, 1e-9) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(TExif::RationalToReal("1/3"), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(TExif::RationalToReal("2.8"), 2.8);
+    EXPECT_DOUBLE_EQ(TExif::RationalToReal("1/4"), 0.25);
+    EXPECT_EQ(TExif::RationalToReal(""), 0);
+    EXPECT_EQ(TExif::RationalToReal("1/2/3"), 0);
+    EXPECT_DOUBLE_EQ(TExif::RationalToReal("4294967295/1"), -1);  // parts are signed 32-bit
+    try {
+        TExif::RationalToReal("1/0");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.message(), "Conversion error - division by zero.");
+    }
+    try {
+        TExif::RationalToReal("abc");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.message(), "Conversion error - value is not a number.");
+    }
+    EXPECT_THROW(TExif::RationalToReal("1/x"), EConvertError);
+}
+
+TEST(TExifTest, DateConversions) {
+    const double july3 = vb::toOleDate(QDate(2005, 7, 3), QTime(14, 30, 5));
+    EXPECT_DOUBLE_EQ(TExif::ExifStringToDate("2005:07:03 14:30:05"), july3);
+    EXPECT_DOUBLE_EQ(TExif::ExifStringToDate("2005-07-03T14:30:05"), july3);
+    EXPECT_EQ(TExif::ExifStringToDate("2005:07:03"), 0);
+    EXPECT_EQ(TExif::ExifStringToDate("2005:07:0x 14:30:05"), 0);
+    EXPECT_THROW(TExif::ExifStringToDate("2005:13:03 14:30:05"), EConvertError);
+    EXPECT_THROW(TExif::ExifStringToDate("0000:00:00 00:00:00"), EConvertError);
+    EXPECT_THROW(TExif::ExifStringToDate("2005:07:03 24:00:00"), EConvertError);
+    EXPECT_EQ(TExif::ExifDateToString(july3), "2005:07:03 14:30:05");
+    EXPECT_EQ(TExif::ExifDateToString(0), "1899:12:30 00:00:00");
+    EXPECT_EQ(TExif::ExifDateToString(1e12), "");
+}
+
+}  // namespace
+}  // namespace pixmoor::imagebox
