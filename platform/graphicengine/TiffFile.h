@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace pixmoor::graphicengine::TiffFile {
+
+// TIFF through libtiff: pages are the directories of the main chain, counted from 1.
+// Every failure throws GraphicEngineError with libtiff's message.
+
+int pageCount(const QString& file);
+
+// Page `page` as a picture (any photometric, bit depth and compression libtiff reads), with
+// its resolution. Pictures beyond the engine's limits (ImageLimits.h) are refused.
+QImage readPage(const QString& file, int page);
+
+// Writes one 8-bit RGB (or RGBA, or grey) page with LZW compression, replacing `file` safely.
+void write(const QString& file, const QImage& image);
+
+}  // namespace pixmoor::graphicengine::TiffFile

@@ -1,0 +1,35 @@
+#include "platform/graphicengine/TiffToPdf.h"
+
+#include "platform/app/ReplaceFile.h"
+#include "platform/graphicengine/GraphicEngineError.h"
+#include "platform/graphicengine/TiffFile.h"
+
+namespace pixmoor::graphicengine::TiffToPdf {
+
+namespace {
+
+PdfWriterFactory& factory() {
+    static PdfWriterFactory installed;
+    return installed;
+}
+
+}  // namespace
+
+void setWriterFactory(PdfWriterFactory f) {
+    factory() = std::move(f);
+}
+
+void convert(const QString& tiff, const QString& pdf, const QString& producer) {
+    if (!factory())
+        throw GraphicEngineError(QStringLiteral("No PDF writer is available to convert \"%1\".").arg(tiff));
+    const int pages = TiffFile::pageCount(tiff);
+    std::unique_ptr<PdfPageWriter> writer = factory()(producer);
+    if (!writer)
+        throw GraphicEngineError(QStringLiteral("The PDF writer cannot be started."));
+    for (int page = 1; page <= pages; ++page)
+        writer->addPage(TiffFile::readPage(tiff, page));
+    if (!app::replaceFile(pdf, [&](const QString& temp) { return writer->save(temp); }))
+        throw GraphicEngineError(QStringLiteral("Cannot write the PDF file \"%1\".").arg(pdf));
+}
+
+}  // namespace pixmoor::graphicengine::TiffToPdf

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace pixmoor::graphicengine {
+
+// The seam through which TIFF-to-PDF conversion reaches the program's PDF writer (the image
+// box's writer, which lives above this layer): the engine decodes the pages of the TIFF file
+// and hands them, in order, to a writer made by the installed factory.
+class PdfPageWriter {
+public:
+    virtual ~PdfPageWriter() = default;
+    // Adds a page showing `page` at its resolution (dots per metre of the picture).
+    virtual void addPage(const QImage& page) = 0;
+    // Writes the document of all pages to `path`; false when nothing could be written.
+    virtual bool save(const QString& path) = 0;
+};
+
+using PdfWriterFactory = std::function<std::unique_ptr<PdfPageWriter>(const QString& producer)>;
+
+namespace TiffToPdf {
+
+// Installs the PDF writer used by every engine; until one is installed, conversion fails with
+// a clear message.
+void setWriterFactory(PdfWriterFactory factory);
+
+// Converts every page of `tiff` into one PDF document `pdf` (replaced only when complete).
+void convert(const QString& tiff, const QString& pdf, const QString& producer);
+
+}  // namespace TiffToPdf
+
+}  // namespace pixmoor::graphicengine

@@ -1,0 +1,206 @@
+#include "platform/graphicengine/VideoReader.h"
+
+#include "platform/graphicengine/GraphicEngineError.h"
+#include "platform/graphicengine/ImageLimits.h"
+
+#include <QFile>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+
+namespace pixmoor::graphicengine {
+
+namespace {
+
+QString avError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+// Upper bound on packets counted when a container states no frame count (about 3 hours at 60
+// frames per second): a guard against endless streams.
+constexpr qint64 kMaxCountedPackets = 650000;
+
+}  // namespace
+
+struct VideoReader::State {
+    QString file;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVFrame* decoded = nullptr;
+    AVFrame* previous = nullptr;  // the frame decoded before `decoded`, for the end of the stream
+    AVPacket* packet = nullptr;
+    SwsContext* sws = nullptr;
+    int stream = -1;
+    AVRational timeBase{1, 1};
+    AVRational rate{0, 1};
+    qint64 startTime = 0;
+    qint64 count = 0;
+    qint64 nextIndex = -1;  // index the decoder delivers next without seeking; -1 = unknown
+    bool draining = false;
+
+    ~State() {
+        sws_freeContext(sws);
+        av_packet_free(&packet);
+        av_frame_free(&decoded);
+        av_frame_free(&previous);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    [[noreturn]] void fail(const QString& what, int code = 0) const {
+        throw GraphicEngineError(code ? QStringLiteral("%1 \"%2\": %3").arg(what, file, avError(code))
+                                      : QStringLiteral("%1 \"%2\".").arg(what, file));
+    }
+
+    qint64 indexOf(const AVFrame* f, qint64 fallback) const {
+        const qint64 pts = f->best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE)
+            return fallback;
+        const double seconds = double(pts - startTime) * av_q2d(timeBase);
+        return qint64(std::llround(seconds * av_q2d(rate)));
+    }
+
+    qint64 countFrames() {
+        const AVStream* st = format->streams[stream];
+        if (st->nb_frames > 0)
+            return st->nb_frames;
+        qint64 n = 0;
+        AVPacket* p = av_packet_alloc();
+        while (n < kMaxCountedPackets && av_read_frame(format, p) >= 0) {
+            if (p->stream_index == stream)
+                ++n;
+            av_packet_unref(p);
+        }
+        av_packet_free(&p);
+        av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD);
+        return n;
+    }
+
+    // The next decoded frame, or false at the end of the stream.
+    bool decodeNext() {
+        while (true) {
+            const int rc = avcodec_receive_frame(codec, decoded);
+            if (rc == 0)
+                return true;
+            if (rc == AVERROR_EOF)
+                return false;
+            if (rc != AVERROR(EAGAIN))
+                fail(QStringLiteral("Cannot decode the video"), rc);
+            if (draining)
+                return false;
+            const int read = av_read_frame(format, packet);
+            if (read < 0) {
+                draining = true;
+                avcodec_send_packet(codec, nullptr);
+                continue;
+            }
+            if (packet->stream_index == stream) {
+                const int sent = avcodec_send_packet(codec, packet);
+                if (sent < 0 && sent != AVERROR_INVALIDDATA)
+                    fail(QStringLiteral("Cannot decode the video"), sent);
+            }
+            av_packet_unref(packet);
+        }
+    }
+
+    void seekBefore(qint64 index) {
+        const double seconds = double(index) / av_q2d(rate);
+        const qint64 target = startTime + qint64(seconds / av_q2d(timeBase));
+        if (av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0)
+            av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec);
+        draining = false;
+        nextIndex = -1;
+    }
+
+    QImage toImage(const AVFrame* frame) {
+        const int w = frame->width, h = frame->height;
+        if (!fitsLimits(w, h))
+            fail(QStringLiteral("The video has an unsupported frame size"));
+        sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_BGR0,
+                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!sws)
+            fail(QStringLiteral("Cannot convert the frames of the video"));
+        QImage image(w, h, QImage::Format_RGB32);
+        uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+        const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        sws_scale(sws, frame->data, frame->linesize, 0, h, planes, strides);
+        return image;
+    }
+};
+
+VideoReader::VideoReader(const QString& file) : d(std::make_unique<State>()) {
+    d->file = file;
+    int rc = avformat_open_input(&d->format, QFile::encodeName(file).constData(), nullptr, nullptr);
+    if (rc < 0)
+        d->fail(QStringLiteral("Cannot open the video"), rc);
+    rc = avformat_find_stream_info(d->format, nullptr);
+    if (rc < 0)
+        d->fail(QStringLiteral("Cannot read the video"), rc);
+    const AVCodec* decoder = nullptr;
+    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (d->stream < 0 || !decoder)
+        d->fail(QStringLiteral("There is no video stream in"));
+    AVStream* st = d->format->streams[d->stream];
+    d->codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(d->codec, st->codecpar);
+    d->codec->thread_count = 0;  // as many threads as FFmpeg finds useful
+    rc = avcodec_open2(d->codec, decoder, nullptr);
+    if (rc < 0)
+        d->fail(QStringLiteral("Cannot decode the video"), rc);
+    d->decoded = av_frame_alloc();
+    d->previous = av_frame_alloc();
+    d->packet = av_packet_alloc();
+    d->timeBase = st->time_base;
+    d->startTime = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    d->rate = av_guess_frame_rate(d->format, st, nullptr);
+    if (d->rate.num <= 0 || d->rate.den <= 0)
+        d->fail(QStringLiteral("The frame rate is unknown for the video"));
+    d->count = d->countFrames();
+    if (d->count <= 0)
+        d->fail(QStringLiteral("There are no frames in the video"));
+}
+
+VideoReader::~VideoReader() = default;
+
+double VideoReader::frameCount() const {
+    return double(d->count);
+}
+
+double VideoReader::frameRate() const {
+    return av_q2d(d->rate);
+}
+
+QImage VideoReader::frame(double position) {
+    const qint64 wanted = std::clamp<qint64>(std::llround(position) - 1, 0, d->count - 1);
+    if (d->nextIndex < 0 || wanted < d->nextIndex || wanted - d->nextIndex > 2 * av_q2d(d->rate) + 1)
+        d->seekBefore(wanted);
+    av_frame_unref(d->previous);
+    while (d->decodeNext()) {
+        const qint64 index = d->indexOf(d->decoded, d->nextIndex < 0 ? 0 : d->nextIndex);
+        d->nextIndex = index + 1;
+        if (index >= wanted) {
+            QImage image = d->toImage(d->decoded);
+            av_frame_unref(d->decoded);
+            return image;
+        }
+        av_frame_unref(d->previous);
+        av_frame_move_ref(d->previous, d->decoded);
+    }
+    // The stream ended before the frame (its count was an estimate): its last frame stands in.
+    d->nextIndex = -1;
+    if (!d->previous->data[0])
+        d->fail(QStringLiteral("Cannot read frame %1 of the video").arg(wanted + 1));
+    return d->toImage(d->previous);
+}
+
+}  // namespace pixmoor::graphicengine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace pixmoor::graphicengine {
+
+// One open video file (any container and codec FFmpeg decodes), read frame by frame.
+// Frames are numbered from 1. Every failure throws GraphicEngineError.
+class VideoReader {
+public:
+    explicit VideoReader(const QString& file);
+    ~VideoReader();
+    VideoReader(const VideoReader&) = delete;
+    VideoReader& operator=(const VideoReader&) = delete;
+
+    double frameCount() const;
+    double frameRate() const;
+
+    // The frame at `position` (1.0 = the first; rounded to the nearest frame, clamped to the
+    // video). Reading forward frame by frame decodes each frame once; other moves seek to the
+    // nearest key frame before it.
+    QImage frame(double position);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+}  // namespace pixmoor::graphicengine
