@@ -154,6 +154,7 @@ struct AviWriter::State {
 
 AviWriter::AviWriter(const QString& target, int frameCount, const QString& codec)
     : d(std::make_unique<State>()) {
+    av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes would only clutter the program's output
     d->target = target;
     d->frameCount = frameCount;
     d->entry = entryOf(codec);

@@ -52,8 +52,7 @@ struct VideoReader::State {
         av_packet_free(&packet);
         av_frame_free(&decoded);
         av_frame_free(&previous);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        close();
     }
 
     [[noreturn]] void fail(const QString& what, int code = 0) const {
@@ -69,6 +68,42 @@ struct VideoReader::State {
         return qint64(std::llround(seconds * av_q2d(rate)));
     }
 
+    // Opens the file and its decoder; used again to go back to the start of the stream.
+    void open() {
+        close();
+        int rc = avformat_open_input(&format, QFile::encodeName(file).constData(), nullptr, nullptr);
+        if (rc < 0)
+            fail(QStringLiteral("Cannot open the video"), rc);
+        rc = avformat_find_stream_info(format, nullptr);
+        if (rc < 0)
+            fail(QStringLiteral("Cannot read the video"), rc);
+        const AVCodec* decoder = nullptr;
+        stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        if (stream < 0 || !decoder)
+            fail(QStringLiteral("There is no video stream in"));
+        codec = avcodec_alloc_context3(decoder);
+        if (!codec)
+            fail(QStringLiteral("Cannot decode the video"));
+        avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+        codec->thread_count = 0;  // as many threads as FFmpeg finds useful
+        rc = avcodec_open2(codec, decoder, nullptr);
+        if (rc < 0)
+            fail(QStringLiteral("Cannot decode the video"), rc);
+        if (!decoded)
+            decoded = av_frame_alloc();
+        if (!previous)
+            previous = av_frame_alloc();
+        if (!packet)
+            packet = av_packet_alloc();
+        draining = false;
+        nextIndex = 0;
+    }
+
+    void close() {
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
     qint64 countFrames() {
         const AVStream* st = format->streams[stream];
         if (st->nb_frames > 0)
@@ -81,7 +116,7 @@ struct VideoReader::State {
             av_packet_unref(p);
         }
         av_packet_free(&p);
-        av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD);
+        open();  // back to the start
         return n;
     }
 
@@ -112,14 +147,47 @@ struct VideoReader::State {
         }
     }
 
-    void seekBefore(qint64 index) {
+    // Positions the decoder at or before frame `index`: the start of the file for the first
+    // frames, else the key frame before it. Returns false when the container cannot seek.
+    bool seekBefore(qint64 index) {
+        if (index == 0) {
+            open();
+            return true;
+        }
         const double seconds = double(index) / av_q2d(rate);
         const qint64 target = startTime + qint64(seconds / av_q2d(timeBase));
         if (av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0)
-            av_seek_frame(format, stream, startTime, AVSEEK_FLAG_BACKWARD);
+            return false;
         avcodec_flush_buffers(codec);
         draining = false;
         nextIndex = -1;
+        return true;
+    }
+
+    // Decodes up to frame `wanted`; null when the decoder is already past it. At the end of
+    // the stream (the frame count was an estimate) the last frame stands in.
+    QImage decodeUpTo(qint64 wanted) {
+        av_frame_unref(previous);
+        bool first = true;
+        while (decodeNext()) {
+            const qint64 index = indexOf(decoded, nextIndex < 0 ? 0 : nextIndex);
+            nextIndex = index + 1;
+            if (index > wanted && first && wanted > 0) {
+                av_frame_unref(decoded);
+                nextIndex = -1;
+                return {};
+            }
+            first = false;
+            if (index >= wanted) {
+                QImage image = toImage(decoded);
+                av_frame_unref(decoded);
+                return image;
+            }
+            av_frame_unref(previous);
+            av_frame_move_ref(previous, decoded);
+        }
+        nextIndex = -1;
+        return previous->data[0] ? toImage(previous) : QImage();
     }
 
     QImage toImage(const AVFrame* frame) {
@@ -139,27 +207,10 @@ struct VideoReader::State {
 };
 
 VideoReader::VideoReader(const QString& file) : d(std::make_unique<State>()) {
+    av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes would only clutter the program's output
     d->file = file;
-    int rc = avformat_open_input(&d->format, QFile::encodeName(file).constData(), nullptr, nullptr);
-    if (rc < 0)
-        d->fail(QStringLiteral("Cannot open the video"), rc);
-    rc = avformat_find_stream_info(d->format, nullptr);
-    if (rc < 0)
-        d->fail(QStringLiteral("Cannot read the video"), rc);
-    const AVCodec* decoder = nullptr;
-    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (d->stream < 0 || !decoder)
-        d->fail(QStringLiteral("There is no video stream in"));
+    d->open();
     AVStream* st = d->format->streams[d->stream];
-    d->codec = avcodec_alloc_context3(decoder);
-    avcodec_parameters_to_context(d->codec, st->codecpar);
-    d->codec->thread_count = 0;  // as many threads as FFmpeg finds useful
-    rc = avcodec_open2(d->codec, decoder, nullptr);
-    if (rc < 0)
-        d->fail(QStringLiteral("Cannot decode the video"), rc);
-    d->decoded = av_frame_alloc();
-    d->previous = av_frame_alloc();
-    d->packet = av_packet_alloc();
     d->timeBase = st->time_base;
     d->startTime = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     d->rate = av_guess_frame_rate(d->format, st, nullptr);
@@ -182,25 +233,19 @@ double VideoReader::frameRate() const {
 
 QImage VideoReader::frame(double position) {
     const qint64 wanted = std::clamp<qint64>(std::llround(position) - 1, 0, d->count - 1);
-    if (d->nextIndex < 0 || wanted < d->nextIndex || wanted - d->nextIndex > 2 * av_q2d(d->rate) + 1)
-        d->seekBefore(wanted);
-    av_frame_unref(d->previous);
-    while (d->decodeNext()) {
-        const qint64 index = d->indexOf(d->decoded, d->nextIndex < 0 ? 0 : d->nextIndex);
-        d->nextIndex = index + 1;
-        if (index >= wanted) {
-            QImage image = d->toImage(d->decoded);
-            av_frame_unref(d->decoded);
-            return image;
-        }
-        av_frame_unref(d->previous);
-        av_frame_move_ref(d->previous, d->decoded);
+    const bool ahead = d->nextIndex >= 0 && wanted >= d->nextIndex &&
+                       wanted - d->nextIndex <= 2 * av_q2d(d->rate) + 1;
+    if (!ahead && !d->seekBefore(wanted))
+        d->seekBefore(0);
+    QImage image = d->decodeUpTo(wanted);
+    if (image.isNull() && wanted > 0) {
+        // The seek landed past the frame (an inexact index): decode from the start instead.
+        d->seekBefore(0);
+        image = d->decodeUpTo(wanted);
     }
-    // The stream ended before the frame (its count was an estimate): its last frame stands in.
-    d->nextIndex = -1;
-    if (!d->previous->data[0])
+    if (image.isNull())
         d->fail(QStringLiteral("Cannot read frame %1 of the video").arg(wanted + 1));
-    return d->toImage(d->previous);
+    return image;
 }
 
 }  // namespace pixmoor::graphicengine
