@@ -120,6 +120,10 @@ public:
     void FFO_ListInsert(TFileInfo::ListField list, int index, const QByteArray& value);
     void FFO_ListDelete(TFileInfo::ListField list, int index);
     void FFO_ListClear(TFileInfo::ListField list);
+    // The whole record: clear it, or exchange it with a side file (.ffo).
+    void FFO_Clear() { fileInfo_.Clear(); }
+    void FFO_Load(const QString& path) { fileInfo_.LoadFromFile(path); }
+    void FFO_Save(const QString& path) const { fileInfo_.SaveToFile(path); }
 
     // Selection mask (width x height bytes, row-major, 1 = selected) and its bounds.
     const std::vector<std::uint8_t>& SelMask() const { return selMask_; }

@@ -16,7 +16,8 @@ using Kernel = TicBitmap::TKernel3;
 
 // sum div total, truncated toward zero, then limited to 0..255 (0 when total is 0).
 inline std::uint8_t Divide(std::int32_t sum, std::int32_t total) {
-    if (total == 0) return 0;
+    if (total == 0)
+        return 0;
     const std::int32_t v = sum / total;
     return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
@@ -32,7 +33,8 @@ void ConvolveRow(const TicBitmap& image, int y, const Kernel& k, std::uint8_t* o
         const int yy = y + dy - 1;
         const bool present = yy >= 0 && yy < h;
         rows[dy] = image.ScanLine(present ? yy : y);
-        for (int dx = 0; dx < 3; ++dx) weights[dy][dx] = present ? k[dy][dx] : 0;
+        for (int dx = 0; dx < 3; ++dx)
+            weights[dy][dx] = present ? k[dy][dx] : 0;
     }
     auto columnTotal = [&](int dx) { return weights[0][dx] + weights[1][dx] + weights[2][dx]; };
     const std::int32_t left = columnTotal(0), centre = columnTotal(1), right = columnTotal(2);
@@ -46,15 +48,19 @@ void ConvolveRow(const TicBitmap& image, int y, const Kernel& k, std::uint8_t* o
             for (int dy = 0; dy < 3; ++dy) {
                 const std::uint8_t* r = rows[dy] + std::ptrdiff_t(x) * 3 + c;
                 sum += weights[dy][1] * r[0];
-                if (hasLeft) sum += weights[dy][0] * r[-3];
-                if (hasRight) sum += weights[dy][2] * r[3];
+                if (hasLeft)
+                    sum += weights[dy][0] * r[-3];
+                if (hasRight)
+                    sum += weights[dy][2] * r[3];
             }
             out[x * 3 + c] = Divide(sum, total);
         }
     };
     edgePixel(0);
-    if (w > 1) edgePixel(w - 1);
-    if (w < 3) return;
+    if (w > 1)
+        edgePixel(w - 1);
+    if (w < 3)
+        return;
 
     // Inner pixels share one total; the division becomes an exact multiply by its reciprocal
     // when sums stay below 2^20 and the total below 2^12.
@@ -65,7 +71,8 @@ void ConvolveRow(const TicBitmap& image, int y, const Kernel& k, std::uint8_t* o
     const std::size_t end = std::size_t(w - 1) * 3;
     std::int32_t positive = 0;
     for (const auto& row : weights)
-        for (int v : row) positive += v > 0 ? v : 0;
+        for (int v : row)
+            positive += v > 0 ? v : 0;
     if (total > 0 && total < (1 << 12) && 255 * positive < (1 << 20)) {
         const int flat[9] = {weights[0][0], weights[0][1], weights[0][2],
                              weights[1][0], weights[1][1], weights[1][2],
@@ -86,10 +93,12 @@ void ConvolveRow(const TicBitmap& image, int y, const Kernel& k, std::uint8_t* o
 }  // namespace
 
 int TicBitmap::Convolve(const TKernel3& kernel) {
-    if (BitsPerPixel() != 24) return 1;
+    if (BitsPerPixel() != 24)
+        return 1;
     const int w = Width();
     const int h = Height();
-    if (w == 0 || h == 0) return 0;
+    if (w == 0 || h == 0)
+        return 0;
     const std::size_t rowBytes = std::size_t(w) * 3;
     const bool masked = UseSelection() && !SelMask().empty();
     // Row y is written back only after row y + 1 has been computed from it: two row buffers
@@ -104,26 +113,32 @@ int TicBitmap::Convolve(const TKernel3& kernel) {
         }
         const std::uint8_t* sel = SelMask().data() + std::size_t(y) * std::size_t(w);
         for (int x = 0; x < w; ++x)
-            if (sel[x] == 1) std::memcpy(dst + x * 3, src + x * 3, 3);
+            if (sel[x] == 1)
+                std::memcpy(dst + x * 3, src + x * 3, 3);
     };
     for (int y = 0; y < h; ++y) {
         ConvolveRow(*this, y, kernel, buffers.data() + rowBytes * std::size_t(y & 1));
-        if (y > 0) writeBack(y - 1);
+        if (y > 0)
+            writeBack(y - 1);
     }
     writeBack(h - 1);
     return 0;
 }
 
 int TicBitmap::SharpenBy(int v) {
-    if (BitsPerPixel() != 24) return 1;
-    if (v < 1 || v > 10) return 2;
+    if (BitsPerPixel() != 24)
+        return 1;
+    if (v < 1 || v > 10)
+        return 2;
     const TKernel3 kernel = {{0, -1, 0}, {-1, 15 - v, -1}, {0, -1, 0}};
     return Convolve(kernel);
 }
 
 int TicBitmap::BlurBy(int v) {
-    if (BitsPerPixel() != 24) return 1;
-    if (v < 1 || v > 10) return 2;
+    if (BitsPerPixel() != 24)
+        return 1;
+    if (v < 1 || v > 10)
+        return 2;
     const int w = v / 8 + 1;
     const TKernel3 kernel = {{w, w, w}, {w, 21 - 2 * v, w}, {w, w, w}};
     return Convolve(kernel);

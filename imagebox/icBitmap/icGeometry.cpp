@@ -40,7 +40,8 @@ struct BytePlane {
 BytePlane UnpackIndices(const TBitmap& source) {
     BytePlane plane{source.Width(), source.Height(), 1, {}};
     plane.bytes.resize(std::size_t(plane.width) * std::size_t(plane.height));
-    for (int y = 0; y < plane.height; ++y) icColorConvert::RowIndices(source, y, plane.row(y));
+    for (int y = 0; y < plane.height; ++y)
+        icColorConvert::RowIndices(source, y, plane.row(y));
     return plane;
 }
 
@@ -60,7 +61,8 @@ void RotateQuarterBytes(const TBitmap& source, TBitmap& target, bool counterCloc
     const int nw = target.Width(), nh = target.Height();
     std::vector<const std::uint8_t*> rowOfColumn(static_cast<std::size_t>(nw));
     for (int x = 0; x < nw; ++x)
-        rowOfColumn[std::size_t(x)] = srcBits + std::size_t(counterClockwise ? x : h - 1 - x) * srcStride;
+        rowOfColumn[std::size_t(x)] =
+            srcBits + std::size_t(counterClockwise ? x : h - 1 - x) * srcStride;
     constexpr int kTile = 64;
     const std::size_t bpp = std::size_t(bytesPerPixel);
     for (int y0 = 0; y0 < nh; y0 += kTile) {
@@ -106,7 +108,8 @@ std::vector<std::uint8_t> BackgroundBytes(const TBitmap& image, TColor color, bo
     const int bpp = image.BitsPerPixel();
     const std::uint8_t r = ColorRed(color), g = ColorGreen(color), b = ColorBlue(color);
     if (bpp == 1 || bpp == 4 || bpp == 8) {
-        if (nearest) return {std::uint8_t(TNearestColorMap(image.Palette()).Nearest(r, g, b))};
+        if (nearest)
+            return {std::uint8_t(TNearestColorMap(image.Palette()).Nearest(r, g, b))};
         const TPalette& palette = image.Palette();
         for (std::size_t i = 0; i < palette.size(); ++i)
             if (palette[i].Red == r && palette[i].Green == g && palette[i].Blue == b)
@@ -117,8 +120,10 @@ std::vector<std::uint8_t> BackgroundBytes(const TBitmap& image, TColor color, bo
         const unsigned v = (unsigned(r >> 3) << 10) | (unsigned(g >> 3) << 5) | unsigned(b >> 3);
         return {std::uint8_t(v), std::uint8_t(v >> 8)};
     }
-    if (bpp == 24) return {b, g, r};
-    if (bpp == 32) return {b, g, r, 0};
+    if (bpp == 24)
+        return {b, g, r};
+    if (bpp == 32)
+        return {b, g, r, 0};
     return {};
 }
 
@@ -130,11 +135,13 @@ void FillPlane(BytePlane& plane, const std::vector<std::uint8_t>& pixel) {
 
 // The picture of `image` as a plane of whole bytes (indices for 1 and 4 bits, else a copy).
 BytePlane ToPlane(const TBitmap& image) {
-    if (IsPackedDepth(image.BitsPerPixel())) return UnpackIndices(image);
+    if (IsPackedDepth(image.BitsPerPixel()))
+        return UnpackIndices(image);
     BytePlane plane{image.Width(), image.Height(), BytesPerPixel(image.BitsPerPixel()), {}};
     const std::size_t rowBytes = std::size_t(plane.width) * std::size_t(plane.bytesPerPixel);
     plane.bytes.resize(rowBytes * std::size_t(plane.height));
-    for (int y = 0; y < plane.height; ++y) std::memcpy(plane.row(y), image.ScanLine(y), rowBytes);
+    for (int y = 0; y < plane.height; ++y)
+        std::memcpy(plane.row(y), image.ScanLine(y), rowBytes);
     return plane;
 }
 
@@ -144,13 +151,15 @@ void FromPlane(BytePlane& plane, TBitmap& image) {
         return;
     }
     const std::size_t rowBytes = std::size_t(plane.width) * std::size_t(plane.bytesPerPixel);
-    for (int y = 0; y < plane.height; ++y) std::memcpy(image.ScanLine(y), plane.row(y), rowBytes);
+    for (int y = 0; y < plane.height; ++y)
+        std::memcpy(image.ScanLine(y), plane.row(y), rowBytes);
 }
 
 // A new pixel area of the given size with this image's depth, palette and resolution.
 TBitmap SameKind(const TBitmap& image, int width, int height) {
     TBitmap result;
-    if (image.BitsPerPixel() == 0) return result;  // no pixels to take a depth from
+    if (image.BitsPerPixel() == 0)
+        return result;  // no pixels to take a depth from
     result.SetSize(width, height, image.BitsPerPixel());
     result.SetPalette(image.Palette());
     result.SetXPelsPerMeter(image.XPelsPerMeter());
@@ -214,14 +223,17 @@ void RotateBilinear(const TBitmap& from, TBitmap& to, float s, float c, TColor b
                     const float weight = wx[m] * wy[j];
                     if (xx >= 0 && xx < w && yy >= 0 && yy < h) {
                         const std::uint8_t* p = from.ScanLine(yy) + std::size_t(xx) * 3;
-                        for (int ch = 0; ch < 3; ++ch) sum[ch] += weight * p[ch];
+                        for (int ch = 0; ch < 3; ++ch)
+                            sum[ch] += weight * p[ch];
                     } else {
                         outside += weight;
                     }
                 }
             }
-            for (int ch = 0; ch < 3; ++ch) sum[ch] += outside * bg[ch];
-            for (int ch = 0; ch < 3; ++ch) d[ch] = std::uint8_t(RoundEven(std::min(sum[ch], 255.0f)));
+            for (int ch = 0; ch < 3; ++ch)
+                sum[ch] += outside * bg[ch];
+            for (int ch = 0; ch < 3; ++ch)
+                d[ch] = std::uint8_t(RoundEven(std::min(sum[ch], 255.0f)));
         }
     }
 }
@@ -241,7 +253,8 @@ void StretchNearest(const TBitmap& source, TBitmap& target) {
         const std::uint8_t* s =
             from.row(int((2 * std::int64_t(y) + 1) * from.height / (2 * std::int64_t(to.height))));
         std::uint8_t* d = to.row(y);
-        for (int x = 0; x < to.width; ++x, d += bpp) std::memcpy(d, s + column[std::size_t(x)], bpp);
+        for (int x = 0; x < to.width; ++x, d += bpp)
+            std::memcpy(d, s + column[std::size_t(x)], bpp);
     }
     FromPlane(to, target);
 }
@@ -259,7 +272,8 @@ icResample::Pixels24 View24(const TBitmap& image) {
 TBitmap Widened(const TBitmap& image) {
     TBitmap wide;
     wide.SetSize(image.Width(), image.Height(), 24);
-    for (int y = 0; y < image.Height(); ++y) icColorConvert::RowToBGR(image, y, wide.ScanLine(y));
+    for (int y = 0; y < image.Height(); ++y)
+        icColorConvert::RowToBGR(image, y, wide.ScanLine(y));
     return wide;
 }
 
@@ -287,7 +301,8 @@ TBitmap FilteredPixels(const TBitmap& source, int width, int height, int filterT
 // scaled smoothly, palette pictures by nearest pixel so that indices stay valid.
 TBitmap StretchedPixels(const TBitmap& source, int width, int height) {
     TBitmap area = SameKind(source, width, height);
-    if (source.Empty() || area.Empty()) return area;
+    if (source.Empty() || area.Empty())
+        return area;
     if (source.BitsPerPixel() == 24)
         icResample::Resample24(View24(source), View24(area),
                                icResample::ResampleFilters[icResample::kFilterTriangle]);
@@ -297,7 +312,8 @@ TBitmap StretchedPixels(const TBitmap& source, int width, int height) {
 }
 
 int CheckedSide(std::int64_t side) {
-    if (side > INT_MAX) TBitmap::CheckSize(side, 1, 24);  // throws the engine's size error
+    if (side > INT_MAX)
+        TBitmap::CheckSize(side, 1, 24);  // throws the engine's size error
     return int(side);
 }
 
@@ -306,7 +322,8 @@ int CheckedSide(std::int64_t side) {
 int TicBitmap::Flip(int mode) {
     ClearSelection();
     const int bpp = BitsPerPixel();
-    if ((mode != 0 && mode != 1) || !(bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24)) return 0;
+    if ((mode != 0 && mode != 1) || !(bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24))
+        return 0;
     const int w = Width(), h = Height();
     if (mode == 1) {
         std::vector<std::uint8_t> tmp(BytesPerLine());
@@ -321,7 +338,8 @@ int TicBitmap::Flip(int mode) {
     for (int y = 0; y < h; ++y) {
         std::uint8_t* p = ScanLine(y);
         if (bpp == 24) {
-            for (int a = 0, b = w - 1; a < b; ++a, --b) std::swap_ranges(p + a * 3, p + a * 3 + 3, p + b * 3);
+            for (int a = 0, b = w - 1; a < b; ++a, --b)
+                std::swap_ranges(p + a * 3, p + a * 3 + 3, p + b * 3);
         } else if (bpp == 8) {
             std::reverse(p, p + w);
         } else {
@@ -351,9 +369,12 @@ void TicBitmap::RotateQuarter(bool counterClockwise, TColor background) {
 
 void TicBitmap::Rotate(bool resample, TColor background, float angle) {
     float a = angle;
-    if (a >= 360.0f) a = a - std::trunc(a / 360.0f) * 360.0f;
-    if (a < 0.0f) a = a + (std::trunc(std::fabs(a) / 360.0f) + 1.0f) * 360.0f;
-    if (a == 0.0f || a == 360.0f) return;
+    if (a >= 360.0f)
+        a = a - std::trunc(a / 360.0f) * 360.0f;
+    if (a < 0.0f)
+        a = a + (std::trunc(std::fabs(a) / 360.0f) + 1.0f) * 360.0f;
+    if (a == 0.0f || a == 360.0f)
+        return;
     if (BitsPerPixel() == 0) {
         // No pixels to turn.
     } else if (a == 90.0f || a == 270.0f) {
@@ -385,7 +406,8 @@ void TicBitmap::RotateFree(TicBitmap& result, TColor background, bool resample, 
         // the high bit set, is never there and takes entry 0).
         const bool systemColor = (background & 0x80000000u) != 0;
         std::vector<std::uint8_t> bg = BackgroundBytes(*this, background & 0xFFFFFFu, false);
-        if (systemColor && bpp <= 8) bg = {0};
+        if (systemColor && bpp <= 8)
+            bg = {0};
         BytePlane from = ToPlane(*this);
         BytePlane to{nw, nh, from.bytesPerPixel, {}};
         to.bytes.resize(std::size_t(nw) * std::size_t(nh) * std::size_t(to.bytesPerPixel));
@@ -415,15 +437,18 @@ void TicBitmap::StretchInto(int width, int height, TicBitmap& result, const TicB
 
 void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filterType) {
     ClearSelection();
-    if (newWidth == 0 && newHeight == 0) return;
+    if (newWidth == 0 && newHeight == 0)
+        return;
     const std::int64_t w = Width(), h = Height();
     std::int64_t nw = newWidth, nh = newHeight;
     if (nw == 0 || nh == 0) {
         if ((nw == 0 && h == 0) || (nh == 0 && w == 0))
             throw EImageBoxError(QStringLiteral("Division by zero"));
         // The proportional side is at least one pixel, so a thin image never becomes empty.
-        if (nw == 0) nw = std::max<std::int64_t>(1, nh * w / h);
-        if (nh == 0) nh = std::max<std::int64_t>(1, nw * h / w);
+        if (nw == 0)
+            nw = std::max<std::int64_t>(1, nh * w / h);
+        if (nh == 0)
+            nh = std::max<std::int64_t>(1, nw * h / w);
     }
     const int tw = CheckedSide(nw), th = CheckedSide(nh);
     // Small results of large images are always filtered.
@@ -453,7 +478,8 @@ void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filt
 
 void TicBitmap::Crop(int x1, int y1, int x2, int y2) {
     ClearSelection();
-    if (!(x1 < x2 && y1 < y2 && x1 < Width() && y1 < Height())) return;
+    if (!(x1 < x2 && y1 < y2 && x1 < Width() && y1 < Height()))
+        return;
     const int nw = CheckedSide(std::int64_t(x2) - x1 + 1);
     const int nh = CheckedSide(std::int64_t(y2) - y1 + 1);
     TBitmap area = SameKind(*this, nw, nh);
@@ -467,8 +493,8 @@ void TicBitmap::Crop(int x1, int y1, int x2, int y2) {
     const std::size_t bpp = std::size_t(from.bytesPerPixel);
     if (sx0 <= sx1)
         for (int y = sy0; y <= sy1; ++y)
-            std::memcpy(to.row(y - y1) + std::size_t(sx0 - x1) * bpp, from.row(y) + std::size_t(sx0) * bpp,
-                        std::size_t(sx1 - sx0 + 1) * bpp);
+            std::memcpy(to.row(y - y1) + std::size_t(sx0 - x1) * bpp,
+                        from.row(y) + std::size_t(sx0) * bpp, std::size_t(sx1 - sx0 + 1) * bpp);
     FromPlane(to, area);
     TBitmap::Swap(area);
 }

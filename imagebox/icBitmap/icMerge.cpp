@@ -39,8 +39,10 @@ public:
 
     // 24-bit base: each channel becomes Trunc(h x base + l x overlay + 0.5).
     void Blend24(std::uint8_t* base, const std::uint8_t* bgr) const {
-        if (Skips(bgr)) return;
-        for (int c = 0; c < 3; ++c) base[c] = std::uint8_t(base_[base[c]] + over_[bgr[c]] + 0.5);
+        if (Skips(bgr))
+            return;
+        for (int c = 0; c < 3; ++c)
+            base[c] = std::uint8_t(base_[base[c]] + over_[bgr[c]] + 0.5);
     }
 
     // One-bit base: the grey of the blend decides between the white and the black entry.
@@ -62,12 +64,14 @@ void BlendRun(TicBitmap& base, int y, int x0, const std::uint8_t* bgr, int count
     std::uint8_t* row = base.ScanLine(y);
     if (base.BitsPerPixel() == 24) {
         std::uint8_t* p = row + std::size_t(x0) * 3;
-        for (int i = 0; i < count; ++i, p += 3, bgr += 3) blender.Blend24(p, bgr);
+        for (int i = 0; i < count; ++i, p += 3, bgr += 3)
+            blender.Blend24(p, bgr);
         return;
     }
     const TPalette& palette = base.Palette();
     for (int i = 0; i < count; ++i, bgr += 3) {
-        if (blender.Skips(bgr)) continue;
+        if (blender.Skips(bgr))
+            continue;
         const int x = x0 + i;
         std::uint8_t& byte = row[x >> 3];
         const std::uint8_t bit = std::uint8_t(0x80 >> (x & 7));
@@ -85,12 +89,16 @@ void BlendRun(TicBitmap& base, int y, int x0, const std::uint8_t* bgr, int count
 int TicBitmap::Merge(const TicBitmap& overlay, bool transparent, TColor transparentColor,
                      double transparency, int style, int left, int top) {
     const TxColorFormat format = ColorFormat();
-    if (format == cfNone) return 1;
-    if (overlay.Empty() || Empty()) return 0;
+    if (format == cfNone)
+        return 1;
+    if (overlay.Empty() || Empty())
+        return 0;
     // Outside 0..100 the channel results would leave 0..255.
     transparency = std::clamp(std::isnan(transparency) ? 0.0 : transparency, 0.0, 100.0);
-    if (IsPaletteFormat(format)) SetColorFormat(cf24bit);
-    if (BitsPerPixel() != 24 && BitsPerPixel() != 1) return 0;
+    if (IsPaletteFormat(format))
+        SetColorFormat(cf24bit);
+    if (BitsPerPixel() != 24 && BitsPerPixel() != 1)
+        return 0;
     // The engine tells the two entries of a black-and-white base apart by entry 0's red.
     const int whiteIndex = BitsPerPixel() == 1 && Palette()[0].Red != 0 ? 0 : 1;
     const Blender blender(transparency, transparent, transparentColor);
@@ -112,7 +120,8 @@ int TicBitmap::Merge(const TicBitmap& overlay, bool transparent, TColor transpar
         }
         for (int r = 0; r < oh; ++r) {
             const std::int64_t y = std::int64_t(top) + r;
-            if (y < 0 || y >= bh) continue;
+            if (y < 0 || y >= bh)
+                continue;
             icColorConvert::RowToBGR(overlay, r, line.data());
             BlendRun(*this, int(y), int(left + first), line.data() + first * 3, int(last - first),
                      blender, whiteIndex);

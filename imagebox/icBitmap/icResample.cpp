@@ -28,14 +28,17 @@ double HermiteFilter(double x) {
 
 double BellFilter(double x) {
     x = std::fabs(x);
-    if (x < 0.5) return 0.75 - x * x;
-    if (x < 1.5) return 0.5 * (x - 1.5) * (x - 1.5);
+    if (x < 0.5)
+        return 0.75 - x * x;
+    if (x < 1.5)
+        return 0.5 * (x - 1.5) * (x - 1.5);
     return 0.0;
 }
 
 double BSplineFilter(double x) {
     x = std::fabs(x);
-    if (x < 1.0) return 0.5 * x * x * x - x * x + 2.0 / 3.0;
+    if (x < 1.0)
+        return 0.5 * x * x * x - x * x + 2.0 / 3.0;
     if (x < 2.0) {
         const double t = 2.0 - x;
         return t * t * t / 6.0;
@@ -44,7 +47,8 @@ double BSplineFilter(double x) {
 }
 
 double Sinc(double x) {
-    if (x == 0.0) return 1.0;
+    if (x == 0.0)
+        return 1.0;
     x *= std::numbers::pi;
     return std::sin(x) / x;
 }
@@ -90,7 +94,8 @@ void VerticalPass(const Pixels24& in, const WeightTable& table, const Pixels24& 
     std::vector<const uint8_t*> rows;
     for (int i = 0; i < out.height; ++i) {
         rows.resize(std::size_t(table.count[i]));
-        for (int k = 0; k < table.count[i]; ++k) rows[std::size_t(k)] = in.row(table.first[i] + k);
+        for (int k = 0; k < table.count[i]; ++k)
+            rows[std::size_t(k)] = in.row(table.first[i] + k);
         FilterRow(rows.data(), table, i, len, acc.data(), out.row(i));
     }
 }
@@ -150,7 +155,8 @@ bool WeightTable::isIdentity() const {
 
 WeightTable BuildWeights(int srcSize, int dstSize, const TResampleFilter& filter) {
     WeightTable t;
-    if (srcSize < 1 || dstSize < 1) return t;
+    if (srcSize < 1 || dstSize < 1)
+        return t;
     const double scale = double(dstSize) / double(srcSize);
     const double fscale = scale < 1.0 ? scale : 1.0;
     const double width = filter.support / fscale;
@@ -183,25 +189,31 @@ WeightTable BuildWeights(int srcSize, int dstSize, const TResampleFilter& filter
             for (std::size_t k = 0; k < w.size(); ++k) {
                 q[k] = int32_t(std::lround(w[k] / sum * kOne));
                 total += q[k];
-                if (std::abs(q[k]) > std::abs(q[biggest])) biggest = k;
+                if (std::abs(q[k]) > std::abs(q[biggest]))
+                    biggest = k;
             }
             q[biggest] += kOne - total;  // exact unity: a flat image stays flat
         }
         std::size_t a = 0;
         std::size_t b = q.size();
-        while (a + 1 < b && q[a] == 0) ++a;
-        while (b > a + 1 && q[b - 1] == 0) --b;
+        while (a + 1 < b && q[a] == 0)
+            ++a;
+        while (b > a + 1 && q[b - 1] == 0)
+            --b;
         t.first[std::size_t(i)] = lo + int32_t(a);
         t.count[std::size_t(i)] = int32_t(b - a);
         t.offset[std::size_t(i)] = int32_t(t.weights.size());
-        for (std::size_t k = a; k < b; ++k) t.weights.push_back(int16_t(q[k]));
+        for (std::size_t k = a; k < b; ++k)
+            t.weights.push_back(int16_t(q[k]));
     }
     return t;
 }
 
 void Resample24(const Pixels24& src, const Pixels24& dst, const TResampleFilter& filter) {
-    if (src.width < 1 || src.height < 1) throw std::invalid_argument("Source bitmap too small");
-    if (dst.width < 1 || dst.height < 1) return;
+    if (src.width < 1 || src.height < 1)
+        throw std::invalid_argument("Source bitmap too small");
+    if (dst.width < 1 || dst.height < 1)
+        return;
     const WeightTable wx = BuildWeights(src.width, dst.width, filter);
     const WeightTable wy = BuildWeights(src.height, dst.height, filter);
     // Work of each order, in byte operations: filter taps plus the two transposes of the

@@ -19,7 +19,8 @@ struct TResampleFilter {
     double support;
 };
 
-// Indexed by `FilterType`: 0 Box, 1 Triangle, 2 Hermite, 3 Bell, 4 B-Spline, 5 Lanczos3, 6 Mitchell.
+// Indexed by `FilterType`: 0 Box, 1 Triangle, 2 Hermite, 3 Bell, 4 B-Spline, 5 Lanczos3, 6
+// Mitchell.
 extern const std::array<TResampleFilter, 7> ResampleFilters;
 
 constexpr int kFilterBox = 0;

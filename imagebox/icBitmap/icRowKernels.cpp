@@ -21,7 +21,8 @@ void WeightedRowSum(const uint8_t* const* rows, const int16_t* w, int n, std::si
         {
             const uint8_t* __restrict r = rows[0] + x0;
             const int32_t w0 = w[0];
-            for (std::size_t x = 0; x < m; ++x) a[x] = 8192 + w0 * int32_t(r[x]);
+            for (std::size_t x = 0; x < m; ++x)
+                a[x] = 8192 + w0 * int32_t(r[x]);
         }
         int k = 1;
         for (; k + 1 < n; k += 2) {
@@ -29,12 +30,14 @@ void WeightedRowSum(const uint8_t* const* rows, const int16_t* w, int n, std::si
             const uint8_t* __restrict r1 = rows[k + 1] + x0;
             const int32_t w0 = w[k];
             const int32_t w1 = w[k + 1];
-            for (std::size_t x = 0; x < m; ++x) a[x] += w0 * int32_t(r0[x]) + w1 * int32_t(r1[x]);
+            for (std::size_t x = 0; x < m; ++x)
+                a[x] += w0 * int32_t(r0[x]) + w1 * int32_t(r1[x]);
         }
         if (k < n) {
             const uint8_t* __restrict r0 = rows[k] + x0;
             const int32_t w0 = w[k];
-            for (std::size_t x = 0; x < m; ++x) a[x] += w0 * int32_t(r0[x]);
+            for (std::size_t x = 0; x < m; ++x)
+                a[x] += w0 * int32_t(r0[x]);
         }
         uint8_t* __restrict o = out + x0;
         for (std::size_t x = 0; x < m; ++x) {
@@ -44,8 +47,8 @@ void WeightedRowSum(const uint8_t* const* rows, const int16_t* w, int n, std::si
     }
 }
 
-void Transpose24(const uint8_t* src, std::ptrdiff_t srcStride, int width, int height,
-                 uint8_t* dst, std::ptrdiff_t dstStride) {
+void Transpose24(const uint8_t* src, std::ptrdiff_t srcStride, int width, int height, uint8_t* dst,
+                 std::ptrdiff_t dstStride) {
     constexpr int kBlock = 32;
     for (int y0 = 0; y0 < height; y0 += kBlock) {
         const int y1 = std::min(height, y0 + kBlock);
@@ -71,9 +74,9 @@ void Convolve3x3Row(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, con
     const int32_t k10 = k[3], k11 = k[4], k12 = k[5];
     const int32_t k20 = k[6], k21 = k[7], k22 = k[8];
     for (std::size_t i = begin; i < end; ++i) {
-        const int32_t sum = k00 * r0[i - 3] + k01 * r0[i] + k02 * r0[i + 3] +
-                            k10 * r1[i - 3] + k11 * r1[i] + k12 * r1[i + 3] +
-                            k20 * r2[i - 3] + k21 * r2[i] + k22 * r2[i + 3];
+        const int32_t sum = k00 * r0[i - 3] + k01 * r0[i] + k02 * r0[i + 3] + k10 * r1[i - 3] +
+                            k11 * r1[i] + k12 * r1[i + 3] + k20 * r2[i - 3] + k21 * r2[i] +
+                            k22 * r2[i + 3];
         const uint32_t positive = uint32_t(sum > 0 ? sum : 0);
         const uint64_t q = (uint64_t(positive) * reciprocal) >> 32;
         out[i] = uint8_t(q > 255 ? 255 : q);
@@ -81,7 +84,8 @@ void Convolve3x3Row(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, con
 }
 
 void MapBytes(uint8_t* row, std::size_t len, const uint8_t* table) {
-    for (std::size_t x = 0; x < len; ++x) row[x] = table[row[x]];
+    for (std::size_t x = 0; x < len; ++x)
+        row[x] = table[row[x]];
 }
 
 }  // namespace pixmoor::imagebox::icRowKernels

@@ -17,8 +17,8 @@ void WeightedRowSum(const uint8_t* const* rows, const int16_t* w, int n, std::si
                     int32_t* acc, uint8_t* out);
 
 // dst row x, pixel y = src row y, pixel x, for 3-byte pixels.
-void Transpose24(const uint8_t* src, std::ptrdiff_t srcStride, int width, int height,
-                 uint8_t* dst, std::ptrdiff_t dstStride);
+void Transpose24(const uint8_t* src, std::ptrdiff_t srcStride, int width, int height, uint8_t* dst,
+                 std::ptrdiff_t dstStride);
 
 // One row of a 3 x 3 convolution of 3-byte pixels, for byte offsets begin .. end - 1 of rows
 // r0 (above), r1, r2 (below): out[i] = min(255, sum * reciprocal >> 32) for a positive sum of

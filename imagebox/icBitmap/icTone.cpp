@@ -14,13 +14,15 @@ using ByteTable = std::array<std::uint8_t, 256>;
 
 ByteTable IdentityTable() {
     ByteTable t;
-    for (int i = 0; i < 256; ++i) t[std::size_t(i)] = std::uint8_t(i);
+    for (int i = 0; i < 256; ++i)
+        t[std::size_t(i)] = std::uint8_t(i);
     return t;
 }
 
 ByteTable ToneTable(std::uint8_t step, bool lighter, std::uint8_t mode) {
     ByteTable t = IdentityTable();
-    for (auto& c : t) TicBitmap::AdjustByte(c, step, lighter, mode);
+    for (auto& c : t)
+        TicBitmap::AdjustByte(c, step, lighter, mode);
     return t;
 }
 
@@ -46,9 +48,12 @@ void TicBitmap::AdjustByte(std::uint8_t& c, std::uint8_t step, bool lighter, std
 
 int TicBitmap::AdjustTone(int value, bool doRed, bool doGreen, bool doBlue, std::uint8_t mode) {
     const TxColorFormat format = ColorFormat();
-    if (format == cfMonoBW) return 0;
-    if (format == cf256Grayscale || format == cf16Grayscale) doRed = doGreen = doBlue = true;
-    if (value < 0 || value > 100) return 3;
+    if (format == cfMonoBW)
+        return 0;
+    if (format == cf256Grayscale || format == cf16Grayscale)
+        doRed = doGreen = doBlue = true;
+    if (value < 0 || value > 100)
+        return 3;
     std::uint8_t step;
     bool lighter;
     if (mode == kToneBrightness) {
@@ -76,7 +81,8 @@ int TicBitmap::AdjustTone(int value, bool doRed, bool doGreen, bool doBlue, std:
         SetPalette(std::move(palette));
         return 0;
     }
-    if (bpp != 24) return 1;
+    if (bpp != 24)
+        return 1;
     const bool masked = UseSelection() && !SelMask().empty();
     const std::size_t w = std::size_t(Width());
     for (int y = 0; y < Height(); ++y) {
@@ -87,7 +93,8 @@ int TicBitmap::AdjustTone(int value, bool doRed, bool doGreen, bool doBlue, std:
         }
         const std::uint8_t* sel = masked ? SelMask().data() + std::size_t(y) * w : nullptr;
         for (std::size_t x = 0; x < w; ++x, p += 3) {
-            if (sel && sel[x] != 1) continue;
+            if (sel && sel[x] != 1)
+                continue;
             p[0] = blue[p[0]];
             p[1] = green[p[1]];
             p[2] = red[p[2]];
@@ -117,7 +124,8 @@ void TicBitmap::Invert() {
         return;
     for (int y = 0; y < Height(); ++y) {
         std::uint8_t* p = ScanLine(y);
-        for (std::size_t i = 0; i < bytes; ++i) p[i] = std::uint8_t(~p[i]);
+        for (std::size_t i = 0; i < bytes; ++i)
+            p[i] = std::uint8_t(~p[i]);
     }
 }
 

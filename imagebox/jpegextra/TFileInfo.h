@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -84,9 +85,52 @@ public:
     // Makes the record equal to a new one.
     void Clear();
 
+    // Photoshop image resources -------------------------------------------------------------
+    // Takes the IPTC record (0x0404), copyright flag (0x040A) and URL (0x040B) resources of a
+    // resource block (TIFF tag 34377, the PSD image-resources section) into the record, without
+    // clearing it first. Returns True, and sets HasFileInfo, when one of them was met. Never
+    // throws: damage ends the reading with what was taken.
+    bool ReadResources(QByteArrayView resources);
+    // The same for the payload of a JPEG APP13 segment: an identifier ("Photoshop 3.0") up to
+    // its first 0x00 byte, then the resources.
+    bool ReadAPP13(QByteArrayView payload);
+    // The same for raw IPTC data (TIFF tag 33723): the datasets of one 0x0404 resource.
+    bool ReadIPTCData(QByteArrayView datasets);
+
+    // The resource block built from the record: 0x0404 "Caption" with the datasets, then
+    // 0x040B "Image URL" when there is a URL and 0x040A "Copyright Flag" when the flag is set.
+    QByteArray WriteResources() const;
+    // "Photoshop 3.0", 0x00, then WriteResources(): the payload of one APP13 segment. Throws
+    // EInvalidGraphic when it would exceed the 65533 bytes of a segment.
+    QByteArray WriteAPP13() const;
+    // The datasets alone, zero-filled to a multiple of 4 bytes: the data of TIFF tag 33723.
+    QByteArray WriteIPTCData() const;
+    // The IPTC-IIM record-2 datasets in writing order, starting with the record version.
+    QByteArray Datasets() const;
+
+    // Side file (.ffo) ----------------------------------------------------------------------
+    // Appends the side-file bytes of the record; the record is not changed.
+    void SaveToStream(QByteArray& stream) const;
+    // Writes the side file, replacing an existing file only once the new one is complete.
+    void SaveToFile(const QString& path) const;
+    // Replaces the record by a side file's content; throws EInvalidFormat "Invalid File Info."
+    // (the record then holds what had been taken).
+    void LoadFromStream(QByteArrayView data);
+    // Throws EInvalidFormat "Info file not found." (record unchanged) when there is no file.
+    void LoadFromFile(const QString& path);
+
     friend bool operator==(const TFileInfo&, const TFileInfo&) = default;
 
 private:
+    // Result of reading a dataset stream: how many datasets were read, and whether damage (a
+    // dataset running past the end, a byte where no dataset starts) stopped the reading.
+    struct TDatasetResult {
+        int Count = 0;
+        bool Damaged = false;
+    };
+    TDatasetResult ReadDatasets(QByteArrayView data);
+    void ApplyDataset(std::uint8_t number, QByteArrayView text);
+
     bool hasFileInfo_ = false;
     std::array<QByteArray, TextFieldCount> texts_;
     std::array<double, DateFieldCount> dates_{};

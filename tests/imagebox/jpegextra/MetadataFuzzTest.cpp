@@ -1,0 +1,155 @@
+// Truncated and mutated metadata blocks: every parser must stay inside its data, end, and
+// fail only in its documented ways.
+#include "imagebox/icBitmap/icErrors.h"
+#include "imagebox/jpegextra/TExif.h"
+#include "imagebox/jpegextra/TFileInfo.h"
+#include "tests/imagebox/jpegextra/MetadataFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace pixmoor::imagebox {
+namespace {
+
+// Runs `parse` on every truncation of `seed` and on mutated copies of it.
+void Fuzz(const QByteArray& seed, const std::function<void(const QByteArray&)>& parse,
+          int mutations = 4000) {
+    for (qsizetype n = 0; n <= seed.size(); ++n)
+        parse(seed.left(n));
+    std::mt19937 random(1234);
+    const char interesting[] = {'\0', '\x01', '\x7F', '\x80', '\xFF', '\x1C', '\x10'};
+    for (int i = 0; i < mutations; ++i) {
+        QByteArray data = seed;
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !data.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(random() % std::uint32_t(data.size()));
+            switch (random() % 4) {
+                case 0:
+                    data[at] = char(random());
+                    break;
+                case 1:
+                    data[at] = interesting[random() % sizeof interesting];
+                    break;
+                case 2:
+                    data.remove(at, 1 + qsizetype(random() % 8));
+                    break;
+                default:
+                    data.insert(at, QByteArray(1 + int(random() % 8), char(random())));
+                    break;
+            }
+        }
+        parse(data);
+    }
+}
+
+TExif RichExif() {
+    TExif exif;
+    for (auto [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Make", "Canon"},
+             {"Model", "EOS"},
+             {"Orientation", "1"},
+             {"XResolution", "72"},
+             {"DateTime", "2005:07:03 14:30:00"},
+             {"WhitePoint", "1/2 3/4"},
+             {"ExposureTime", "1/60"},
+             {"ExposureBiasValue", "-1/3"},
+             {"ComponentsConfiguration", "01 02 03 00"},
+             {"SubjectArea", "1 2 3 4"},
+             {"UserComment", "41 53 43 49 49 00 00 00 68 69"},
+             {"GPSLatitudeRef", "N"},
+             {"GPSLatitude", "51/1 30/1 1234/100"},
+             {"GPSAltitudeRef", "0"}})
+        exif.SetAttribute(name, value);
+    return exif;
+}
+
+TEST(MetadataFuzzTest, ExifParser) {
+    const TExif rich = RichExif();
+    QByteArray jpegBlock;
+    rich.SaveToStream(jpegBlock, false);
+    // The same content big-endian, laid out by the fixture builder.
+    fixtures::Directory main, exif;
+    main.entries = {{271, 2, 6, QByteArray("Canon\0", 6), true},
+                    {274, 3, 1, QByteArray("\0\x01", 2)}};
+    main.pointers = {{34665, 1}};
+    exif.entries = {{33434, 5, 1, QByteArray("\0\0\0\x01\0\0\0\x3C", 8), true}};
+    const QByteArray bigBlock = fixtures::ExifPayload(fixtures::BuildTiff(true, {main, exif}));
+    // A TIFF page directory with one entry of its own, then the Exif and GPS pointers.
+    fixtures::Bytes page{false, {}};
+    page.raw("II").u16(42).u32(8).u16(3).u16(274).u16(3).u32(1).u32(1);
+    QByteArray tiff = page.data;
+    ASSERT_EQ(rich.SaveToStream(tiff, true, tiff.size()), 2);
+
+    int parsed = 0;
+    const auto check = [&](const TExif& result) {
+        ++parsed;
+        ASSERT_LE(result.Count(), 3 * 110 + 65535);
+        // Whatever was read builds again or is refused with a conversion error.
+        QByteArray rebuilt;
+        try {
+            result.SaveToStream(rebuilt, false);
+        } catch (const EConvertError&) {
+        } catch (const EInvalidGraphic&) {
+        }
+    };
+    for (const QByteArray& seed : {jpegBlock, bigBlock}) {
+        Fuzz(seed, [&](const QByteArray& data) {
+            TExif result;
+            result.LoadFromStream(data, false);
+            check(result);
+        });
+    }
+    Fuzz(tiff, [&](const QByteArray& data) {
+        TExif result;
+        result.LoadFromStream(data, true, 8);
+        check(result);
+        TExif far;
+        far.LoadFromStream(data, true, std::int64_t(data.size()) + 5);
+        EXPECT_TRUE(far.IsEmpty());
+    });
+    EXPECT_GT(parsed, 12000);
+}
+
+TFileInfo RichFileInfo() {
+    TFileInfo info;
+    info.SetText(TFileInfo::Caption, "caption");
+    info.SetText(TFileInfo::City, "city");
+    info.SetDate(TFileInfo::DateCreated, 38536);
+    info.SetDate(TFileInfo::TimeCreated, 0.5);
+    info.List(TFileInfo::Keywords) = {"a", "b"};
+    info.SetUrgency(4);
+    info.SetCopyrightFlag(true);
+    info.SetImageURL("http://u");
+    return info;
+}
+
+TEST(MetadataFuzzTest, IptcAndSideFileParsers) {
+    const TFileInfo rich = RichFileInfo();
+    int runs = 0;
+    Fuzz(rich.WriteAPP13(), [&](const QByteArray& data) {
+        TFileInfo a, b, c;
+        a.ReadAPP13(data);
+        b.ReadResources(data);
+        c.ReadIPTCData(data);
+        ++runs;
+        ASSERT_LE(a.List(TFileInfo::Keywords).size(), data.size() / 5 + 1);
+    });
+    QByteArray side;
+    rich.SaveToStream(side);
+    Fuzz(side, [&](const QByteArray& data) {
+        TFileInfo info;
+        try {
+            info.LoadFromStream(data);
+            EXPECT_GE(data.size(), 9);
+        } catch (const EInvalidFormat& e) {
+            EXPECT_EQ(e.message(), "Invalid File Info.");
+        }
+        ++runs;
+    });
+    EXPECT_GT(runs, 8000);
+}
+
+}  // namespace
+}  // namespace pixmoor::imagebox
