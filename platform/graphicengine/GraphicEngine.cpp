@@ -69,6 +69,16 @@ void GraphicEngine::LoadRAW(const QString& file, const RawDevelopment& settings)
     pageCount_ = 1;
 }
 
+int GraphicEngine::ReadEXIF(const QString& file) {
+    exif_.clear();
+    exif_ = RawExif::read(file);
+    return int(exif_.size());
+}
+
+QString GraphicEngine::EXIFValue(const QString& tag) const {
+    return exif_.value(tag);
+}
+
 int GraphicEngine::TransformJPEG(const QString& source, const QString& target, int operation) {
     JpegTransform::transformFile(source, target, operation);
     return 1;

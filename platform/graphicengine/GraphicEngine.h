@@ -2,6 +2,7 @@
 
 #include "platform/graphicengine/GraphicEngineError.h"
 #include "platform/graphicengine/RawDecoder.h"
+#include "platform/graphicengine/RawExif.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -47,6 +48,12 @@ public:
     // Camera RAW development of the sensor data into the current picture.
     void LoadRAW(const QString& file, const RawDevelopment& settings);
 
+    // EXIF of a camera RAW file: ReadEXIF returns the number of entries read (0 = none) and
+    // EXIFValue answers by tag name ("Main.Make", "Sub.s", "Nikon.ISO"...) for that file;
+    // empty when it has no such entry.
+    int ReadEXIF(const QString& file);
+    QString EXIFValue(const QString& tag) const;
+
     // Files handled without touching the current picture.
     int TransformJPEG(const QString& source, const QString& target, int operation);  // 1 = done
     void CopyEXIF(const QString& sourceJpeg, const QString& targetJpeg);
@@ -73,6 +80,7 @@ private:
     int jpegQuality_ = 90;
     int iconBits_ = 24;
     int pageCount_ = 0;
+    RawExif::Entries exif_;
     std::unique_ptr<VideoReader> video_;
     std::unique_ptr<AviWriter> avi_;
 };
