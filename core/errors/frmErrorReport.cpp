@@ -152,9 +152,14 @@ QString frmErrorReport::fncBuildRequest() const {
 }
 
 void frmErrorReport::cmdSend_Click() {
-    const QString request = fncBuildRequest();
-    hide();
-    modWWW::fncSendURL(request, kThanks);
+    // Sending never reports a failure of its own: whatever happens, the dialog closes.
+    try {
+        const QString request = fncBuildRequest();
+        hide();
+        modWWW::fncSendURL(request, kThanks);
+    } catch (...) {
+        qWarning("The error report could not be sent.");
+    }
     accept();
 }
 

@@ -3,12 +3,12 @@
 #include "core/errors/modMain.h"
 #include "platform/vb/DoEvents.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace pixmoor {
 namespace {
@@ -56,11 +56,16 @@ frmStatus::frmStatus(QWidget* owner)
     cmdCancel->setAutoDefault(true);
     connect(cmdCancel, &QPushButton::clicked, this, &frmStatus::cmdCancel_Click);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblStatus);
-    layout->addWidget(pbQueue);
-    layout->addWidget(lblMessage);
-    layout->addWidget(cmdCancel, 0, Qt::AlignRight);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setVerticalSpacing(4);
+    layout->addWidget(lblStatus, 0, 0, 1, 2);
+    layout->addWidget(pbQueue, 1, 0, 1, 2);
+    layout->addWidget(lblMessage, 2, 0);
+    layout->addWidget(cmdCancel, 2, 1);
+    layout->setColumnStretch(0, 1);
+    pbQueue->setFixedHeight(16);
+    lblMessage->setMinimumWidth(1);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
