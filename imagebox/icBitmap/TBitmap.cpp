@@ -1,6 +1,7 @@
 #include "imagebox/icBitmap/TBitmap.h"
 
 #include "imagebox/icBitmap/icErrors.h"
+#include "imagebox/icBitmap/icPixelMemory.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,7 +50,7 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
 }
 
 TBitmap::~TBitmap() {
-    std::free(bits_);
+    icPixelMemory::FreePixels(bits_, ImageSize());
 }
 
 void TBitmap::Swap(TBitmap& other) noexcept {
@@ -90,15 +91,14 @@ void TBitmap::SetSize(int width, int height, int bitsPerPixel) {
     const std::size_t bytes = stride * std::size_t(height);
     std::uint8_t* bits = nullptr;
     if (bytes > 0) {
-        // calloc hands out fresh zero pages for large areas without touching them.
-        bits = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+        bits = icPixelMemory::AllocatePixels(bytes);
         if (!bits)
             throw EInvalidGraphic(QStringLiteral("Not enough memory for an image of %1 x %2 "
                                                  "pixels")
                                       .arg(width)
                                       .arg(height));
     }
-    std::free(bits_);
+    icPixelMemory::FreePixels(bits_, ImageSize());
     bits_ = bits;
     width_ = width;
     height_ = height;
@@ -108,7 +108,7 @@ void TBitmap::SetSize(int width, int height, int bitsPerPixel) {
 }
 
 void TBitmap::Clear() {
-    std::free(bits_);
+    icPixelMemory::FreePixels(bits_, ImageSize());
     bits_ = nullptr;
     width_ = height_ = bitsPerPixel_ = 0;
     bytesPerLine_ = 0;

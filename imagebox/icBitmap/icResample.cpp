@@ -1,5 +1,6 @@
 #include "imagebox/icBitmap/icResample.h"
 
+#include "imagebox/icBitmap/icPixelMemory.h"
 #include "imagebox/icBitmap/icRowKernels.h"
 
 #include <algorithm>
@@ -87,41 +88,75 @@ void FilterRow(const uint8_t* const* rows, const WeightTable& table, int i, std:
     icRowKernels::WeightedRowSum(rows, w, n, len, acc, out);
 }
 
-// Output row i of `out` is the weighted sum of the rows of `in` given by `table`.
-void VerticalPass(const Pixels24& in, const WeightTable& table, const Pixels24& out) {
+// The outputs first .. first + count - 1 of a weight table.
+struct TableRows {
+    const WeightTable& table;
+    int first;
+};
+
+TableRows Rows(const WeightTable& table, int first, int /*count*/) {
+    return {table, first};
+}
+
+// Output row i of `out` is the weighted sum of the rows of `in` given by output first + i of
+// the table.
+void VerticalPass(const Pixels24& in, TableRows part, const Pixels24& out) {
+    const WeightTable& table = part.table;
     const std::size_t len = std::size_t(in.width) * 3;
     std::vector<int32_t> acc(std::min<std::size_t>(len, icRowKernels::kChunk));
     std::vector<const uint8_t*> rows;
-    for (int i = 0; i < out.height; ++i) {
+    for (int r = 0; r < out.height; ++r) {
+        const int i = part.first + r;
         rows.resize(std::size_t(table.count[i]));
         for (int k = 0; k < table.count[i]; ++k)
             rows[std::size_t(k)] = in.row(table.first[i] + k);
-        FilterRow(rows.data(), table, i, len, acc.data(), out.row(i));
+        FilterRow(rows.data(), table, i, len, acc.data(), out.row(r));
     }
 }
 
-struct Buffer {
-    std::vector<uint8_t> bytes;
-    Pixels24 view;
-    Buffer(int width, int height)
-        : bytes(std::size_t(width) * 3 * std::size_t(height)),
-          view{bytes.data(), std::ptrdiff_t(width) * 3, width, height} {}
+void VerticalPass(const Pixels24& in, const WeightTable& table, const Pixels24& out) {
+    VerticalPass(in, TableRows{table, 0}, out);
+}
+
+// Rows per strip of the horizontal pass: enough for long transposed rows, few enough that the
+// strip and its transposed copies stay in the cache.
+int StripRows(int width) {
+    return std::clamp(int((std::size_t(256) << 10) / (std::size_t(width) * 3 + 1)), 8, 64);
+}
+
+// Output column j of `out` is the weighted sum of the columns of `in` (same height). Done as
+// the vertical pass on transposed strips of rows, so that the inner loop runs along contiguous
+// rows.
+class HorizontalPass {
+public:
+    HorizontalPass(const WeightTable& table, int srcWidth, int dstWidth, int maxRows)
+        : table_(table),
+          identity_(table.isIdentity()),
+          transposed_(identity_ ? 0 : std::size_t(srcWidth) * 3 * std::size_t(maxRows)),
+          filtered_(identity_ ? 0 : std::size_t(dstWidth) * 3 * std::size_t(maxRows)) {}
+
+    void Run(const Pixels24& in, const Pixels24& out) {
+        if (identity_) {
+            for (int y = 0; y < out.height; ++y)
+                std::memcpy(out.row(y), in.row(y), std::size_t(out.width) * 3);
+            return;
+        }
+        const Pixels24 t{transposed_.data(), std::ptrdiff_t(in.height) * 3, in.height, in.width};
+        icRowKernels::Transpose24(in.data, in.stride, in.width, in.height, t.data, t.stride);
+        const Pixels24 r{filtered_.data(), std::ptrdiff_t(in.height) * 3, in.height, out.width};
+        VerticalPass(t, table_, r);
+        icRowKernels::Transpose24(r.data, r.stride, r.width, r.height, out.data, out.stride);
+    }
+
+private:
+    const WeightTable& table_;
+    bool identity_;
+    icPixelMemory::PixelBuffer transposed_;
+    icPixelMemory::PixelBuffer filtered_;
 };
 
-// Output column j of `out` is the weighted sum of the columns of `in`: done as the vertical
-// pass on transposed copies, so that the inner loop runs along contiguous rows.
-void HorizontalPass(const Pixels24& in, const WeightTable& table, const Pixels24& out) {
-    if (table.isIdentity()) {
-        for (int y = 0; y < out.height; ++y)
-            std::memcpy(out.row(y), in.row(y), std::size_t(out.width) * 3);
-        return;
-    }
-    Buffer t(in.height, in.width);
-    icRowKernels::Transpose24(in.data, in.stride, in.width, in.height, t.view.data, t.view.stride);
-    Buffer r(in.height, out.width);
-    VerticalPass(t.view, table, r.view);
-    icRowKernels::Transpose24(r.view.data, r.view.stride, r.view.width, r.view.height, out.data,
-                              out.stride);
+Pixels24 Rows(const Pixels24& view, int y0, int count) {
+    return {view.row(y0), view.stride, view.width, count};
 }
 
 double MeanTaps(const WeightTable& t) {
@@ -223,13 +258,26 @@ void Resample24(const Pixels24& src, const Pixels24& dst, const TResampleFilter&
     const double verticalFirst = dh * sw * ty + (dw * dh * tx + 2 * (dh * sw + dw * dh));
     const double horizontalFirst = (sh * dw * tx + 2 * (sh * sw + sh * dw)) + dh * dw * ty;
     if (verticalFirst <= horizontalFirst) {
-        Buffer mid(src.width, dst.height);
-        VerticalPass(src, wy, mid.view);
-        HorizontalPass(mid.view, wx, dst);
+        // Strip by strip: the vertical pass into a few rows, then those rows horizontally.
+        const int strip = StripRows(src.width);
+        HorizontalPass horizontal(wx, src.width, dst.width, strip);
+        icPixelMemory::PixelBuffer rows(std::size_t(src.width) * 3 * std::size_t(strip));
+        for (int y0 = 0; y0 < dst.height; y0 += strip) {
+            const int n = std::min(strip, dst.height - y0);
+            const Pixels24 part{rows.data(), std::ptrdiff_t(src.width) * 3, src.width, n};
+            VerticalPass(src, Rows(wy, y0, n), part);
+            horizontal.Run(part, Rows(dst, y0, n));
+        }
     } else {
-        Buffer mid(dst.width, src.height);
-        HorizontalPass(src, wx, mid.view);
-        VerticalPass(mid.view, wy, dst);
+        const int strip = StripRows(src.width);
+        HorizontalPass horizontal(wx, src.width, dst.width, strip);
+        icPixelMemory::PixelBuffer mid(std::size_t(dst.width) * 3 * std::size_t(src.height));
+        const Pixels24 midView{mid.data(), std::ptrdiff_t(dst.width) * 3, dst.width, src.height};
+        for (int y0 = 0; y0 < src.height; y0 += strip) {
+            const int n = std::min(strip, src.height - y0);
+            horizontal.Run(Rows(src, y0, n), Rows(midView, y0, n));
+        }
+        VerticalPass(midView, wy, dst);
     }
 }
 
@@ -242,7 +290,7 @@ void ResampleReducing(const Pixels24& src, const Pixels24& dst, int filterType) 
         Resample24(src, dst, filter);
         return;
     }
-    std::vector<uint8_t> previous, current;
+    icPixelMemory::PixelBuffer previous, current;
     Pixels24 from = src;
     int w = src.width, h = src.height;
     for (;;) {
@@ -252,10 +300,10 @@ void ResampleReducing(const Pixels24& src, const Pixels24& dst, int filterType) 
             Resample24(from, dst, filter);
             return;
         }
-        current.assign(std::size_t(w) * 3 * std::size_t(h), 0);
+        current = icPixelMemory::PixelBuffer(std::size_t(w) * 3 * std::size_t(h));
         const Pixels24 step{current.data(), std::ptrdiff_t(w) * 3, w, h};
         Resample24(from, step, filter);
-        previous.swap(current);
+        previous.Swap(current);
         from = {previous.data(), step.stride, w, h};
     }
 }
