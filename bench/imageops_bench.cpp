@@ -42,7 +42,8 @@ const TicBitmap& Photo() {
                 int r = ground ? 70 + int(40 * std::sin(fx * 300.0)) : 100 + int(120 * fy);
                 int g = ground ? 110 + int(30 * std::cos(fy * 200.0)) : 150 + int(60 * fy);
                 int b = ground ? 50 : 235 - int(50 * fy);
-                if (block) r = 200, g = 60, b = 40;
+                if (block)
+                    r = 200, g = 60, b = 40;
                 p[0] = std::uint8_t(std::clamp(b + grain, 0, 255));
                 p[1] = std::uint8_t(std::clamp(g + grain, 0, 255));
                 p[2] = std::uint8_t(std::clamp(r + grain, 0, 255));
@@ -56,7 +57,8 @@ const TicBitmap& Photo() {
 
 bool WritePpm(const TicBitmap& image, const char* path) {
     FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     std::fprintf(f, "P6\n%d %d\n255\n", image.Width(), image.Height());
     std::string row(std::size_t(image.Width()) * 3, '\0');
     for (int y = 0; y < image.Height(); ++y) {
@@ -155,12 +157,14 @@ int main(int argc, char** argv) {
     const char* flag = "--write-photo=";
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) {
-            if (WritePpm(Photo(), argv[i] + std::strlen(flag))) return 0;
+            if (WritePpm(Photo(), argv[i] + std::strlen(flag)))
+                return 0;
             std::fprintf(stderr, "cannot write %s\n", argv[i] + std::strlen(flag));
             return 1;
         }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

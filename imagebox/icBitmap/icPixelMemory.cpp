@@ -29,25 +29,31 @@ std::size_t RoundUp(std::size_t bytes) {
 }  // namespace
 
 std::uint8_t* AllocatePixels(std::size_t bytes) {
-    if (bytes == 0) return nullptr;
-    if (!IsKernelArea(bytes)) return static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+    if (bytes == 0)
+        return nullptr;
+    if (!IsKernelArea(bytes))
+        return static_cast<std::uint8_t*>(std::calloc(bytes, 1));
     // Map one huge page more than needed and give back the unaligned head and tail. Fresh
     // anonymous pages are zero, so nothing is written here.
     const std::size_t size = RoundUp(bytes);
     const std::size_t mapped = size + kHugePage;
     void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED) return nullptr;
+    if (base == MAP_FAILED)
+        return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(base);
     const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-    if (aligned > start) munmap(base, aligned - start);
+    if (aligned > start)
+        munmap(base, aligned - start);
     const std::uintptr_t end = start + mapped;
-    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+    if (end > aligned + size)
+        munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
     madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
     return reinterpret_cast<std::uint8_t*>(aligned);
 }
 
 void FreePixels(std::uint8_t* area, std::size_t bytes) {
-    if (!area) return;
+    if (!area)
+        return;
     if (IsKernelArea(bytes))
         munmap(area, RoundUp(bytes));
     else
@@ -55,7 +61,8 @@ void FreePixels(std::uint8_t* area, std::size_t bytes) {
 }
 
 PixelBuffer::PixelBuffer(std::size_t bytes) : data_(AllocatePixels(bytes)), size_(bytes) {
-    if (bytes > 0 && !data_) throw std::bad_alloc();
+    if (bytes > 0 && !data_)
+        throw std::bad_alloc();
 }
 
 void PixelBuffer::Swap(PixelBuffer& other) noexcept {

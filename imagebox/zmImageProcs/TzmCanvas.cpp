@@ -33,32 +33,53 @@ namespace {
 // Dash patterns of styled 1-pixel pens, in pixels on, off, on, off ...
 std::vector<int> DashPattern(int style) {
     switch (style) {
-        case psDash: return {18, 6};
-        case psDot: return {3, 3};
-        case psDashDot: return {9, 6, 3, 6};
-        case psDashDotDot: return {9, 3, 3, 3, 3, 3};
-        default: return {};
+        case psDash:
+            return {18, 6};
+        case psDot:
+            return {3, 3};
+        case psDashDot:
+            return {9, 6, 3, 6};
+        case psDashDotDot:
+            return {9, 3, 3, 3, 3, 3};
+        default:
+            return {};
     }
 }
 
 std::uint8_t Rop2(int mode, std::uint8_t p, std::uint8_t d) {
     switch (mode) {
-        case pmBlack: return 0;
-        case pmWhite: return 255;
-        case pmNop: return d;
-        case pmNot: return std::uint8_t(~d);
-        case pmNotCopy: return std::uint8_t(~p);
-        case pmMergePenNot: return std::uint8_t(p | ~d);
-        case pmMaskPenNot: return std::uint8_t(p & ~d);
-        case pmMergeNotPen: return std::uint8_t(~p | d);
-        case pmMaskNotPen: return std::uint8_t(~p & d);
-        case pmMerge: return std::uint8_t(p | d);
-        case pmNotMerge: return std::uint8_t(~(p | d));
-        case pmMask: return std::uint8_t(p & d);
-        case pmNotMask: return std::uint8_t(~(p & d));
-        case pmXor: return std::uint8_t(p ^ d);
-        case pmNotXor: return std::uint8_t(~(p ^ d));
-        default: return p;  // pmCopy, and values outside the table
+        case pmBlack:
+            return 0;
+        case pmWhite:
+            return 255;
+        case pmNop:
+            return d;
+        case pmNot:
+            return std::uint8_t(~d);
+        case pmNotCopy:
+            return std::uint8_t(~p);
+        case pmMergePenNot:
+            return std::uint8_t(p | ~d);
+        case pmMaskPenNot:
+            return std::uint8_t(p & ~d);
+        case pmMergeNotPen:
+            return std::uint8_t(~p | d);
+        case pmMaskNotPen:
+            return std::uint8_t(~p & d);
+        case pmMerge:
+            return std::uint8_t(p | d);
+        case pmNotMerge:
+            return std::uint8_t(~(p | d));
+        case pmMask:
+            return std::uint8_t(p & d);
+        case pmNotMask:
+            return std::uint8_t(~(p & d));
+        case pmXor:
+            return std::uint8_t(p ^ d);
+        case pmNotXor:
+            return std::uint8_t(~(p ^ d));
+        default:
+            return p;  // pmCopy, and values outside the table
     }
 }
 
@@ -78,7 +99,8 @@ public:
     Value ValueOf(TColor color) {
         Value v{ColorBlue(color), ColorGreen(color), ColorRed(color), 0};
         if (bpp_ <= 8) {
-            if (!nearest_) nearest_ = std::make_unique<TNearestColorMap>(image_.Palette());
+            if (!nearest_)
+                nearest_ = std::make_unique<TNearestColorMap>(image_.Palette());
             v.index = nearest_->Nearest(v.r, v.g, v.b);
         }
         return v;
@@ -106,13 +128,20 @@ private:
 bool HatchCovers(int style, int x, int y) {
     const int hx = x & 7, hy = y & 7;
     switch (style) {
-        case bsHorizontal: return hy == 7;
-        case bsVertical: return hx == 7;
-        case bsFDiagonal: return hx == hy;
-        case bsBDiagonal: return hx == 7 - hy;
-        case bsCross: return hx == 7 || hy == 7;
-        case bsDiagCross: return hx == hy || hx == 7 - hy;
-        default: return true;  // solid, and values outside the table
+        case bsHorizontal:
+            return hy == 7;
+        case bsVertical:
+            return hx == 7;
+        case bsFDiagonal:
+            return hx == hy;
+        case bsBDiagonal:
+            return hx == 7 - hy;
+        case bsCross:
+            return hx == 7 || hy == 7;
+        case bsDiagCross:
+            return hx == hy || hx == 7 - hy;
+        default:
+            return true;  // solid, and values outside the table
     }
 }
 
@@ -154,7 +183,8 @@ private:
             }
         }
         const int mx = x - left_, my = y - top_;
-        if (mx < 0 || my < 0 || mx >= on_.width() || my >= on_.height()) return;
+        if (mx < 0 || my < 0 || mx >= on_.width() || my >= on_.height())
+            return;
         if (dash)
             on_.scanLine(my)[mx] = 255;
         else if (gaps_)
@@ -198,45 +228,55 @@ QFont TzmFont::ToQFont(bool antialias) const {
 }
 
 TColor TzmCanvas::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.Width() || y >= image_.Height()) return TColor(0xFFFFFFFF);
+    if (x < 0 || y < 0 || x >= image_.Width() || y >= image_.Height())
+        return TColor(0xFFFFFFFF);
     return image_.PixelColor(x, y);
 }
 
 void TzmCanvas::SetPixel(int x, int y, TColor color) {
-    if (x < 0 || y < 0 || x >= image_.Width() || y >= image_.Height()) return;
+    if (x < 0 || y < 0 || x >= image_.Width() || y >= image_.Height())
+        return;
     PixelWriter writer(image_);
-    if (writer.Handles()) writer.Apply(x, y, writer.ValueOf(color), pmCopy);
+    if (writer.Handles())
+        writer.Apply(x, y, writer.ValueOf(color), pmCopy);
 }
 
 void TzmCanvas::ApplyPen(const Mask& mask) {
     PixelWriter writer(image_);
-    if (mask.Empty() || !writer.Handles()) return;
+    if (mask.Empty() || !writer.Handles())
+        return;
     const auto value = writer.ValueOf(Pen.Color);
     for (int y = 0; y < mask.bits.height(); ++y)
         for (int x = 0; x < mask.bits.width(); ++x)
-            if (mask.At(x, y)) writer.Apply(mask.left + x, mask.top + y, value, Pen.Mode);
+            if (mask.At(x, y))
+                writer.Apply(mask.left + x, mask.top + y, value, Pen.Mode);
 }
 
 void TzmCanvas::ApplyPenGaps(const Mask& mask) {
     // The gaps of a styled pen take the background colour, which is the brush colour while
     // the brush is solid (otherwise the background mode is transparent).
-    if (Brush.Style != bsSolid) return;
+    if (Brush.Style != bsSolid)
+        return;
     PixelWriter writer(image_);
-    if (mask.Empty() || !writer.Handles()) return;
+    if (mask.Empty() || !writer.Handles())
+        return;
     const auto value = writer.ValueOf(Brush.Color);
     for (int y = 0; y < mask.bits.height(); ++y)
         for (int x = 0; x < mask.bits.width(); ++x)
-            if (mask.At(x, y)) writer.Apply(mask.left + x, mask.top + y, value, Pen.Mode);
+            if (mask.At(x, y))
+                writer.Apply(mask.left + x, mask.top + y, value, Pen.Mode);
 }
 
 void TzmCanvas::ApplyBrush(const Mask& mask) {
     PixelWriter writer(image_);
-    if (mask.Empty() || !writer.Handles() || !BrushVisible()) return;
+    if (mask.Empty() || !writer.Handles() || !BrushVisible())
+        return;
     const auto value = writer.ValueOf(Brush.Color);
     for (int y = 0; y < mask.bits.height(); ++y)
         for (int x = 0; x < mask.bits.width(); ++x) {
             const int ix = mask.left + x, iy = mask.top + y;
-            if (mask.At(x, y) && HatchCovers(Brush.Style, ix, iy)) writer.Apply(ix, iy, value, Pen.Mode);
+            if (mask.At(x, y) && HatchCovers(Brush.Style, ix, iy))
+                writer.Apply(ix, iy, value, Pen.Mode);
         }
 }
 
@@ -244,9 +284,11 @@ void TzmCanvas::DrawPath(const QPainterPath& path, bool closed, bool filled) {
     const int w = std::max(1, Pen.Width);
     const bool thin = w <= 1;
     const int margin = w + 2;
-    const QRect box = path.controlPointRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    const QRect box =
+        path.controlPointRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
     const QRect clip = box.intersected(QRect(0, 0, image_.Width(), image_.Height()));
-    if (clip.isEmpty()) return;
+    if (clip.isEmpty())
+        return;
 
     Mask outline{clip.left(), clip.top(), {}}, gaps{clip.left(), clip.top(), {}};
     if (PenVisible()) {
@@ -254,7 +296,8 @@ void TzmCanvas::DrawPath(const QPainterPath& path, bool closed, bool filled) {
         if (thin) {
             // Pixel-exact outline: every edge of the flattened figure without its last point.
             const std::vector<int> pattern = DashPattern(Pen.Style);
-            if (!pattern.empty()) gaps.bits = BlankMask(clip.width(), clip.height());
+            if (!pattern.empty())
+                gaps.bits = BlankMask(clip.width(), clip.height());
             LineWalker walker(outline.bits, gaps.bits.isNull() ? nullptr : &gaps.bits, clip.left(),
                               clip.top(), pattern);
             for (const QPolygonF& poly : path.toSubpathPolygons()) {
@@ -271,7 +314,8 @@ void TzmCanvas::DrawPath(const QPainterPath& path, bool closed, bool filled) {
             p.setPen(QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
             QPainterPath stroke = path;
-            if (closed) stroke.closeSubpath();
+            if (closed)
+                stroke.closeSubpath();
             p.drawPath(stroke);
         }
     }
@@ -293,12 +337,14 @@ void TzmCanvas::DrawPath(const QPainterPath& path, bool closed, bool filled) {
                 const std::uint8_t* on = outline.bits.constScanLine(y);
                 const std::uint8_t* gap = gaps.Empty() ? nullptr : gaps.bits.constScanLine(y);
                 for (int x = 0; x < clip.width(); ++x)
-                    if (on[x] || (gap && gap[x])) in[x] = 0;
+                    if (on[x] || (gap && gap[x]))
+                        in[x] = 0;
             }
     }
     // The inside first, then the outline, as the device draws them.
     ApplyBrush(inside);
-    if (!gaps.Empty()) ApplyPenGaps(gaps);
+    if (!gaps.Empty())
+        ApplyPenGaps(gaps);
     ApplyPen(outline);
 }
 
@@ -312,8 +358,10 @@ void TzmCanvas::LineTo(int x, int y) {
 }
 
 void TzmCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
     // The figure runs through the pixels x1 .. x2 - 1 and y1 .. y2 - 1; filled without a pen it
     // covers x1 .. x2 - 2, one pixel less each way.
     QPainterPath path;
@@ -323,16 +371,20 @@ void TzmCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TzmCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
     QPainterPath path;
     path.addEllipse(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
     DrawPath(path, true, true);
 }
 
 void TzmCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
     QPainterPath path;
     path.addRoundedRect(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1), std::abs(cornerWidth) / 2.0,
                         std::abs(cornerHeight) / 2.0);
@@ -346,8 +398,10 @@ enum class ArcKind { Arc, Chord, Pie };
 // The elliptic arc of the box from the ray through (x3, y3) counter-clockwise to the ray
 // through (x4, y4); rays that coincide give the whole ellipse.
 QPainterPath ArcPath(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, ArcKind kind) {
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
     const QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
     const QPointF c = box.center();
     // Angles on the ellipse (y up), so that the ray through a point meets the ellipse there.
@@ -357,7 +411,8 @@ QPainterPath ArcPath(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int
     };
     const double start = angle(x3, y3);
     double sweep = angle(x4, y4) - start;
-    while (sweep <= 0) sweep += 360.0;
+    while (sweep <= 0)
+        sweep += 360.0;
     QPainterPath path;
     if (kind == ArcKind::Pie) {
         path.moveTo(c);
@@ -366,7 +421,8 @@ QPainterPath ArcPath(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int
     } else {
         path.arcMoveTo(box, start);
         path.arcTo(box, start, sweep);
-        if (kind == ArcKind::Chord) path.closeSubpath();
+        if (kind == ArcKind::Chord)
+            path.closeSubpath();
     }
     return path;
 }
@@ -386,21 +442,24 @@ void TzmCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 }
 
 void TzmCanvas::Polygon(const std::vector<QPoint>& points) {
-    if (points.empty()) return;
+    if (points.empty())
+        return;
     QPainterPath path;
     path.addPolygon(QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.end()))));
     DrawPath(path, true, true);
 }
 
 void TzmCanvas::Polyline(const std::vector<QPoint>& points) {
-    if (points.size() < 2) return;
+    if (points.size() < 2)
+        return;
     QPainterPath path;
     path.addPolygon(QPolygonF(QPolygon(QList<QPoint>(points.begin(), points.end()))));
     DrawPath(path, false, false);
 }
 
 void TzmCanvas::PolyBezier(const std::vector<QPoint>& points) {
-    if (points.size() < 4 || (points.size() - 1) % 3 != 0) return;
+    if (points.size() < 4 || (points.size() - 1) % 3 != 0)
+        return;
     QPainterPath path;
     path.moveTo(points[0]);
     for (std::size_t i = 1; i + 2 < points.size(); i += 3)
@@ -410,7 +469,8 @@ void TzmCanvas::PolyBezier(const std::vector<QPoint>& points) {
 
 void TzmCanvas::FillRect(int x1, int y1, int x2, int y2) {
     PixelWriter writer(image_);
-    if (!writer.Handles() || !BrushVisible()) return;
+    if (!writer.Handles() || !BrushVisible())
+        return;
     const auto value = writer.ValueOf(Brush.Color);
     x1 = std::max(std::min(x1, x2), 0);
     y1 = std::max(std::min(y1, y2), 0);
@@ -418,19 +478,22 @@ void TzmCanvas::FillRect(int x1, int y1, int x2, int y2) {
     y2 = std::min(std::max(y1, y2), image_.Height());
     for (int y = y1; y < y2; ++y)
         for (int x = x1; x < x2; ++x)
-            if (HatchCovers(Brush.Style, x, y)) writer.Apply(x, y, value, pmCopy);
+            if (HatchCovers(Brush.Style, x, y))
+                writer.Apply(x, y, value, pmCopy);
 }
 
 void TzmCanvas::FloodFill(int x, int y, TColor color, int style) {
     const int w = image_.Width(), h = image_.Height();
     PixelWriter writer(image_);
-    if (x < 0 || y < 0 || x >= w || y >= h || !writer.Handles() || !BrushVisible()) return;
+    if (x < 0 || y < 0 || x >= w || y >= h || !writer.Handles() || !BrushVisible())
+        return;
     const TColor target = color & 0xFFFFFFu;
     auto inArea = [&](int px, int py) {
         const bool same = (image_.PixelColor(px, py) & 0xFFFFFFu) == target;
         return style == fsBorder ? !same : same;
     };
-    if (!inArea(x, y)) return;
+    if (!inArea(x, y))
+        return;
     // Scan-line fill over a visited map, so a brush of the area's own colour still ends.
     std::vector<std::uint8_t> visited(std::size_t(w) * std::size_t(h), 0);
     std::vector<QPoint> stack{{x, y}};
@@ -439,18 +502,24 @@ void TzmCanvas::FloodFill(int x, int y, TColor color, int style) {
         stack.pop_back();
         const int sy = seed.y();
         std::uint8_t* row = visited.data() + std::size_t(sy) * std::size_t(w);
-        if (row[seed.x()] || !inArea(seed.x(), sy)) continue;
+        if (row[seed.x()] || !inArea(seed.x(), sy))
+            continue;
         int l = seed.x(), r = seed.x();
-        while (l > 0 && !row[l - 1] && inArea(l - 1, sy)) --l;
-        while (r + 1 < w && !row[r + 1] && inArea(r + 1, sy)) ++r;
-        for (int i = l; i <= r; ++i) row[i] = 1;
+        while (l > 0 && !row[l - 1] && inArea(l - 1, sy))
+            --l;
+        while (r + 1 < w && !row[r + 1] && inArea(r + 1, sy))
+            ++r;
+        for (int i = l; i <= r; ++i)
+            row[i] = 1;
         for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= h) continue;
+            if (ny < 0 || ny >= h)
+                continue;
             const std::uint8_t* next = visited.data() + std::size_t(ny) * std::size_t(w);
             bool open = false;
             for (int i = l; i <= r; ++i) {
                 const bool candidate = !next[i] && inArea(i, ny);
-                if (candidate && !open) stack.push_back({i, ny});
+                if (candidate && !open)
+                    stack.push_back({i, ny});
                 open = candidate;
             }
         }
@@ -459,7 +528,8 @@ void TzmCanvas::FloodFill(int x, int y, TColor color, int style) {
     for (int py = 0; py < h; ++py) {
         const std::uint8_t* row = visited.data() + std::size_t(py) * std::size_t(w);
         for (int px = 0; px < w; ++px)
-            if (row[px] && HatchCovers(Brush.Style, px, py)) writer.Apply(px, py, value, pmCopy);
+            if (row[px] && HatchCovers(Brush.Style, px, py))
+                writer.Apply(px, py, value, pmCopy);
     }
 }
 
@@ -472,7 +542,8 @@ int TzmCanvas::TextHeight() const {
 }
 
 void TzmCanvas::TextOut(int x, int y, const QString& text) {
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     const QFont font = Font.ToQFont();
     const QFontMetrics fm(font);
     const int width = fm.horizontalAdvance(text), height = fm.height();
@@ -483,9 +554,11 @@ void TzmCanvas::TextOut(int x, int y, const QString& text) {
     const QRectF cell(0, 0, std::max(width, 1), height);
     const QRect box = turn.mapRect(cell).toAlignedRect().adjusted(-2, -2, 2, 2);
     const QRect clip = box.intersected(QRect(0, 0, image_.Width(), image_.Height()));
-    if (clip.isEmpty()) return;
+    if (clip.isEmpty())
+        return;
 
-    Mask background{clip.left(), clip.top(), {}}, glyphs{clip.left(), clip.top(), BlankMask(clip.width(), clip.height())};
+    Mask background{clip.left(), clip.top(), {}},
+        glyphs{clip.left(), clip.top(), BlankMask(clip.width(), clip.height())};
     if (Brush.Style == bsSolid) {
         background.bits = BlankMask(clip.width(), clip.height());
         QPainter p(&background.bits);
@@ -505,7 +578,8 @@ void TzmCanvas::TextOut(int x, int y, const QString& text) {
         p.drawText(QPointF(0, fm.ascent()), text);
     }
     PixelWriter writer(image_);
-    if (!writer.Handles()) return;
+    if (!writer.Handles())
+        return;
     const auto ink = writer.ValueOf(Pen.Color);
     const auto paper = writer.ValueOf(Brush.Color);
     for (int yy = 0; yy < clip.height(); ++yy)

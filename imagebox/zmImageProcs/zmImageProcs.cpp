@@ -29,7 +29,8 @@ TicBitmap CopyPatch(const TicBitmap& image, const QRect& patch) {
         std::uint8_t* row = b.ScanLine(y);
         std::memset(row, 255, std::size_t(patch.width()) * 3);
         const int iy = patch.top() + y;
-        if (iy < 0 || iy >= image.Height()) continue;
+        if (iy < 0 || iy >= image.Height())
+            continue;
         const int x0 = std::max(0, -patch.left());
         const int x1 = std::min(patch.width(), image.Width() - patch.left());
         if (x0 < x1)
@@ -44,13 +45,15 @@ TicBitmap CopyPatch(const TicBitmap& image, const QRect& patch) {
 TicBitmap WhiteBitmap(int width, int height) {
     TicBitmap b;
     b.SetSize(width, height, 24);
-    for (int y = 0; y < height; ++y) std::memset(b.ScanLine(y), 255, std::size_t(width) * 3);
+    for (int y = 0; y < height; ++y)
+        std::memset(b.ScanLine(y), 255, std::size_t(width) * 3);
     b.DetectColorFormat();
     return b;
 }
 
 void MakeTrueColor(TicBitmap& image) {
-    if (image.BitsPerPixel() != 24) image.SetColorFormat(cf24bit);
+    if (image.BitsPerPixel() != 24)
+        image.SetColorFormat(cf24bit);
 }
 
 // The drawing of one figure at a scale, given a canvas on the enlarged bitmap.
@@ -60,7 +63,8 @@ using Figure = std::function<void(TzmCanvas&)>;
 // and brush (pen width times `scale`), and in black on white for the mask.
 void DrawAntialiased(TzmCanvas& canvas, const QRect& patch, int scale, int filter,
                      const Figure& figure, bool maskPenAsImage) {
-    if (patch.width() <= 0 || patch.height() <= 0) return;
+    if (patch.width() <= 0 || patch.height() <= 0)
+        return;
     TicBitmap& image = canvas.Image();
     const TicBitmap background = CopyPatch(image, patch);
     const int bw = patch.width() * scale, bh = patch.height() * scale;
@@ -109,12 +113,24 @@ void DrawShapeAntialiased(ShapeKind kind, int x1, int y1, int x2, int y2, int x3
     auto my = [&](int y) { return (y - top) * 2; };
     const Figure figure = [&](TzmCanvas& c) {
         switch (kind) {
-            case ShapeKind::Arc: c.Arc(mx(x1), my(y1), mx(x2), my(y2), mx(x3), my(y3), mx(x4), my(y4)); break;
-            case ShapeKind::Chord: c.Chord(mx(x1), my(y1), mx(x2), my(y2), mx(x3), my(y3), mx(x4), my(y4)); break;
-            case ShapeKind::Pie: c.Pie(mx(x1), my(y1), mx(x2), my(y2), mx(x3), my(y3), mx(x4), my(y4)); break;
-            case ShapeKind::Ellipse: c.Ellipse(mx(x1), my(y1), mx(x2), my(y2)); break;
-            case ShapeKind::Rectangle: c.Rectangle(mx(x1), my(y1), mx(x2), my(y2)); break;
-            case ShapeKind::RoundRect: c.RoundRect(mx(x1), my(y1), mx(x2), my(y2), x3 * 2, y3 * 2); break;
+            case ShapeKind::Arc:
+                c.Arc(mx(x1), my(y1), mx(x2), my(y2), mx(x3), my(y3), mx(x4), my(y4));
+                break;
+            case ShapeKind::Chord:
+                c.Chord(mx(x1), my(y1), mx(x2), my(y2), mx(x3), my(y3), mx(x4), my(y4));
+                break;
+            case ShapeKind::Pie:
+                c.Pie(mx(x1), my(y1), mx(x2), my(y2), mx(x3), my(y3), mx(x4), my(y4));
+                break;
+            case ShapeKind::Ellipse:
+                c.Ellipse(mx(x1), my(y1), mx(x2), my(y2));
+                break;
+            case ShapeKind::Rectangle:
+                c.Rectangle(mx(x1), my(y1), mx(x2), my(y2));
+                break;
+            case ShapeKind::RoundRect:
+                c.RoundRect(mx(x1), my(y1), mx(x2), my(y2), x3 * 2, y3 * 2);
+                break;
             case ShapeKind::Line:
                 c.MoveTo(mx(x1), my(y1));
                 c.LineTo(mx(x2), my(y2));
@@ -126,7 +142,8 @@ void DrawShapeAntialiased(ShapeKind kind, int x1, int y1, int x2, int y2, int x3
 
 void DrawPolyAntialiased(const std::vector<QPoint>& points, int lastIndex, TzmCanvas& canvas,
                          int filter, bool closed) {
-    if (lastIndex < 0 || points.empty()) return;
+    if (lastIndex < 0 || points.empty())
+        return;
     const std::size_t count = std::min(points.size(), std::size_t(lastIndex) + 1);
     MakeTrueColor(canvas.Image());
     // The work area is the figure's bounding box widened by the pen and by the reach of the
@@ -138,8 +155,7 @@ void DrawPolyAntialiased(const std::vector<QPoint>& points, int lastIndex, TzmCa
         top = std::min(top, points[i].y());
         bottom = std::max(bottom, points[i].y());
     }
-    const int reach =
-        canvas.Pen.Width + int(std::ceil(icResample::DirectFilter(filter).support));
+    const int reach = canvas.Pen.Width + int(std::ceil(icResample::DirectFilter(filter).support));
     left -= reach;
     top -= reach;
     right += reach;
@@ -161,10 +177,12 @@ void DrawPolyAntialiased(const std::vector<QPoint>& points, int lastIndex, TzmCa
 int Quadrant(double theta) {
     if (theta >= 1) {
         int r = RoundEven(theta);
-        if (theta > 360) r %= 360;
+        if (theta > 360)
+            r %= 360;
         return r / 90;
     }
-    if (theta > -360) return 3 - RoundEven(-theta) / 90;
+    if (theta > -360)
+        return 3 - RoundEven(-theta) / 90;
     return 3 - ((-RoundEven(theta)) % 360) / 90;
 }
 
@@ -172,7 +190,8 @@ int Quadrant(double theta) {
 
 QStringList SplitTextLines(const QString& text) {
     QStringList lines;
-    if (text.isEmpty()) return lines;
+    if (text.isEmpty())
+        return lines;
     QString line;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -195,16 +214,19 @@ QStringList SplitTextLines(const QString& text) {
 
 void MeasureTextLines(const TzmCanvas& canvas, const QString& text, int& width, int& height) {
     const QStringList lines = SplitTextLines(text);
-    if (lines.isEmpty()) return;
+    if (lines.isEmpty())
+        return;
     int widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, canvas.TextExtent(line));
+    for (const QString& line : lines)
+        widest = std::max(widest, canvas.TextExtent(line));
     width = widest;
     height = int(lines.size()) * canvas.TextHeight();
 }
 
 void TextOutLines(TzmCanvas& canvas, const QString& text, int x, int justification, int y) {
     const QStringList lines = SplitTextLines(text);
-    if (lines.isEmpty()) return;
+    if (lines.isEmpty())
+        return;
     int width = 0, height = 0;
     MeasureTextLines(canvas, text, width, height);
     const int lineHeight = canvas.TextHeight();
@@ -224,7 +246,8 @@ void TextOutLines(TzmCanvas& canvas, const QString& text, int x, int justificati
 
 void DrawTextAntialiased(TzmCanvas& canvas, int x, int y, int justification, int filter,
                          const QString& text) {
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     TicBitmap& image = canvas.Image();
     MakeTrueColor(image);
     const TzmFont& font = canvas.Font;
@@ -241,7 +264,9 @@ void DrawTextAntialiased(TzmCanvas& canvas, int x, int y, int justification, int
     const int boxH = RoundEven(std::fabs(s * w)) + RoundEven(std::fabs(c * h)) + 2 * m;
     int dx = 0, dy = 0;
     switch (Quadrant(theta)) {
-        case 0: dy = -RoundEven(s * w); break;
+        case 0:
+            dy = -RoundEven(s * w);
+            break;
         case 1:
             dx = RoundEven(c * w);
             dy = -RoundEven(std::fabs(s * w) + std::fabs(c * h));
@@ -250,11 +275,15 @@ void DrawTextAntialiased(TzmCanvas& canvas, int x, int y, int justification, int
             dx = -RoundEven(std::fabs(s * h) + std::fabs(c * w));
             dy = RoundEven(c * h);
             break;
-        case 3: dx = RoundEven(s * h); break;
-        default: break;
+        case 3:
+            dx = RoundEven(s * h);
+            break;
+        default:
+            break;
     }
     const QRect patch(x + dx - m, y + dy - m, boxW, boxH);
-    if (patch.width() <= 0 || patch.height() <= 0) return;
+    if (patch.width() <= 0 || patch.height() <= 0)
+        return;
     const TicBitmap background = CopyPatch(image, patch);
     const int bigW = RoundEven(boxW * double(scale)), bigH = RoundEven(scale * double(boxH));
     const int tx = RoundEven((m - dx) * double(scale)), ty = RoundEven(scale * double(m - dy));
@@ -290,8 +319,8 @@ void DrawTextAntialiased(TzmCanvas& canvas, int x, int y, int justification, int
     CombineByMask(image, background, renderedSmall, patch, maskSmall);
 }
 
-void AntialiasArc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                  TzmCanvas& canvas, int filter) {
+void AntialiasArc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, TzmCanvas& canvas,
+                  int filter) {
     DrawShapeAntialiased(ShapeKind::Arc, x1, y1, x2, y2, x3, y3, x4, y4, canvas, filter);
 }
 
@@ -300,8 +329,8 @@ void AntialiasChord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
     DrawShapeAntialiased(ShapeKind::Chord, x1, y1, x2, y2, x3, y3, x4, y4, canvas, filter);
 }
 
-void AntialiasPie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                  TzmCanvas& canvas, int filter) {
+void AntialiasPie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, TzmCanvas& canvas,
+                  int filter) {
     DrawShapeAntialiased(ShapeKind::Pie, x1, y1, x2, y2, x3, y3, x4, y4, canvas, filter);
 }
 

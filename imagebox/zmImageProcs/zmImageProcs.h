@@ -37,12 +37,12 @@ void DrawTextAntialiased(TzmCanvas& canvas, int x, int y, int justification, int
                          const QString& text);
 
 // Shapes with the canvas's pen and brush; coordinates as TzmCanvas takes them.
-void AntialiasArc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                  TzmCanvas& canvas, int filter);
+void AntialiasArc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, TzmCanvas& canvas,
+                  int filter);
 void AntialiasChord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
                     TzmCanvas& canvas, int filter);
-void AntialiasPie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                  TzmCanvas& canvas, int filter);
+void AntialiasPie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, TzmCanvas& canvas,
+                  int filter);
 void AntialiasEllipse(int x1, int y1, int x2, int y2, TzmCanvas& canvas, int filter);
 void AntialiasRectangle(int x1, int y1, int x2, int y2, TzmCanvas& canvas, int filter);
 void AntialiasRoundRect(int x1, int y1, int x2, int y2, int x3, int y3, TzmCanvas& canvas,

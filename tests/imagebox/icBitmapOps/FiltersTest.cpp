@@ -18,7 +18,8 @@ TicBitmap Reference(const TicBitmap& image, const TicBitmap::TKernel3& k) {
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int xx = x + dx, yy = y + dy;
-                        if (xx < 0 || yy < 0 || xx >= image.Width() || yy >= image.Height()) continue;
+                        if (xx < 0 || yy < 0 || xx >= image.Width() || yy >= image.Height())
+                            continue;
                         sum += k[dy + 1][dx + 1] * image.ScanLine(yy)[xx * 3 + c];
                         total += k[dy + 1][dx + 1];
                     }
@@ -41,8 +42,10 @@ TEST(Convolve, MatchesTheStraightSumAtEverySizeAndStrength) {
             const TicBitmap wantSharp = Reference(a, sharpen), wantBlur = Reference(b, blur);
             ASSERT_EQ(a.SharpenBy(v), 0);
             ASSERT_EQ(b.BlurBy(v), 0);
-            EXPECT_TRUE(test::SamePixels(a, wantSharp)) << "sharpen " << v << " " << s[0] << "x" << s[1];
-            EXPECT_TRUE(test::SamePixels(b, wantBlur)) << "blur " << v << " " << s[0] << "x" << s[1];
+            EXPECT_TRUE(test::SamePixels(a, wantSharp))
+                << "sharpen " << v << " " << s[0] << "x" << s[1];
+            EXPECT_TRUE(test::SamePixels(b, wantBlur))
+                << "blur " << v << " " << s[0] << "x" << s[1];
         }
 }
 
@@ -75,7 +78,8 @@ TEST(Convolve, FlatImagesStayFlatAndBadCallsChangeNothing) {
         image.SharpenBy(v);
         image.BlurBy(v);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 6; ++x) ASSERT_EQ(At(image, x, y), RGBColor(9, 130, 251)) << v;
+            for (int x = 0; x < 6; ++x)
+                ASSERT_EQ(At(image, x, y), RGBColor(9, 130, 251)) << v;
     }
     TicBitmap image = test::Random(5, 5, 24);
     TicBitmap before;

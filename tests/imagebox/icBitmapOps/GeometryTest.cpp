@@ -20,7 +20,8 @@ TEST(Rotate, QuarterTurnsMovePixelsExactly) {
     TicBitmap image;
     image.SetSize(3, 2, 24);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) image.SetPixelColor(x, y, TColor(x + 10 * y));
+        for (int x = 0; x < 3; ++x)
+            image.SetPixelColor(x, y, TColor(x + 10 * y));
     image.DetectColorFormat();
     TicBitmap ccw = Copy(image), cw = Copy(image), minus = Copy(image);
     ccw.Rotate(false, 0xFFFFFF, 90);
@@ -46,7 +47,8 @@ TEST(Rotate, FourQuarterTurnsAndTwoFlipsAreIdentityAtEveryDepth) {
         for (const auto& size : {std::pair{13, 7}, std::pair{1, 9}, std::pair{70, 66}}) {
             TicBitmap image = test::Random(size.first, size.second, bpp, 5);
             const TicBitmap original = Copy(image);
-            for (int i = 0; i < 4; ++i) image.Rotate(false, 0, 90);
+            for (int i = 0; i < 4; ++i)
+                image.Rotate(false, 0, 90);
             EXPECT_TRUE(test::SamePixels(image, original)) << bpp << " bits, rotate";
             TicBitmap turned = Copy(original);
             turned.Rotate(false, 0, 90);
@@ -191,7 +193,8 @@ TEST(Crop, InclusiveCornersBeyondTheEdges) {
         const TicBitmap before = Copy(packed);
         packed.Crop(3, 1, 30, 5);
         ASSERT_EQ(packed.Width(), 28);
-        for (int x = 0; x < 20; ++x) EXPECT_EQ(packed.PixelIndex(x, 2), before.PixelIndex(x + 3, 3));
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(packed.PixelIndex(x, 2), before.PixelIndex(x + 3, 3));
         EXPECT_EQ(packed.ColorFormat(), before.ColorFormat());
     }
 }

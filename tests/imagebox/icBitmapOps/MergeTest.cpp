@@ -14,7 +14,8 @@ TicBitmap Tagged(int width, int height) {
     TicBitmap image;
     image.SetSize(width, height, 24);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.SetPixelColor(x, y, RGBColor(10 * x + 1, y, 0));
+        for (int x = 0; x < width; ++x)
+            image.SetPixelColor(x, y, RGBColor(10 * x + 1, y, 0));
     image.DetectColorFormat();
     return image;
 }
@@ -39,8 +40,8 @@ TEST(Merge, TransparencyBlends) {
 TEST(Merge, Placements) {
     struct Case {
         int style, baseW, overW, left, top;
-        int bx, by;    // a base pixel ...
-        int ox, oy;    // ... showing this overlay pixel, or ox -1 for "unchanged"
+        int bx, by;  // a base pixel ...
+        int ox, oy;  // ... showing this overlay pixel, or ox -1 for "unchanged"
     };
     const Case cases[] = {
         {wmCentre, 25, 10, 0, 0, 7, 7, 0, 0},
@@ -112,16 +113,20 @@ TEST(Merge, OddWidthFourBitOverlayRepeatsFromItsRowStart) {
     TicBitmap overlay;
     overlay.SetSize(3, 1, 4);
     TPalette palette(16);
-    for (int i = 0; i < 16; ++i) palette[std::size_t(i)] = {std::uint8_t(i * 10), 0, 0};
+    for (int i = 0; i < 16; ++i)
+        palette[std::size_t(i)] = {std::uint8_t(i * 10), 0, 0};
     overlay.SetPalette(palette);
-    for (int x = 0; x < 3; ++x) overlay.SetPixelIndex(x, 0, x + 1);
+    for (int x = 0; x < 3; ++x)
+        overlay.SetPixelIndex(x, 0, x + 1);
     overlay.DetectColorFormat();
     for (int style : {wmTile, wmWrap}) {
         TicBitmap base = test::Solid24(8, 2, 0);
         base.Merge(overlay, false, 0, 0, style, 0, 0);
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(ColorRed(At(base, x, 0)), (x % 3 + 1) * 10) << x;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(ColorRed(At(base, x, 0)), (x % 3 + 1) * 10) << x;
         const int shift = style == wmWrap ? 8 % 3 : 0;
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(ColorRed(At(base, x, 1)), ((x + shift) % 3 + 1) * 10);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(ColorRed(At(base, x, 1)), ((x + shift) % 3 + 1) * 10);
     }
 }
 

@@ -17,6 +17,8 @@ TicBitmap Random(int width, int height, int bitsPerPixel, std::uint32_t seed = 1
 bool SamePixels(const TicBitmap& a, const TicBitmap& b);
 
 // Colour of a pixel as blue, green, red bytes packed like TColor (red low).
-inline TColor At(const TicBitmap& image, int x, int y) { return image.PixelColor(x, y); }
+inline TColor At(const TicBitmap& image, int x, int y) {
+    return image.PixelColor(x, y);
+}
 
 }  // namespace pixmoor::imagebox::test

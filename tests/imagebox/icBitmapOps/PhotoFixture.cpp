@@ -1,8 +1,8 @@
 #include "PhotoFixture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace pixmoor::test {
@@ -69,21 +69,28 @@ bool PhotoFixture::fromPpm(const QByteArray& ppm, int& w, int& h, std::vector<ui
     qsizetype pos = 0;
     auto token = [&]() -> QByteArray {
         for (;;) {  // white space and "#" comments
-            while (pos < ppm.size() && std::isspace(uchar(ppm[pos]))) ++pos;
-            if (pos >= ppm.size() || ppm[pos] != '#') break;
-            while (pos < ppm.size() && ppm[pos] != '\n') ++pos;
+            while (pos < ppm.size() && std::isspace(uchar(ppm[pos])))
+                ++pos;
+            if (pos >= ppm.size() || ppm[pos] != '#')
+                break;
+            while (pos < ppm.size() && ppm[pos] != '\n')
+                ++pos;
         }
         const qsizetype start = pos;
-        while (pos < ppm.size() && !std::isspace(uchar(ppm[pos]))) ++pos;
+        while (pos < ppm.size() && !std::isspace(uchar(ppm[pos])))
+            ++pos;
         return ppm.mid(start, pos - start);
     };
-    if (token() != "P6") return false;
+    if (token() != "P6")
+        return false;
     w = token().toInt();
     h = token().toInt();
-    if (token() != "255" || w <= 0 || h <= 0) return false;
+    if (token() != "255" || w <= 0 || h <= 0)
+        return false;
     ++pos;
     const std::size_t n = std::size_t(w) * std::size_t(h) * 3;
-    if (std::size_t(ppm.size() - pos) < n) return false;
+    if (std::size_t(ppm.size() - pos) < n)
+        return false;
     bgr.resize(n);
     for (std::size_t i = 0; i < n; i += 3) {
         bgr[i] = uint8_t(ppm[pos + qsizetype(i) + 2]);
@@ -94,9 +101,11 @@ bool PhotoFixture::fromPpm(const QByteArray& ppm, int& w, int& h, std::vector<ui
 }
 
 double MeanAbsDiff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size() || a.empty()) return 1e9;
+    if (a.size() != b.size() || a.empty())
+        return 1e9;
     double sum = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) sum += std::abs(int(a[i]) - int(b[i]));
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(a[i]) - int(b[i]));
     return sum / double(a.size());
 }
 

@@ -3,8 +3,8 @@
 #include "PhotoFixture.h"
 #include "tests/support/TestSupport.h"
 
-#include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <QStandardPaths>
 
 #include <numeric>
 #include <stdexcept>
@@ -15,7 +15,8 @@ namespace {
 struct Image24 {
     int width, height;
     std::vector<uint8_t> bytes;
-    Image24(int w, int h, uint8_t fill = 0) : width(w), height(h), bytes(std::size_t(w) * h * 3, fill) {}
+    Image24(int w, int h, uint8_t fill = 0)
+        : width(w), height(h), bytes(std::size_t(w) * h * 3, fill) {}
     Pixels24 view() { return {bytes.data(), std::ptrdiff_t(width) * 3, width, height}; }
 };
 
@@ -42,15 +43,16 @@ TEST(ResampleWeights, SupportAndFilterChoice) {
     EXPECT_DOUBLE_EQ(ResampleFilters[3].support, 1.5);
     EXPECT_DOUBLE_EQ(ResampleFilters[5].support, 3.0);
     // Box and any value outside 0..6 resample with Triangle.
-    for (int type : {0, 1, -1, 7, 255}) EXPECT_STREQ(DirectFilter(type).name, "Triangle") << type;
+    for (int type : {0, 1, -1, 7, 255})
+        EXPECT_STREQ(DirectFilter(type).name, "Triangle") << type;
     EXPECT_STREQ(DirectFilter(5).name, "Lanczos3");
     // A reduction by 4 with Lanczos3 reads 24 source samples per output away from the edges.
     EXPECT_EQ(BuildWeights(400, 100, ResampleFilters[5]).count[50], 24);
 }
 
 TEST(Resample24, ConstantImageStaysConstantUnderEveryFilter) {
-    const int sizes[][4] = {{37, 23, 5, 4}, {5, 4, 37, 23}, {1, 1, 9, 3}, {64, 48, 63, 47},
-                            {13, 9, 13, 9}};
+    const int sizes[][4] = {
+        {37, 23, 5, 4}, {5, 4, 37, 23}, {1, 1, 9, 3}, {64, 48, 63, 47}, {13, 9, 13, 9}};
     for (const auto& filter : ResampleFilters) {
         for (const auto& s : sizes) {
             Image24 src(s[0], s[1]);
@@ -62,7 +64,8 @@ TEST(Resample24, ConstantImageStaysConstantUnderEveryFilter) {
             Image24 dst(s[2], s[3]);
             Resample24(src.view(), dst.view(), filter);
             for (std::size_t i = 0; i < dst.bytes.size(); i += 3)
-                ASSERT_TRUE(dst.bytes[i] == 10 && dst.bytes[i + 1] == 128 && dst.bytes[i + 2] == 250)
+                ASSERT_TRUE(dst.bytes[i] == 10 && dst.bytes[i + 1] == 128 &&
+                            dst.bytes[i + 2] == 250)
                     << filter.name << " " << s[0] << "x" << s[1] << "->" << s[2] << "x" << s[3];
         }
     }
@@ -103,7 +106,8 @@ TEST(Resample24, TwoPixelRampDoublesIntoLinearSteps) {
 
 TEST(Resample24, Lanczos3StaysCloseToVips) {
     const QString vips = QStandardPaths::findExecutable("vips");
-    if (vips.isEmpty()) GTEST_SKIP() << "vips is not installed (bench/imageops_vips.sh installs it)";
+    if (vips.isEmpty())
+        GTEST_SKIP() << "vips is not installed (bench/imageops_vips.sh installs it)";
     test::ScratchDir dir;
     test::PhotoFixture photo(1200, 800);
     test::writeAll(dir.file("in.ppm"), photo.toPpm());

@@ -16,7 +16,8 @@ std::string MaskRun(const TicBitmap& image, int y) {
     int first = -1, last = -1;
     for (int x = 0; x < image.Width(); ++x)
         if (image.SelMask()[std::size_t(y) * std::size_t(image.Width()) + std::size_t(x)] == 1) {
-            if (first < 0) first = x;
+            if (first < 0)
+                first = x;
             last = x;
         }
     return first < 0 ? "" : std::to_string(first) + ".." + std::to_string(last);
@@ -97,21 +98,25 @@ TEST(IsBlank, TolerancePerDepth) {
         int bpp, darkPixels, tolerance;
         bool blank;
     };
-    const Case cases[] = {{24, 0, 0, true},   {24, 1, 100, true}, {24, 2, 100, false},
-                          {24, 1, 0, false},  {1, 1, 100, true},  {1, 2, 100, false},
-                          {8, 1, 100, true},  {8, 2, 100, false}, {4, 1, 100, true},
+    const Case cases[] = {{24, 0, 0, true},  {24, 1, 100, true}, {24, 2, 100, false},
+                          {24, 1, 0, false}, {1, 1, 100, true},  {1, 2, 100, false},
+                          {8, 1, 100, true}, {8, 2, 100, false}, {4, 1, 100, true},
                           {4, 2, 100, false}};
     for (const Case& c : cases) {
         TicBitmap image;
         image.SetSize(100, 100, c.bpp);
         if (c.bpp == 24) {
-            for (int y = 0; y < 100; ++y) std::fill_n(image.ScanLine(y), 300, 255);
-            for (int i = 0; i < c.darkPixels; ++i) image.SetPixelColor(i * 37, 99 - i, 0);
+            for (int y = 0; y < 100; ++y)
+                std::fill_n(image.ScanLine(y), 300, 255);
+            for (int i = 0; i < c.darkPixels; ++i)
+                image.SetPixelColor(i * 37, 99 - i, 0);
         } else {
             const int white = (1 << c.bpp) - 1;  // the grey ramp ends with white
             for (int y = 0; y < 100; ++y)
-                for (int x = 0; x < 100; ++x) image.SetPixelIndex(x, y, white);
-            for (int i = 0; i < c.darkPixels; ++i) image.SetPixelIndex(99 - i, i * 13, 0);
+                for (int x = 0; x < 100; ++x)
+                    image.SetPixelIndex(x, y, white);
+            for (int i = 0; i < c.darkPixels; ++i)
+                image.SetPixelIndex(99 - i, i * 13, 0);
         }
         image.DetectColorFormat();
         EXPECT_EQ(image.IsBlank(c.tolerance), c.blank)

@@ -78,7 +78,11 @@ TEST(AdjustTone, PaletteFormatsChangeThePaletteOnly) {
     bw.SetPalette({{0, 0, 0}, {255, 255, 255}});
     bw.DetectColorFormat();
     ASSERT_EQ(bw.ColorFormat(), cfMonoBW);
-    const TicBitmap bwBefore = [&] { TicBitmap c; c.Assign(bw); return c; }();
+    const TicBitmap bwBefore = [&] {
+        TicBitmap c;
+        c.Assign(bw);
+        return c;
+    }();
     EXPECT_EQ(bw.AdjustTone(100, true, true, true, 0), 0);
     EXPECT_TRUE(test::SamePixels(bw, bwBefore));
 

@@ -14,7 +14,8 @@ constexpr TColor kRed = RGBColor(255, 0, 0);
 TicBitmap White24(int w, int h) {
     TicBitmap image;
     image.SetSize(w, h, 24);
-    for (int y = 0; y < h; ++y) std::memset(image.ScanLine(y), 255, std::size_t(w) * 3);
+    for (int y = 0; y < h; ++y)
+        std::memset(image.ScanLine(y), 255, std::size_t(w) * 3);
     image.DetectColorFormat();
     return image;
 }
@@ -41,7 +42,8 @@ std::string Columns(const TicBitmap& image, int y, TColor color) {
     int first = -1, last = -1;
     for (int x = 0; x < image.Width(); ++x)
         if (image.PixelColor(x, y) == color) {
-            if (first < 0) first = x;
+            if (first < 0)
+                first = x;
             last = x;
         }
     return first < 0 ? "" : std::to_string(first) + ".." + std::to_string(last);
@@ -87,7 +89,8 @@ TEST(Canvas, LinesLeaveOutTheirLastPointAndEllipsesStayInTheBox) {
     int top = -1, bottom = -1;
     for (int y = 0; y < 80; ++y)
         if (image.PixelColor(50, y) == 0 && y >= 30) {
-            if (top < 0) top = y;
+            if (top < 0)
+                top = y;
             bottom = y;
         }
     EXPECT_EQ(top, 40);

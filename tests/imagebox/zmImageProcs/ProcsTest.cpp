@@ -12,7 +12,8 @@ constexpr TColor kRed = RGBColor(255, 0, 0);
 TicBitmap White24(int w, int h) {
     TicBitmap image;
     image.SetSize(w, h, 24);
-    for (int y = 0; y < h; ++y) std::memset(image.ScanLine(y), 255, std::size_t(w) * 3);
+    for (int y = 0; y < h; ++y)
+        std::memset(image.ScanLine(y), 255, std::size_t(w) * 3);
     image.DetectColorFormat();
     return image;
 }
@@ -35,7 +36,8 @@ QRect Changed(const TicBitmap& a, const TicBitmap& b) {
     QRect box;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
-            if (a.PixelColor(x, y) != b.PixelColor(x, y)) box |= QRect(x, y, 1, 1);
+            if (a.PixelColor(x, y) != b.PixelColor(x, y))
+                box |= QRect(x, y, 1, 1);
     return box;
 }
 
@@ -57,7 +59,8 @@ TEST(TextLines, Splitting) {
         {"a\rb\nc", {"a", "b", "c"}},
         {"a\n\n", {"a", ""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitTextLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitTextLines(QString::fromLatin1(c.text)), c.lines) << c.text;
 }
 
 TEST(TextLines, MeasureAndRightJustifiedOrigins) {
@@ -84,7 +87,8 @@ TEST(TextLines, MeasureAndRightJustifiedOrigins) {
     int first = -1, last = -1;
     for (int x = 0; x < 300; ++x)
         if (isInk(x, row1)) {
-            if (first < 0) first = x;
+            if (first < 0)
+                first = x;
             last = x;
         }
     EXPECT_EQ(first, 20 + w - shortExtent);
@@ -124,7 +128,8 @@ TEST(Antialias, FiguresPastTheEdgeAndFarFromTheOrigin) {
     TicBitmap grey;
     grey.SetSize(400, 300, 8);
     grey.SetPalette(GreyPalette(256));
-    for (int y = 0; y < 300; ++y) std::memset(grey.ScanLine(y), 90, 400);
+    for (int y = 0; y < 300; ++y)
+        std::memset(grey.ScanLine(y), 90, 400);
     grey.DetectColorFormat();
     TzmCanvas c2(grey);
     c2.Brush = {kRed, bsSolid};
