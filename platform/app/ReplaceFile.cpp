@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pixmoor::app {
@@ -41,8 +42,15 @@ bool replaceFile(const QString& target, const std::function<bool(const QString&)
         throw;
     }
     if (ok) {
-        if (info.exists())
+        // Keep the replaced file's mode; a new file gets the mode the umask gives new files
+        // (the temporary file was created private).
+        if (info.exists()) {
             QFile::setPermissions(tempPath, QFile(target).permissions());
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::chmod(QFile::encodeName(tempPath).constData(), 0666 & ~mask);
+        }
         ok = std::rename(QFile::encodeName(tempPath).constData(),
                          QFile::encodeName(info.absoluteFilePath()).constData()) == 0;
     }

@@ -39,4 +39,6 @@ TEST(ReplaceFile, ReplacesOnlyOnSuccessAndLeavesNoTemporaryFile) {
         return true;
     }));
     EXPECT_EQ(readAll(dir.file("fresh.png")), "x");
+    // A new file is readable by others like any new file, not private like the temporary one.
+    EXPECT_TRUE(QFile(dir.file("fresh.png")).permissions() & QFile::ReadOther);
 }
