@@ -232,10 +232,15 @@ void TBitmap::Assign(const QImage& source) {
                 break;
         }
         copy.SetSize(image.width(), image.height(), depth);
-        const std::size_t rowBytes = BytesPerLineFor(image.width(), depth);
+        // Only the bytes that hold pixels: QImage leaves its row padding uninitialised.
+        const std::size_t pixelBytes = (std::size_t(image.width()) * std::size_t(depth) + 7) / 8;
         for (int y = 0; y < image.height(); ++y)
-            std::memcpy(copy.ScanLine(y), image.constScanLine(y),
-                        std::min(rowBytes, std::size_t(image.bytesPerLine())));
+            std::memcpy(copy.ScanLine(y), image.constScanLine(y), pixelBytes);
+        if (depth == 1 && image.width() % 8 != 0) {
+            const auto keep = std::uint8_t(0xFF << (8 - image.width() % 8));
+            for (int y = 0; y < image.height(); ++y)
+                copy.ScanLine(y)[pixelBytes - 1] &= keep;
+        }
         if (depth <= 8 && image.format() != QImage::Format_Grayscale8) {
             TPalette palette;
             for (QRgb c : image.colorTable())

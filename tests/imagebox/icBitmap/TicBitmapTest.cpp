@@ -468,12 +468,16 @@ TEST(TicBitmapTest, QImageExchangeKeepsPixelsAndPalette) {
 
     QImage mono(9, 1, QImage::Format_MonoLSB);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    mono.fill(0);
-    mono.setPixel(8, 0, 1);
+    mono.fill(1);  // sets the padding bits as well
+    mono.setPixel(7, 0, 0);
     back.Assign(mono);
     EXPECT_EQ(back.BitsPerPixel(), 1);
     EXPECT_EQ(back.PixelIndex(8, 0), 1);
     EXPECT_EQ(back.PixelIndex(7, 0), 0);
+    // Only pixel bits come over; the padding stays zero.
+    EXPECT_EQ(back.ScanLine(0)[1], 0x80);
+    EXPECT_EQ(back.ScanLine(0)[2], 0);
+    EXPECT_EQ(back.ScanLine(0)[3], 0);
 }
 
 }  // namespace
