@@ -26,4 +26,18 @@ void writeAll(const QString& path, const QByteArray& data);
 int runProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
                int timeoutMs = 60000);
 
+// While it lives, writes of this process beyond `bytes` per file fail as on a full disk
+// (errno EFBIG, SIGXFSZ ignored): a write failure that works for every user, root included.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(qint64 bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    unsigned long long savedCurrent_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
 }  // namespace pixmoor::test

@@ -7,8 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/resource.h>
-#include <csignal>
+#include <memory>
 
 using namespace pixmoor::registry;
 using pixmoor::test::readAll;
@@ -263,12 +262,7 @@ TEST_F(Registry, AFailedWriteKeepsTheOldFileAndTheOldValue) {
     const QByteArray before = readAll(file_);
 
     // A file-size limit makes the next write fail like a full disk, for any user.
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = rlim_t(before.size() + 16);
-    ::setrlimit(RLIMIT_FSIZE, &small);
+    auto limit = std::make_unique<pixmoor::test::ScopedFileSizeLimit>(before.size() + 16);
     const QByteArray big(4096, 'b');
     const LONG failed = setText(key, "v", big);
     LONG batchFailed = 0;
@@ -276,8 +270,7 @@ TEST_F(Registry, AFailedWriteKeepsTheOldFileAndTheOldValue) {
         WriteBatch batch;
         EXPECT_EQ(setText(key, "v", big), ERROR_SUCCESS);
         batchFailed = batch.commit();
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        limit.reset();
         EXPECT_EQ(readAll(file_), before);
         EXPECT_EQ(batch.commit(), ERROR_SUCCESS);
     }
