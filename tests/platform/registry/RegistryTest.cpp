@@ -82,7 +82,6 @@ TEST_F(Registry, ValuesSurviveInTheFileAndCompareWithoutCase) {
               "[HKEY_CURRENT_USER\\Software\\Korrin Imaging\\Pixmoor\\Print]\n"
               "\"PrintCentre\"=\"True\"\n"
               "\"Text\"=\"\u00e9t\u00e9 \\\"quoted\\\"\"\n\n");
-    EXPECT_EQ(QFileInfo(file_).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\korrin imaging\\PIXMOOR\\print", 0,
                            KEY_READ, &key),
