@@ -1,0 +1,75 @@
+#include "platform/graphicengine/GraphicEngine.h"
+#include "platform/graphicengine/TiffFile.h"
+#include "platform/graphicengine/TiffToPdf.h"
+#include "tests/platform/graphicengine/Fixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace pixmoor::graphicengine;
+using namespace pixmoor::test::graphicengine;
+using pixmoor::test::readAll;
+using pixmoor::test::runProgram;
+using pixmoor::test::ScratchDir;
+using pixmoor::test::writeAll;
+
+namespace {
+
+// Stands in for the program's PDF writer: records the pages and writes a summary.
+struct RecordingWriter : PdfPageWriter {
+    QList<QSize> pages;
+    bool succeed = true;
+    void addPage(const QImage& page) override { pages << page.size(); }
+    bool save(const QString& path) override {
+        if (!succeed)
+            return false;
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(QByteArray::number(pages.size()) + " pages") > 0;
+    }
+};
+
+}  // namespace
+
+TEST(GraphicEngineTiffToPdf, EveryPageReachesThePdfWriter) {
+    ScratchDir dir;
+    QStringList pages;
+    for (int i = 0; i < 3; ++i) {
+        pages << dir.file(QStringLiteral("p%1.tif").arg(i));
+        TiffFile::write(pages.last(), patternImage(30 + i, 20));
+    }
+    const QString tiff = dir.file("scan.tif"), pdf = dir.file("scan.pdf");
+    ASSERT_EQ(runProgram("tiffcp", QStringList(pages) << tiff), 0);
+
+    GraphicEngine engine;
+    EXPECT_THROW(engine.ConvertTIFFToPDF(tiff, pdf, "Tarvik Pixmoor"), GraphicEngineError);  // no writer
+
+    QList<QSize> seen;
+    QString producer;
+    bool succeed = true;
+    TiffToPdf::setWriterFactory([&](const QString& p) {
+        producer = p;
+        struct Forward : RecordingWriter {
+            QList<QSize>* sink;
+            ~Forward() override { *sink = pages; }
+        };
+        auto forward = std::make_unique<Forward>();
+        forward->succeed = succeed;
+        forward->sink = &seen;
+        return std::unique_ptr<PdfPageWriter>(std::move(forward));
+    });
+    engine.ConvertTIFFToPDF(tiff, pdf, "Tarvik Pixmoor");
+    EXPECT_EQ(producer, "Tarvik Pixmoor");
+    EXPECT_EQ(seen, (QList<QSize>{{30, 20}, {31, 20}, {32, 20}}));
+    EXPECT_EQ(readAll(pdf), "3 pages");
+
+    // A writer that fails leaves the existing document alone.
+    succeed = false;
+    EXPECT_THROW(engine.ConvertTIFFToPDF(tiff, pdf, "x"), GraphicEngineError);
+    EXPECT_EQ(readAll(pdf), "3 pages");
+    writeAll(dir.file("bad.tif"), "II*\0garbage");
+    succeed = true;
+    EXPECT_THROW(engine.ConvertTIFFToPDF(dir.file("bad.tif"), pdf, "x"), GraphicEngineError);
+    EXPECT_EQ(readAll(pdf), "3 pages");
+    TiffToPdf::setWriterFactory(nullptr);
+}
