@@ -127,12 +127,6 @@ std::vector<std::uint8_t> BackgroundBytes(const TBitmap& image, TColor color, bo
     return {};
 }
 
-void FillPlane(BytePlane& plane, const std::vector<std::uint8_t>& pixel) {
-    const std::size_t n = pixel.size();
-    for (std::size_t i = 0; i + n <= plane.bytes.size(); i += n)
-        std::memcpy(plane.bytes.data() + i, pixel.data(), n);
-}
-
 // The picture of `image` as a plane of whole bytes (indices for 1 and 4 bits, else a copy).
 BytePlane ToPlane(const TBitmap& image) {
     if (IsPackedDepth(image.BitsPerPixel()))
@@ -483,19 +477,40 @@ void TicBitmap::Crop(int x1, int y1, int x2, int y2) {
     const int nw = CheckedSide(std::int64_t(x2) - x1 + 1);
     const int nh = CheckedSide(std::int64_t(y2) - y1 + 1);
     TBitmap area = SameKind(*this, nw, nh);
-    BytePlane from = ToPlane(*this);
-    BytePlane to{nw, nh, from.bytesPerPixel, {}};
-    to.bytes.resize(std::size_t(nw) * std::size_t(nh) * std::size_t(to.bytesPerPixel));
-    FillPlane(to, BackgroundBytes(*this, BGColor() & 0xFFFFFFu, true));
+    if (area.Empty()) {
+        TBitmap::Swap(area);
+        return;
+    }
+    const std::vector<std::uint8_t> background =
+        BackgroundBytes(*this, BGColor() & 0xFFFFFFu, true);
     // The part of the rectangle that lies on the old image.
     const int sx0 = std::max(x1, 0), sy0 = std::max(y1, 0);
     const int sx1 = std::min(x2, Width() - 1), sy1 = std::min(y2, Height() - 1);
-    const std::size_t bpp = std::size_t(from.bytesPerPixel);
-    if (sx0 <= sx1)
-        for (int y = sy0; y <= sy1; ++y)
-            std::memcpy(to.row(y - y1) + std::size_t(sx0 - x1) * bpp,
-                        from.row(y) + std::size_t(sx0) * bpp, std::size_t(sx1 - sx0 + 1) * bpp);
-    FromPlane(to, area);
+    const bool packed = IsPackedDepth(BitsPerPixel());
+    // Packed pixels go through one index byte each; whole-byte pixels are copied row by row.
+    const std::size_t bpp = packed ? 1 : std::size_t(BytesPerPixel(BitsPerPixel()));
+    std::vector<std::uint8_t> source(packed ? std::size_t(Width()) : 0);
+    std::vector<std::uint8_t> line(std::size_t(nw) * bpp);
+    std::vector<std::uint8_t> blank(line.size());
+    for (std::size_t i = 0; i + bpp <= blank.size(); i += bpp)
+        std::memcpy(blank.data() + i, background.data(), bpp);
+    for (int y = 0; y < nh; ++y) {
+        const int sy = y1 + y;
+        const bool onImage = sy >= sy0 && sy <= sy1 && sx0 <= sx1;
+        std::uint8_t* out = packed ? line.data() : area.ScanLine(y);
+        std::memcpy(out, blank.data(), blank.size());
+        if (onImage) {
+            const std::uint8_t* in = ScanLine(sy);
+            if (packed) {
+                icColorConvert::RowIndices(*this, sy, source.data());
+                in = source.data();
+            }
+            std::memcpy(out + std::size_t(sx0 - x1) * bpp, in + std::size_t(sx0) * bpp,
+                        std::size_t(sx1 - sx0 + 1) * bpp);
+        }
+        if (packed)
+            icColorConvert::PackRow(line.data(), nw, BitsPerPixel(), area.ScanLine(y));
+    }
     TBitmap::Swap(area);
 }
 

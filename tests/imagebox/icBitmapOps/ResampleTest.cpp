@@ -119,9 +119,13 @@ TEST(Resample24, Lanczos3StaysCloseToVips) {
     ASSERT_TRUE(test::PhotoFixture::fromPpm(test::readAll(dir.file("out.ppm")), w, h, theirs));
     ASSERT_EQ(w, 300);
     ASSERT_EQ(h, 200);
-    Image24 ours(300, 200);
-    Resample24({photo.bgr.data(), 1200 * 3, 1200, 800}, ours.view(), ResampleFilters[5]);
-    EXPECT_LT(test::MeanAbsDiff(ours.bytes, theirs), 3.0);
+    // One step, and the engine's resize with its reduction in steps of 0.6.
+    Image24 direct(300, 200);
+    Resample24({photo.bgr.data(), 1200 * 3, 1200, 800}, direct.view(), ResampleFilters[5]);
+    EXPECT_LT(test::MeanAbsDiff(direct.bytes, theirs), 1.5);
+    Image24 stepwise(300, 200);
+    ResampleReducing({photo.bgr.data(), 1200 * 3, 1200, 800}, stepwise.view(), 5);
+    EXPECT_LT(test::MeanAbsDiff(stepwise.bytes, theirs), 2.0);
 }
 
 }  // namespace
