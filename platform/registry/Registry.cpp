@@ -236,15 +236,13 @@ WriteBatch::~WriteBatch() {
     --r.batchDepth;
     if (r.hive && r.batchDepth == 0) {
         r.hive->setDeferred(false);
-        if (!committed_)
-            r.hive->flush();
+        r.hive->flush();
     }
 }
 
 LONG WriteBatch::commit() {
     Registry& r = registry();
     std::lock_guard guard(r.mutex);
-    committed_ = true;
     return r.currentHive().flush();
 }
 

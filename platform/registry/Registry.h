@@ -83,7 +83,7 @@ LONG RegCloseKey(HKEY key);
 LONG RegFlushKey(HKEY key);
 
 // While one exists, changes stay in memory; commit() writes them all in one file replacement.
-// The destructor commits what is still unwritten (its result is then lost: call commit()).
+// The destructor writes what is still unwritten (its result is then lost: call commit()).
 class WriteBatch {
 public:
     WriteBatch();
@@ -94,9 +94,6 @@ public:
     // Writes every change made since the batch began; a Win32 code (ERROR_DISK_FULL,
     // ERROR_ACCESS_DENIED...). On failure the file is left as it was and the changes stay pending.
     LONG commit();
-
-private:
-    bool committed_ = false;
 };
 
 // The path of the per-user hive file.
