@@ -1,7 +1,8 @@
 #include "controls/splitter/Splitter.h"
 
-#include "controls/common/Twips.h"
 #include "controls/theme/ThemeProvider.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/Conversions.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -55,13 +56,13 @@ void Splitter::InitProperties() {
     setOrientation(orientation_);
 }
 
-double Splitter::ScaleWidth() const { return width() * twipsPerPixelX(this); }
-double Splitter::ScaleHeight() const { return height() * twipsPerPixelY(this); }
+double Splitter::ScaleWidth() const { return width() * ui::twipsPerPixel(); }
+double Splitter::ScaleHeight() const { return height() * ui::twipsPerPixel(); }
 
 QRect Splitter::toPixels(const TwipsRect& r) const {
     // Edges are converted one by one so that neighbouring rectangles meet without a gap.
-    const double tx = twipsPerPixelX(this);
-    const double ty = twipsPerPixelY(this);
+    const double tx = ui::twipsPerPixel();
+    const double ty = ui::twipsPerPixel();
     const int left = int(std::lround(r.Left / tx));
     const int top = int(std::lround(r.Top / ty));
     const int right = int(std::lround((r.Left + r.Width) / tx));
@@ -289,7 +290,7 @@ void Splitter::picSplitter_MouseMove(int Button, int, double X, double Y) {
     const double extent = horizontal() ? ScaleHeight() : ScaleWidth();
     const double offset = horizontal() ? Y : X;
     const double barStart = horizontal() ? bar_.Top : bar_.Left;
-    const double c = std::nearbyint(barStart + offset);  // halves to even
+    const double c = vb::roundHalfEven(barStart + offset);
     if (intPart(extent * min_ / 100.0) < c && c < intPart(extent * max_ / 100.0)) {
         if (horizontal())
             setMover({0, barStart + offset, ScaleWidth(), double(width_)});
@@ -319,8 +320,8 @@ bool Splitter::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);
-        const double x = me->position().x() * twipsPerPixelX(this);
-        const double y = me->position().y() * twipsPerPixelY(this);
+        const double x = me->position().x() * ui::twipsPerPixel();
+        const double y = me->position().y() * ui::twipsPerPixel();
         const int shift = vbShift(me->modifiers());
         if (e->type() == QEvent::MouseButtonPress)
             picSplitter_MouseDown(vbButton(me->button()), shift, x, y);

@@ -18,8 +18,10 @@ quint32 rgbFromColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue())
 bool ThemeProvider::DrawThemeParentBackground(const QWidget* w, QPainter& p, const QRect& r) {
     if (!w)
         return false;
-    const QWidget* parent = w->parentWidget() ? w->parentWidget() : w;
-    p.fillRect(r, parent->palette().color(QPalette::Window));
+    // A parent that paints no background of its own leaves what is already there.
+    const QWidget* parent = w->parentWidget();
+    if (parent && parent->autoFillBackground())
+        p.fillRect(r, parent->palette().brush(parent->backgroundRole()));
     return true;
 }
 

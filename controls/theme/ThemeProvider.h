@@ -58,7 +58,8 @@ public:
     // Draws one part of a class in a state into `r`, clipped to `clip`.
     virtual bool DrawThemeBackground(QPainter& p, const QString& themeClass, int part, int state,
                                      const QRect& r, const QRect& clip) = 0;
-    // Paints, inside `r`, what the parent of `w` shows behind it.
+    // Paints, inside `r`, the background the parent of `w` paints behind it (nothing when the
+    // parent paints none).
     virtual bool DrawThemeParentBackground(const QWidget* w, QPainter& p, const QRect& r);
     // The part's content rectangle inside `r`.
     virtual bool GetThemeBackgroundContentRect(const QString& themeClass, int part, int state,

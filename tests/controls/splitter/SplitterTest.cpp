@@ -1,6 +1,6 @@
 #include "controls/splitter/Splitter.h"
 
-#include "controls/common/Twips.h"
+#include "platform/ui/Twips.h"
 #include "controls/theme/ThemeProvider.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ struct Host {
         window.resize(1000, 1000);
         window.show();  // hidden widgets get their resize only when shown
     }
-    double tpp() const { return pixmoor::twipsPerPixelX(split); }
+    double tpp() const { return pixmoor::ui::twipsPerPixel(); }
     void sizeTwips(double w, double h) { split->resize(int(w / tpp()), int(h / tpp())); }
 };
 
