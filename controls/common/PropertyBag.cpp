@@ -24,7 +24,9 @@ void PropertyBag::WriteProperty(const QString& name, const QVariant& value,
     values_.append({name, value});
 }
 
-bool PropertyBag::contains(const QString& name) const { return indexOf(name) >= 0; }
+bool PropertyBag::contains(const QString& name) const {
+    return indexOf(name) >= 0;
+}
 
 QStringList PropertyBag::names() const {
     QStringList out;

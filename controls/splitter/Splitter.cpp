@@ -24,7 +24,9 @@ int vbShift(Qt::KeyboardModifiers m) {
 }
 
 // Int() of the host language: the integer part towards minus infinity.
-qint32 intPart(double v) { return qint32(std::floor(v)); }
+qint32 intPart(double v) {
+    return qint32(std::floor(v));
+}
 
 }  // namespace
 
@@ -56,17 +58,20 @@ void Splitter::InitProperties() {
     setOrientation(orientation_);
 }
 
-double Splitter::ScaleWidth() const { return width() * ui::twipsPerPixel(); }
-double Splitter::ScaleHeight() const { return height() * ui::twipsPerPixel(); }
+double Splitter::ScaleWidth() const {
+    return width() * ui::twipsPerPixel();
+}
+double Splitter::ScaleHeight() const {
+    return height() * ui::twipsPerPixel();
+}
 
 QRect Splitter::toPixels(const TwipsRect& r) const {
     // Edges are converted one by one so that neighbouring rectangles meet without a gap.
-    const double tx = ui::twipsPerPixel();
-    const double ty = ui::twipsPerPixel();
-    const int left = int(std::lround(r.Left / tx));
-    const int top = int(std::lround(r.Top / ty));
-    const int right = int(std::lround((r.Left + r.Width) / tx));
-    const int bottom = int(std::lround((r.Top + r.Height) / ty));
+    const double tpp = ui::twipsPerPixel();
+    const int left = int(std::lround(r.Left / tpp));
+    const int top = int(std::lround(r.Top / tpp));
+    const int right = int(std::lround((r.Left + r.Width) / tpp));
+    const int bottom = int(std::lround((r.Top + r.Height) / tpp));
     return QRect(left, top, qMax(0, right - left), qMax(0, bottom - top));
 }
 
@@ -109,8 +114,7 @@ void Splitter::Refresh() {
             return;
         if (!rightOrBottomSet_)
             return;
-        movePane(rightOrBottom_, true,
-                 {0, bar_.Top + width_, innerW, innerH - bar_.Top - width_});
+        movePane(rightOrBottom_, true, {0, bar_.Top + width_, innerW, innerH - bar_.Top - width_});
     } else {
         if (!movePane(leftOrTop_, leftOrTopSet_, {0, 0, bar_.Left, innerH}))
             return;
@@ -121,9 +125,13 @@ void Splitter::Refresh() {
     }
 }
 
-bool Splitter::Enabled() const { return picSplitter_->isEnabled(); }
+bool Splitter::Enabled() const {
+    return picSplitter_->isEnabled();
+}
 
-void Splitter::setEnabled(bool enabled) { picSplitter_->setEnabled(enabled); }
+void Splitter::setEnabled(bool enabled) {
+    picSplitter_->setEnabled(enabled);
+}
 
 void Splitter::adopt(QWidget* pane) {
     if (pane && pane->parentWidget() != this) {
@@ -316,23 +324,23 @@ bool Splitter::eventFilter(QObject* watched, QEvent* e) {
     if (watched != picSplitter_ || !picSplitter_->isEnabled())
         return QWidget::eventFilter(watched, e);
     switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(e);
-        const double x = me->position().x() * ui::twipsPerPixel();
-        const double y = me->position().y() * ui::twipsPerPixel();
-        const int shift = vbShift(me->modifiers());
-        if (e->type() == QEvent::MouseButtonPress)
-            picSplitter_MouseDown(vbButton(me->button()), shift, x, y);
-        else if (e->type() == QEvent::MouseMove)
-            picSplitter_MouseMove(vbButton(me->buttons()), shift, x, y);
-        else
-            picSplitter_MouseUp(vbButton(me->button()), shift, x, y);
-        return true;
-    }
-    default:
-        return QWidget::eventFilter(watched, e);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const double x = me->position().x() * ui::twipsPerPixel();
+            const double y = me->position().y() * ui::twipsPerPixel();
+            const int shift = vbShift(me->modifiers());
+            if (e->type() == QEvent::MouseButtonPress)
+                picSplitter_MouseDown(vbButton(me->button()), shift, x, y);
+            else if (e->type() == QEvent::MouseMove)
+                picSplitter_MouseMove(vbButton(me->buttons()), shift, x, y);
+            else
+                picSplitter_MouseUp(vbButton(me->button()), shift, x, y);
+            return true;
+        }
+        default:
+            return QWidget::eventFilter(watched, e);
     }
 }
 

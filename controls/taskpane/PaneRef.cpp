@@ -15,14 +15,14 @@ PaneRef::PaneRef(int n) : text_(QString::number(n)) {
 
 PaneRef PaneRef::fromVariant(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::QString:
-        return PaneRef(v.toString());
-    case QMetaType::Short:
-        return PaneRef(Kind::Integer, QString::number(v.toInt()), qint16(v.toInt()));
-    case QMetaType::Bool:
-        return PaneRef(v.toBool());
-    default:
-        return PaneRef(Kind::Other, v.toString());
+        case QMetaType::QString:
+            return PaneRef(v.toString());
+        case QMetaType::Short:
+            return PaneRef(Kind::Integer, QString::number(v.toInt()), qint16(v.toInt()));
+        case QMetaType::Bool:
+            return PaneRef(v.toBool());
+        default:
+            return PaneRef(Kind::Other, v.toString());
     }
 }
 

@@ -16,7 +16,8 @@ public:
     PaneRef(const QString& key) : kind_(Kind::String), text_(key) {}
     PaneRef(const char* key) : kind_(Kind::String), text_(QString::fromUtf8(key)) {}
     PaneRef(int n);
-    PaneRef(bool b) : kind_(Kind::Other), text_(b ? QStringLiteral("True") : QStringLiteral("False")) {}
+    PaneRef(bool b)
+        : kind_(Kind::Other), text_(b ? QStringLiteral("True") : QStringLiteral("False")) {}
     static PaneRef fromVariant(const QVariant& v);
 
     Kind kind() const { return kind_; }

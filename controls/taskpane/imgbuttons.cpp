@@ -9,11 +9,11 @@ namespace {
 
 struct RowColours {
     QColor specialEnd, specialButton, specialRing;  // special header's right end, its button
-    QColor normalEnd, normalRing, normalArrow;       // normal header's right end, its button
+    QColor normalEnd, normalRing, normalArrow;      // normal header's right end, its button
 };
 
-void drawCell(QPainter& p, int x, int y, const QColor& back, const QColor& fill,
-              const QColor& ring, const QColor& arrow, bool pointsUp) {
+void drawCell(QPainter& p, int x, int y, const QColor& back, const QColor& fill, const QColor& ring,
+              const QColor& arrow, bool pointsUp) {
     p.fillRect(x, y, 17, 17, back);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(ring, 1));

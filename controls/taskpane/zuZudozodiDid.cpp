@@ -23,10 +23,10 @@ const QString kDetailsKey = QStringLiteral("Details Group");
 // The mouse pointer codes of the host language, as far as Qt has a shape for them.
 void applyPointer(QWidget* w, qint16 code) {
     static const Qt::CursorShape shapes[] = {
-        Qt::ArrowCursor,    Qt::ArrowCursor,     Qt::CrossCursor,   Qt::IBeamCursor,
-        Qt::ArrowCursor,    Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor,  Qt::UpArrowCursor, Qt::WaitCursor,
-        Qt::ForbiddenCursor, Qt::BusyCursor,     Qt::WhatsThisCursor, Qt::SizeAllCursor,
+        Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
+        Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+        Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
+        Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor,
     };
     if (code <= 0 || code >= qint16(std::size(shapes)))
         w->unsetCursor();
@@ -75,7 +75,9 @@ zuZudozodiDid::tGroup& zuZudozodiDid::groupAt(qint16 n) {
     return m_Groups[n - 1];
 }
 
-void zuZudozodiDid::Refresh() { UserControl_Paint(); }
+void zuZudozodiDid::Refresh() {
+    UserControl_Paint();
+}
 
 void zuZudozodiDid::AddGroup(const QString& sKey, const QString& sCaption, int) {
     tGroup g;
@@ -98,7 +100,8 @@ void zuZudozodiDid::AddItem(const PaneRef& Group, const QString& sKey, const QSt
         DebugMessage(QStringLiteral("Can't assign items to the Especified group"));
         return;
     } else if (g == 0) {
-        DebugMessage(QStringLiteral("The group '") + Group.text() + QStringLiteral("' doesn't exist"));
+        DebugMessage(QStringLiteral("The group '") + Group.text() +
+                     QStringLiteral("' doesn't exist"));
         return;
     } else {
         groupAt(g).Items.append(item);
@@ -243,8 +246,8 @@ void zuZudozodiDid::SetGroupCaption(const PaneRef& Group, const QString& sNewCap
     UserControl_Paint();
 }
 
-void zuZudozodiDid::SetItemIcon(const PaneRef& Group, const PaneRef& Item,
-                                const PaneRef& iNewIcon, bool) {
+void zuZudozodiDid::SetItemIcon(const PaneRef& Group, const PaneRef& Item, const PaneRef& iNewIcon,
+                                bool) {
     const qint16 icon = GetIconIndex(iNewIcon);
     const qint16 g = GetGroupsByKeyN(Group);
     if (g == -3 || (g != -2 && g != -1 && !IsValidGroup(g))) {
@@ -306,8 +309,8 @@ void zuZudozodiDid::setUseUxThemeText(bool b) {
 
 qint16 zuZudozodiDid::GetGroupsByKeyN(const PaneRef& sGroupKey) {
     if (sGroupKey.kind() == PaneRef::Kind::Other) {
-        ShowError(QStringLiteral(
-            "GetGroupsByKeyN: sGroupKey not of required Type (String or Integer)!"));
+        ShowError(
+            QStringLiteral("GetGroupsByKeyN: sGroupKey not of required Type (String or Integer)!"));
         return -3;
     }
     if (sGroupKey.isInteger())
@@ -328,19 +331,19 @@ qint16 zuZudozodiDid::GetItemIndex(const tGroup& group, const PaneRef& Item) {
         return 0;
     }
     switch (Item.kind()) {
-    case PaneRef::Kind::String:
-        for (int i = 0; i < group.Items.size(); ++i)
-            if (group.Items[i].sKey == Item.text())
-                return qint16(i + 1);
-        ShowError(QStringLiteral("GetItemIndex/String: Item specified not found!"));
-        return 0;
-    case PaneRef::Kind::Integer:
-        if (Item.number() >= 1 && Item.number() <= group.iItemCount())
-            return Item.number();
-        ShowError(QStringLiteral("GetItemIndex/Integer: Item specified not found!"));
-        return 0;
-    case PaneRef::Kind::Other:
-        break;
+        case PaneRef::Kind::String:
+            for (int i = 0; i < group.Items.size(); ++i)
+                if (group.Items[i].sKey == Item.text())
+                    return qint16(i + 1);
+            ShowError(QStringLiteral("GetItemIndex/String: Item specified not found!"));
+            return 0;
+        case PaneRef::Kind::Integer:
+            if (Item.number() >= 1 && Item.number() <= group.iItemCount())
+                return Item.number();
+            ShowError(QStringLiteral("GetItemIndex/Integer: Item specified not found!"));
+            return 0;
+        case PaneRef::Kind::Other:
+            break;
     }
     ShowError(QStringLiteral("GetItemIndex: Item must contain String or Integer!"));
     return 0;

@@ -66,8 +66,8 @@ public:
         QString sClass;
         qint32 lPart = 0;
         qint32 lState = 0;
-        QImage* hDC = nullptr;     // where to draw: the pane's image or a hosted widget's
-        QWidget* hWnd = nullptr;   // the window owning hDC
+        QImage* hDC = nullptr;    // where to draw: the pane's image or a hosted widget's
+        QWidget* hWnd = nullptr;  // the window owning hDC
         qint32 lLeft = 0;
         qint32 lTop = 0;
         qint32 lWidth = 0;

@@ -200,7 +200,9 @@ void zuZudozodiDid::UserControl_MouseUp(int Button, int Shift, float X, float Y)
     UserControl_MouseMove(Button, Shift, X, Y);
 }
 
-bool zuZudozodiDid::leaveTimerActive() const { return timUpdate->isActive(); }
+bool zuZudozodiDid::leaveTimerActive() const {
+    return timUpdate->isActive();
+}
 
 void zuZudozodiDid::timUpdate_Timer() {
     if (IsCursorInside(this)) {
@@ -244,18 +246,18 @@ void zuZudozodiDid::systemChanged() {
 }
 
 void zuZudozodiDid::mousePressEvent(QMouseEvent* e) {
-    UserControl_MouseDown(vbButton(e->button()), vbShift(e->modifiers()),
-                          float(e->position().x()), float(e->position().y()));
+    UserControl_MouseDown(vbButton(e->button()), vbShift(e->modifiers()), float(e->position().x()),
+                          float(e->position().y()));
 }
 
 void zuZudozodiDid::mouseMoveEvent(QMouseEvent* e) {
-    UserControl_MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()),
-                          float(e->position().x()), float(e->position().y()));
+    UserControl_MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()), float(e->position().x()),
+                          float(e->position().y()));
 }
 
 void zuZudozodiDid::mouseReleaseEvent(QMouseEvent* e) {
-    UserControl_MouseUp(vbButton(e->button()), vbShift(e->modifiers()),
-                        float(e->position().x()), float(e->position().y()));
+    UserControl_MouseUp(vbButton(e->button()), vbShift(e->modifiers()), float(e->position().x()),
+                        float(e->position().y()));
 }
 
 void zuZudozodiDid::wheelEvent(QWheelEvent* e) {

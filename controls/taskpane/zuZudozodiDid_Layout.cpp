@@ -36,8 +36,8 @@ qint32 zuZudozodiDid::MeasureItemsHeight(qint16 GroupIndex) {
         return 24;
     qint32 h = 24;
     for (const tItem& item : g->Items)
-        h += 8 + MeasureTextHeight(item.rcLink.Left + 20, qMin(m_lInnerWidth - 12, item.rcLink.Right),
-                                   item.sCaption);
+        h += 8 + MeasureTextHeight(item.rcLink.Left + 20,
+                                   qMin(m_lInnerWidth - 12, item.rcLink.Right), item.sCaption);
     return h;
 }
 

@@ -40,9 +40,13 @@ QRect physical(const QRect& r, qreal dpr) {
 
 }  // namespace
 
-QColor zuZudozodiDid::sys(int index) const { return ThemeProvider::current().GetSysColor(index); }
+QColor zuZudozodiDid::sys(int index) const {
+    return ThemeProvider::current().GetSysColor(index);
+}
 
-QPainter& zuZudozodiDid::painter() { return *m_painter; }
+QPainter& zuZudozodiDid::painter() {
+    return *m_painter;
+}
 
 void zuZudozodiDid::applyDcFont(QPainter& p) const {
     QFont f = font();
@@ -65,7 +69,9 @@ void zuZudozodiDid::outlineBox(QPainter& p, int l, int t, int r, int b, const QC
     p.restore();
 }
 
-void zuZudozodiDid::invalidate(const QRect& r) { update(r); }
+void zuZudozodiDid::invalidate(const QRect& r) {
+    update(r);
+}
 
 void zuZudozodiDid::resizeImage() {
     if (m_painterDepth > 0)
@@ -105,7 +111,8 @@ void zuZudozodiDid::UserControl_Paint() {
     }
     CalculateLayout();
     ReadThemeScheme();
-    if (m_image.size() != (QSizeF(qMax(1, width()), qMax(1, height())) * devicePixelRatioF()).toSize())
+    if (m_image.size() !=
+        (QSizeF(qMax(1, width()), qMax(1, height())) * devicePixelRatioF()).toSize())
         resizeImage();
     m_underLink.clear();
     {
@@ -189,7 +196,8 @@ void zuZudozodiDid::drawBody(const tGroup& g, int part, int classicOutline) {
     t.lWidth = width;
     t.lHeight = height;
     if (m_sColorScheme == kMetallic || m_sColorScheme == kHomeStead) {
-        const QColor fill = m_sColorScheme == kMetallic ? QColor(240, 241, 245) : QColor(246, 246, 236);
+        const QColor fill =
+            m_sColorScheme == kMetallic ? QColor(240, 241, 245) : QColor(246, 246, 236);
         fillBox(p, left, top, left + width - 1, top + height, fill);
         outlineBox(p, left, top, left + width - 1, top + height, Qt::white);
     } else {
@@ -199,14 +207,18 @@ void zuZudozodiDid::drawBody(const tGroup& g, int part, int classicOutline) {
         outlineBox(p, left, top, left + width, top + height, sys(classicOutline));
 }
 
-void zuZudozodiDid::DrawSpecialGroupHeader() { drawHeader(m_SpecialGroup, Special); }
+void zuZudozodiDid::DrawSpecialGroupHeader() {
+    drawHeader(m_SpecialGroup, Special);
+}
 
 void zuZudozodiDid::DrawGroupHeader(int i) {
     if (i >= 1 && i <= m_Groups.size())
         drawHeader(m_Groups[i - 1], Normal);
 }
 
-void zuZudozodiDid::DrawDetailsGroupHeader() { drawHeader(m_DetailsGroup, Details); }
+void zuZudozodiDid::DrawDetailsGroupHeader() {
+    drawHeader(m_DetailsGroup, Details);
+}
 
 void zuZudozodiDid::drawHeader(tGroup& g, int kind) {
     Dc dc(this);
@@ -269,7 +281,8 @@ void zuZudozodiDid::drawHeader(tGroup& g, int kind) {
         DrawThemePart();
     }
     if (!t.bDrawn) {
-        fillBox(p, r.Left, r.Top, r.Right, r.Bottom, sys(special ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+        fillBox(p, r.Left, r.Top, r.Right, r.Bottom,
+                sys(special ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         m_textColor = sys(special ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
         m_bold = true;
         m_underline = false;
@@ -360,20 +373,20 @@ void zuZudozodiDid::DrawItem(int group, int item, int state) {
     Dc dc(this);
     QPainter& p = painter();
     switch (state) {
-    case 1:
-        m_textColor = sys(COLOR_BTNTEXT);
-        break;
-    case 2:
-        m_textColor = sys(COLOR_HIGHLIGHT);
-        break;
-    case 3:
-        m_textColor = sys(COLOR_GRADIENTACTIVECAPTION);
-        break;
-    case 4:
-        m_textColor = sys(COLOR_GRAYTEXT);
-        break;
-    default:
-        break;
+        case 1:
+            m_textColor = sys(COLOR_BTNTEXT);
+            break;
+        case 2:
+            m_textColor = sys(COLOR_HIGHLIGHT);
+            break;
+        case 3:
+            m_textColor = sys(COLOR_GRADIENTACTIVECAPTION);
+            break;
+        case 4:
+            m_textColor = sys(COLOR_GRAYTEXT);
+            break;
+        default:
+            break;
     }
     m_underline = true;
     m_bold = false;
@@ -384,8 +397,8 @@ void zuZudozodiDid::DrawItem(int group, int item, int state) {
     const QPair<int, int> key(group, item);
     if (state == 0) {
         if (!area.isEmpty())
-            m_underLink.insert(key, {area.topLeft(),
-                                     m_image.copy(physical(area, m_image.devicePixelRatio()))});
+            m_underLink.insert(
+                key, {area.topLeft(), m_image.copy(physical(area, m_image.devicePixelRatio()))});
     } else {
         auto saved = m_underLink.constFind(key);
         if (saved != m_underLink.constEnd() && saved->first == area.topLeft())
@@ -415,10 +428,11 @@ void zuZudozodiDid::drawDetailsContent(qint32 bodyTop) {
     m_underline = false;
     m_bold = true;
     applyDcFont(p);
-    const QRect title = m_imgDetails
-        ? QRect(QPoint(m_rcDetailsText.Left, bodyTop + 11 + (cw - 128)),
-                QPoint(cw - 32, bodyTop + 11 + cw))
-        : QRect(QPoint(m_rcDetailsText.Left, bodyTop + 11), QPoint(cw - 32, bodyTop + 68));
+    const QRect title =
+        m_imgDetails
+            ? QRect(QPoint(m_rcDetailsText.Left, bodyTop + 11 + (cw - 128)),
+                    QPoint(cw - 32, bodyTop + 11 + cw))
+            : QRect(QPoint(m_rcDetailsText.Left, bodyTop + 11), QPoint(cw - 32, bodyTop + 68));
     drawTextFlags(p, title, m_sDetailsTitle, DT_WORDBREAK);
     m_bold = false;
     applyDcFont(p);
@@ -467,8 +481,8 @@ void zuZudozodiDid::drawDesignPreview() {
     m_bold = true;
     m_underline = false;
     applyDcFont(p);
-    drawTextFlags(p, QRect(QPoint(8, 12), QPoint(width() - 24, 34)), QStringLiteral("zuZudozodiDid"),
-                  DT_SINGLELINE | DT_VCENTER | DT_WORD_ELLIPSIS);
+    drawTextFlags(p, QRect(QPoint(8, 12), QPoint(width() - 24, 34)),
+                  QStringLiteral("zuZudozodiDid"), DT_SINGLELINE | DT_VCENTER | DT_WORD_ELLIPSIS);
     outlineBox(p, 6, 35, cw - 12, 88, sys(COLOR_HIGHLIGHT));
     m_textColor = sys(COLOR_BTNTEXT);
     m_bold = false;
@@ -507,10 +521,9 @@ void zuZudozodiDid::PaintGroupBody(int n) {
     t.lState = 1;
     t.sText.clear();
     QColor bodyColour;
-    if (m_sColorScheme == kMetallic || m_sColorScheme == kHomeStead ||
-        m_sColorScheme == kClassic) {
+    if (m_sColorScheme == kMetallic || m_sColorScheme == kHomeStead || m_sColorScheme == kClassic) {
         const bool classic = m_sColorScheme == kClassic;
-        bodyColour = classic ? sys(COLOR_WINDOW)
+        bodyColour = classic                       ? sys(COLOR_WINDOW)
                      : m_sColorScheme == kMetallic ? QColor(240, 241, 245)
                                                    : QColor(246, 246, 236);
         QPainter p(&body);

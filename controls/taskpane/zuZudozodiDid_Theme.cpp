@@ -89,8 +89,8 @@ bool zuZudozodiDid::DrawThemePart() {
             if (t.lPart == 12)
                 m_textColor = sys(COLOR_HIGHLIGHTTEXT);
             else
-                m_textColor = t.lState == 1 ? highlight
-                                            : colorFromRGB(SoftColor(rgbFromColor(highlight)));
+                m_textColor =
+                    t.lState == 1 ? highlight : colorFromRGB(SoftColor(rgbFromColor(highlight)));
             applyDcFont(*p);
             drawTextFlags(*p, T, t.sText, t.lTextFlags);
             m_textColor = sys(COLOR_BTNTEXT);
@@ -157,6 +157,8 @@ void zuZudozodiDid::ShowError(const QString& text) {
                QStringLiteral("zuZudozodiDid"));
 }
 
-void zuZudozodiDid::DebugMessage(const QString& text) { qCDebug(lcTaskPane) << text; }
+void zuZudozodiDid::DebugMessage(const QString& text) {
+    qCDebug(lcTaskPane) << text;
+}
 
 }  // namespace pixmoor

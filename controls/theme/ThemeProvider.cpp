@@ -13,7 +13,9 @@ QColor colorFromRGB(quint32 bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-quint32 rgbFromColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+quint32 rgbFromColor(const QColor& c) {
+    return RGB(c.red(), c.green(), c.blue());
+}
 
 bool ThemeProvider::DrawThemeParentBackground(const QWidget* w, QPainter& p, const QRect& r) {
     if (!w)
@@ -33,43 +35,43 @@ QColor ThemeProvider::GetSysColor(int index) const {
                                 a.blueF() * t + b.blueF() * (1 - t));
     };
     switch (index) {
-    case COLOR_WINDOW:
-        return pal.color(QPalette::Active, QPalette::Base);
-    case COLOR_WINDOWTEXT:
-        return pal.color(QPalette::Active, QPalette::Text);
-    case COLOR_HIGHLIGHT:
-    case COLOR_ACTIVECAPTION:
-        return pal.color(QPalette::Active, QPalette::Highlight);
-    case COLOR_HIGHLIGHTTEXT:
-        return pal.color(QPalette::Active, QPalette::HighlightedText);
-    case COLOR_BTNFACE:
-        return pal.color(QPalette::Active, QPalette::Button);
-    case COLOR_BTNSHADOW:
-        return pal.color(QPalette::Active, QPalette::Dark);
-    case COLOR_GRAYTEXT:
-        return pal.color(QPalette::Disabled, QPalette::Text);
-    case COLOR_BTNTEXT:
-        return pal.color(QPalette::Active, QPalette::ButtonText);
-    case COLOR_BTNHIGHLIGHT:
-        return pal.color(QPalette::Active, QPalette::Light);
-    case COLOR_3DDKSHADOW:
-        return pal.color(QPalette::Active, QPalette::Shadow);
-    case COLOR_3DLIGHT:
-        return pal.color(QPalette::Active, QPalette::Midlight);
-    case COLOR_INFOTEXT:
-        return pal.color(QPalette::Active, QPalette::ToolTipText);
-    case COLOR_INFOBK:
-        return pal.color(QPalette::Active, QPalette::ToolTipBase);
-    case COLOR_HOTLIGHT:
-        return pal.color(QPalette::Active, QPalette::Link);
-    case COLOR_GRADIENTACTIVECAPTION:
-        // The light end of the active caption: the selection colour washed towards the window.
-        return mix(pal.color(QPalette::Active, QPalette::Highlight),
-                   pal.color(QPalette::Active, QPalette::Base), 0.45);
-    case COLOR_SCROLLBAR:
-    case COLOR_BACKGROUND:
-    default:
-        return pal.color(QPalette::Active, QPalette::Window);
+        case COLOR_WINDOW:
+            return pal.color(QPalette::Active, QPalette::Base);
+        case COLOR_WINDOWTEXT:
+            return pal.color(QPalette::Active, QPalette::Text);
+        case COLOR_HIGHLIGHT:
+        case COLOR_ACTIVECAPTION:
+            return pal.color(QPalette::Active, QPalette::Highlight);
+        case COLOR_HIGHLIGHTTEXT:
+            return pal.color(QPalette::Active, QPalette::HighlightedText);
+        case COLOR_BTNFACE:
+            return pal.color(QPalette::Active, QPalette::Button);
+        case COLOR_BTNSHADOW:
+            return pal.color(QPalette::Active, QPalette::Dark);
+        case COLOR_GRAYTEXT:
+            return pal.color(QPalette::Disabled, QPalette::Text);
+        case COLOR_BTNTEXT:
+            return pal.color(QPalette::Active, QPalette::ButtonText);
+        case COLOR_BTNHIGHLIGHT:
+            return pal.color(QPalette::Active, QPalette::Light);
+        case COLOR_3DDKSHADOW:
+            return pal.color(QPalette::Active, QPalette::Shadow);
+        case COLOR_3DLIGHT:
+            return pal.color(QPalette::Active, QPalette::Midlight);
+        case COLOR_INFOTEXT:
+            return pal.color(QPalette::Active, QPalette::ToolTipText);
+        case COLOR_INFOBK:
+            return pal.color(QPalette::Active, QPalette::ToolTipBase);
+        case COLOR_HOTLIGHT:
+            return pal.color(QPalette::Active, QPalette::Link);
+        case COLOR_GRADIENTACTIVECAPTION:
+            // The light end of the active caption: the selection colour washed towards the window.
+            return mix(pal.color(QPalette::Active, QPalette::Highlight),
+                       pal.color(QPalette::Active, QPalette::Base), 0.45);
+        case COLOR_SCROLLBAR:
+        case COLOR_BACKGROUND:
+        default:
+            return pal.color(QPalette::Active, QPalette::Window);
     }
 }
 

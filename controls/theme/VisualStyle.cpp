@@ -25,25 +25,24 @@ enum {
 
 VisualStyle::Scheme schemeFor(const QString& name) {
     if (name.compare("Metallic", Qt::CaseInsensitive) == 0)
-        return {QColor(196, 200, 212), QColor(177, 179, 200),
-                QColor(255, 255, 255), QColor(214, 215, 224), QColor(0, 0, 0), QColor(126, 124, 124),
-                QColor(119, 119, 146), QColor(180, 182, 199), QColor(255, 255, 255), QColor(230, 230, 230),
-                QColor(240, 241, 245), QColor(240, 241, 245),
-                QColor(166, 166, 187),
-                QColor(220, 221, 231), QColor(166, 166, 187), QColor(77, 77, 99)};
+        return {QColor(196, 200, 212), QColor(177, 179, 200), QColor(255, 255, 255),
+                QColor(214, 215, 224), QColor(0, 0, 0),       QColor(126, 124, 124),
+                QColor(119, 119, 146), QColor(180, 182, 199), QColor(255, 255, 255),
+                QColor(230, 230, 230), QColor(240, 241, 245), QColor(240, 241, 245),
+                QColor(166, 166, 187), QColor(220, 221, 231), QColor(166, 166, 187),
+                QColor(77, 77, 99)};
     if (name.compare("HomeStead", Qt::CaseInsensitive) == 0)
-        return {QColor(204, 217, 173), QColor(165, 189, 132),
-                QColor(255, 252, 236), QColor(224, 231, 184), QColor(86, 102, 45), QColor(114, 146, 29),
-                QColor(119, 140, 64), QColor(150, 168, 103), QColor(255, 255, 255), QColor(224, 231, 184),
-                QColor(246, 246, 236), QColor(246, 246, 236),
-                QColor(187, 196, 139),
-                QColor(216, 224, 176), QColor(165, 179, 118), QColor(86, 102, 45)};
-    return {QColor(123, 162, 231), QColor(99, 117, 214),
-            QColor(255, 255, 255), QColor(198, 211, 247), QColor(33, 93, 198), QColor(66, 142, 255),
-            QColor(0, 73, 181), QColor(41, 93, 206), QColor(255, 255, 255), QColor(198, 211, 247),
-            QColor(214, 223, 247), QColor(239, 243, 255),
-            QColor(181, 196, 239),
-            QColor(193, 211, 251), QColor(152, 177, 235), QColor(77, 97, 133)};
+        return {QColor(204, 217, 173), QColor(165, 189, 132), QColor(255, 252, 236),
+                QColor(224, 231, 184), QColor(86, 102, 45),   QColor(114, 146, 29),
+                QColor(119, 140, 64),  QColor(150, 168, 103), QColor(255, 255, 255),
+                QColor(224, 231, 184), QColor(246, 246, 236), QColor(246, 246, 236),
+                QColor(187, 196, 139), QColor(216, 224, 176), QColor(165, 179, 118),
+                QColor(86, 102, 45)};
+    return {
+        QColor(123, 162, 231), QColor(99, 117, 214),  QColor(255, 255, 255), QColor(198, 211, 247),
+        QColor(33, 93, 198),   QColor(66, 142, 255),  QColor(0, 73, 181),    QColor(41, 93, 206),
+        QColor(255, 255, 255), QColor(198, 211, 247), QColor(214, 223, 247), QColor(239, 243, 255),
+        QColor(181, 196, 239), QColor(193, 211, 251), QColor(152, 177, 235), QColor(77, 97, 133)};
 }
 
 // A rectangle with its two upper corners rounded.
@@ -62,7 +61,8 @@ QPainterPath roundedTop(const QRectF& r, qreal radius) {
 }  // namespace
 
 VisualStyle::VisualStyle(QString colorName, QString fileName)
-    : colorName_(std::move(colorName)), fileName_(std::move(fileName)),
+    : colorName_(std::move(colorName)),
+      fileName_(std::move(fileName)),
       scheme_(schemeFor(colorName_)) {}
 
 VisualStyle::Kind VisualStyle::kindOf(const QString& themeClass) const {
@@ -100,24 +100,24 @@ bool VisualStyle::DrawThemeBackground(QPainter& p, const QString& themeClass, in
     p.setRenderHint(QPainter::Antialiasing, true);
     bool ok = true;
     switch (kind) {
-    case Kind::ExplorerBar:
-        ok = part >= EBP_HEADERBACKGROUND && part <= EBP_SPECIALGROUPHEAD;
-        if (ok)
-            drawExplorerBar(p, part, state, r);
-        break;
-    case Kind::Button:
-        ok = part == 1;
-        if (ok)
-            drawPushButton(p, state, r);
-        break;
-    case Kind::ComboBox:
-        ok = part == 1;
-        if (ok)
-            drawDropButton(p, state, r);
-        break;
-    case Kind::None:
-        ok = false;
-        break;
+        case Kind::ExplorerBar:
+            ok = part >= EBP_HEADERBACKGROUND && part <= EBP_SPECIALGROUPHEAD;
+            if (ok)
+                drawExplorerBar(p, part, state, r);
+            break;
+        case Kind::Button:
+            ok = part == 1;
+            if (ok)
+                drawPushButton(p, state, r);
+            break;
+        case Kind::ComboBox:
+            ok = part == 1;
+            if (ok)
+                drawDropButton(p, state, r);
+            break;
+        case Kind::None:
+            ok = false;
+            break;
     }
     p.restore();
     return ok;
@@ -127,40 +127,40 @@ void VisualStyle::drawExplorerBar(QPainter& p, int part, int state, const QRect&
     const Scheme& s = scheme_;
     const QRectF rf(r);
     switch (part) {
-    case EBP_HEADERBACKGROUND: {
-        QLinearGradient g(rf.topLeft(), rf.bottomLeft());
-        g.setColorAt(0, s.paneTop);
-        g.setColorAt(1, s.paneBottom);
-        p.fillRect(r, g);
-        break;
-    }
-    case EBP_NORMALGROUPBACKGROUND:
-    case EBP_SPECIALGROUPBACKGROUND:
-        p.fillRect(r, part == EBP_SPECIALGROUPBACKGROUND ? s.specialBody : s.body);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::white);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        break;
-    case EBP_NORMALGROUPHEAD:
-    case EBP_SPECIALGROUPHEAD: {
-        const bool special = part == EBP_SPECIALGROUPHEAD;
-        QLinearGradient g(rf.topLeft(), rf.topRight());
-        g.setColorAt(0, special ? s.specialLeft : s.headLeft);
-        g.setColorAt(1, special ? s.specialRight : s.headRight);
-        p.fillPath(roundedTop(rf, 4), g);
-        break;
-    }
-    case EBP_NORMALGROUPCOLLAPSE:
-    case EBP_NORMALGROUPEXPAND:
-        drawChevronButton(p, r, false, part == EBP_NORMALGROUPCOLLAPSE, state);
-        break;
-    case EBP_SPECIALGROUPCOLLAPSE:
-    case EBP_SPECIALGROUPEXPAND:
-        drawChevronButton(p, r, true, part == EBP_SPECIALGROUPCOLLAPSE, state);
-        break;
-    default:
-        break;
+        case EBP_HEADERBACKGROUND: {
+            QLinearGradient g(rf.topLeft(), rf.bottomLeft());
+            g.setColorAt(0, s.paneTop);
+            g.setColorAt(1, s.paneBottom);
+            p.fillRect(r, g);
+            break;
+        }
+        case EBP_NORMALGROUPBACKGROUND:
+        case EBP_SPECIALGROUPBACKGROUND:
+            p.fillRect(r, part == EBP_SPECIALGROUPBACKGROUND ? s.specialBody : s.body);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::white);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            break;
+        case EBP_NORMALGROUPHEAD:
+        case EBP_SPECIALGROUPHEAD: {
+            const bool special = part == EBP_SPECIALGROUPHEAD;
+            QLinearGradient g(rf.topLeft(), rf.topRight());
+            g.setColorAt(0, special ? s.specialLeft : s.headLeft);
+            g.setColorAt(1, special ? s.specialRight : s.headRight);
+            p.fillPath(roundedTop(rf, 4), g);
+            break;
+        }
+        case EBP_NORMALGROUPCOLLAPSE:
+        case EBP_NORMALGROUPEXPAND:
+            drawChevronButton(p, r, false, part == EBP_NORMALGROUPCOLLAPSE, state);
+            break;
+        case EBP_SPECIALGROUPCOLLAPSE:
+        case EBP_SPECIALGROUPEXPAND:
+            drawChevronButton(p, r, true, part == EBP_SPECIALGROUPCOLLAPSE, state);
+            break;
+        default:
+            break;
     }
 }
 

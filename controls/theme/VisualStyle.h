@@ -45,12 +45,12 @@ public:
 
     // The colours of one scheme.
     struct Scheme {
-        QColor paneTop, paneBottom;                   // part 1, top to bottom
-        QColor headLeft, headRight, headText, headHot;  // parts 8 and 6/7
+        QColor paneTop, paneBottom;                                 // part 1, top to bottom
+        QColor headLeft, headRight, headText, headHot;              // parts 8 and 6/7
         QColor specialLeft, specialRight, specialText, specialHot;  // parts 12 and 10/11
-        QColor body, specialBody;                     // parts 5 and 9
-        QColor chevronRing;                           // ring of the normal chevron button
-        QColor dropFace, dropEdge, dropArrow;         // COMBOBOX part 1
+        QColor body, specialBody;                                   // parts 5 and 9
+        QColor chevronRing;                    // ring of the normal chevron button
+        QColor dropFace, dropEdge, dropArrow;  // COMBOBOX part 1
     };
     const Scheme& scheme() const { return scheme_; }
 

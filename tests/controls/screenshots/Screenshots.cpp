@@ -31,10 +31,10 @@ QImage icon(const QColor& c, int size = 16) {
 }
 
 void build(zuZudozodiDid& eb, ui::ImageList& il, QWidget& dialog, QWidget& basket) {
-    const char* keys[] = {"save_image", "save_advanced", "save_greeting", "save_screensaver",
-                          "save_HTMLArt", "save_append", "save_metadata", "print",
-                          "wallpaper_center", "wallpaper_stretch", "wallpaper_tile",
-                          "adjustment", "filters", "enhancement"};
+    const char* keys[] = {
+        "save_image",     "save_advanced", "save_greeting", "save_screensaver", "save_HTMLArt",
+        "save_append",    "save_metadata", "print",         "wallpaper_center", "wallpaper_stretch",
+        "wallpaper_tile", "adjustment",    "filters",       "enhancement"};
     int hue = 0;
     for (const char* k : keys) {
         il.listImages().Add(0, k, icon(QColor::fromHsv(hue, 160, 220)));

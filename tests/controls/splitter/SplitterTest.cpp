@@ -1,13 +1,13 @@
 #include "controls/splitter/Splitter.h"
 
-#include "platform/ui/Twips.h"
 #include "controls/theme/ThemeProvider.h"
+#include "platform/ui/Twips.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -44,7 +44,9 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button
     QApplication::sendEvent(w, &e);
 }
 
-QWidget* bar(Splitter* s) { return s->findChild<QWidget*>("picSplitter"); }
+QWidget* bar(Splitter* s) {
+    return s->findChild<QWidget*>("picSplitter");
+}
 
 }  // namespace
 
@@ -101,16 +103,15 @@ TEST(Splitter, PlacesOnlyThePanesThatAreSet) {
 
 TEST(Splitter, SettersClampTheirValues) {
     struct Case {
-        int max, min;         // set first: max then min (a fresh splitter has 90 / 10)
-        const char* prop;     // property set next
+        int max, min;      // set first: max then min (a fresh splitter has 90 / 10)
+        const char* prop;  // property set next
         int value, expected;
     };
     const Case cases[] = {
-        {90, 0, "max", -5, 1},        {90, 0, "max", 150, 99},  {90, 0, "max", 100, 100},
-        {90, 10, "max", -5, 11},
-        {90, 10, "max", 5, 11},       {100, 10, "min", 150, 99}, {100, 10, "min", -3, 1},
-        {90, 10, "min", 95, 89},      {90, 10, "min", 90, 90},   {90, 10, "pos", 120, 90},
-        {90, 10, "pos", 0, 10},       {90, 10, "pos", 37, 37},
+        {90, 0, "max", -5, 1},    {90, 0, "max", 150, 99}, {90, 0, "max", 100, 100},
+        {90, 10, "max", -5, 11},  {90, 10, "max", 5, 11},  {100, 10, "min", 150, 99},
+        {100, 10, "min", -3, 1},  {90, 10, "min", 95, 89}, {90, 10, "min", 90, 90},
+        {90, 10, "pos", 120, 90}, {90, 10, "pos", 0, 10},  {90, 10, "pos", 37, 37},
     };
     for (const Case& c : cases) {
         Splitter s;
@@ -142,9 +143,9 @@ TEST(Splitter, DragAcceptsOnlyPositionsStrictlyInsideTheLimits) {
         int expected;  // -1: rejected
     };
     const Case cases[] = {
-        {1500, 150, -1}, {1500, 151, 10}, {1500, 1350, -1}, {1500, 1349, 89},
-        {4575, 2013, 43},  // 100 * 2013 / 4575 is exactly 44
-        {1500, 165, 10},   // 100 / (1500 / 165) lies just below 11
+        {1500, 150, -1},  {1500, 151, 10},  {1500, 1350, -1},
+        {1500, 1349, 89}, {4575, 2013, 43},  // 100 * 2013 / 4575 is exactly 44
+        {1500, 165, 10},                     // 100 / (1500 / 165) lies just below 11
     };
     for (const Case& c : cases) {
         Host h;
@@ -171,7 +172,7 @@ TEST(Splitter, DragAcceptsOnlyPositionsStrictlyInsideTheLimits) {
     h.split->setOrientation(1);
     h.sizeTwips(1500, 1500);
     h.split->picSplitter_MouseDown(1, 0, 0, 0);
-    const double top = h.split->barRect().Top;  // 750
+    const double top = h.split->barRect().Top;             // 750
     h.split->picSplitter_MouseMove(1, 0, 0, 150.5 - top);  // 150: on the limit
     EXPECT_EQ(h.split->SplitterPosition(), 50);
     EXPECT_EQ(h.split->moverRect().Top, 750);
@@ -205,8 +206,7 @@ TEST(Splitter, MouseDragRaisesItsEventsAndResizeKeepsThePercentage) {
     // The bar keeps the mouse, so a point far outside is still seen, and refused.
     sendMouse(bar(h.split), QEvent::MouseMove, {-199, 50}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(h.first->width(), 200);  // panes are placed only when the drag ends
-    sendMouse(bar(h.split), QEvent::MouseButtonRelease, {-199, 50}, Qt::LeftButton,
-              Qt::NoButton);
+    sendMouse(bar(h.split), QEvent::MouseButtonRelease, {-199, 50}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(order, QStringList({"begin", "move", "move", "complete"}));
     EXPECT_FALSE(h.split->isDragging());
     EXPECT_EQ(h.split->SplitterPosition(), 25);

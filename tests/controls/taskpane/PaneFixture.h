@@ -6,8 +6,8 @@
 #include "platform/ui/ImageList.h"
 #include "platform/vb/MsgBox.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include <memory>
 

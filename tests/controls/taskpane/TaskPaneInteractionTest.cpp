@@ -13,7 +13,9 @@ using pixmoor::test::ScopedTheme;
 namespace {
 
 // Centre of a rectangle, as a float mouse position.
-QPointF mid(const RECT& r) { return QPointF((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0); }
+QPointF mid(const RECT& r) {
+    return QPointF((r.Left + r.Right) / 2.0, (r.Top + r.Bottom) / 2.0);
+}
 
 struct Built : PaneHost {
     Built() : PaneHost(220, 400) {
@@ -41,9 +43,12 @@ TEST(TaskPaneInteraction, HitTestIncludesTopAndBottomEdgesOnly) {
         float x, y;
         bool inside;
     } points[] = {
-        {float(r.Left + 5), float(r.Top), true},     {float(r.Left + 5), float(r.Bottom), true},
-        {float(r.Left), float(r.Top + 5), false},    {float(r.Right), float(r.Top + 5), false},
-        {float(r.Left + 0.5), float(r.Top + 5), true}, {float(r.Left + 5), float(r.Top - 0.5), false},
+        {float(r.Left + 5), float(r.Top), true},
+        {float(r.Left + 5), float(r.Bottom), true},
+        {float(r.Left), float(r.Top + 5), false},
+        {float(r.Right), float(r.Top + 5), false},
+        {float(r.Left + 0.5), float(r.Top + 5), true},
+        {float(r.Left + 5), float(r.Top - 0.5), false},
     };
     for (const auto& pt : points) {
         h.pane->UserControl_MouseMove(0, 0, 1, 1);  // away from everything
@@ -149,12 +154,10 @@ TEST(TaskPaneInteraction, WheelScrollsByNotchesOnly) {
     const struct {
         int start, delta, keys, expected;
     } cases[] = {
-        {0, 120, 0, 0},           // up at the top stays at 0
-        {0, -120, 0, 32},
-        {max, -120, 0, max},      // down at the bottom stays at the maximum
-        {100, 120, 0, 68},
-        {100, -120, 8, 100},      // Ctrl held
-        {100, -40, 0, 100},       // a high-resolution wheel
+        {0, 120, 0, 0},                            // up at the top stays at 0
+        {0, -120, 0, 32},    {max, -120, 0, max},  // down at the bottom stays at the maximum
+        {100, 120, 0, 68},   {100, -120, 8, 100},  // Ctrl held
+        {100, -40, 0, 100},                        // a high-resolution wheel
         {100, -240, 0, 100},
     };
     for (const auto& c : cases) {

@@ -52,8 +52,9 @@ TEST(TaskPaneModel, GroupLookupAnswersKeysNumbersAndRefusesOtherTypes) {
         EXPECT_EQ(h.pane->GetGroupsByKeyN(c.ref), c.expected) << c.ref.text().toStdString();
         if (c.shows) {
             ASSERT_EQ(log.prompts.size(), 1);
-            EXPECT_EQ(log.prompts[0], kPrefix + "GetGroupsByKeyN: sGroupKey not of required Type "
-                                                "(String or Integer)!");
+            EXPECT_EQ(log.prompts[0], kPrefix +
+                                          "GetGroupsByKeyN: sGroupKey not of required Type "
+                                          "(String or Integer)!");
             EXPECT_EQ(log.titles[0], "zuZudozodiDid");
         } else {
             EXPECT_TRUE(log.prompts.isEmpty()) << c.ref.text().toStdString();
@@ -138,8 +139,8 @@ TEST(TaskPaneModel, ItemsIconsAndCaptions) {
     h.pane->SetImageList(icons.get());
     log.prompts.clear();
     h.pane->AddItem("Editing", "b", "Beta", PaneRef("print"));
-    h.pane->AddItem("Editing", "c", "Gamma", 0);   // no icon, nothing shown
-    h.pane->AddItem("Editing", "d", "Delta", 3);   // beyond the count: the same
+    h.pane->AddItem("Editing", "c", "Gamma", 0);  // no icon, nothing shown
+    h.pane->AddItem("Editing", "d", "Delta", 3);  // beyond the count: the same
     h.pane->AddItem("Editing", "e", "Epsilon", 1);
     h.pane->AddItem("Editing", "b", "Beta again", PaneRef("save"));
     EXPECT_TRUE(log.prompts.isEmpty());

@@ -19,18 +19,18 @@ struct Tinted : Base {
     using Base::Base;
     QColor GetSysColor(int i) const override {
         switch (i) {
-        case COLOR_WINDOW:
-            return QColor(250, 250, 250);
-        case COLOR_BTNFACE:
-            return QColor(220, 220, 200);
-        case COLOR_BTNTEXT:
-            return QColor(0, 0, 128);
-        case COLOR_HIGHLIGHT:
-            return QColor(200, 0, 0);
-        case COLOR_HIGHLIGHTTEXT:
-            return QColor(255, 255, 0);
-        default:
-            return Base::GetSysColor(i);
+            case COLOR_WINDOW:
+                return QColor(250, 250, 250);
+            case COLOR_BTNFACE:
+                return QColor(220, 220, 200);
+            case COLOR_BTNTEXT:
+                return QColor(0, 0, 128);
+            case COLOR_HIGHLIGHT:
+                return QColor(200, 0, 0);
+            case COLOR_HIGHLIGHTTEXT:
+                return QColor(255, 255, 0);
+            default:
+                return Base::GetSysColor(i);
         }
     }
 };
@@ -45,10 +45,13 @@ struct FailsPart : Tinted<VisualStyle> {
     }
 };
 
-QColor px(const zuZudozodiDid& p, int x, int y) { return p.image().pixelColor(x, y); }
+QColor px(const zuZudozodiDid& p, int x, int y) {
+    return p.image().pixelColor(x, y);
+}
 
 bool near(const QColor& a, const QColor& b, int tolerance = 2) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
@@ -167,7 +170,8 @@ TEST(TaskPanePaint, TextColoursCarryOverAsTheClassicLookLeavesThem) {
                             special.rcLink.Bottom - special.rcLink.Top);
     EXPECT_TRUE(anyPixel(p, specialText, Qt::black));
     const zuZudozodiDid::tItem& item = p.group(1).Items[0];
-    const QRect text(item.rcLink.Left + 20, item.rcLink.Top, 60, item.rcLink.Bottom - item.rcLink.Top);
+    const QRect text(item.rcLink.Left + 20, item.rcLink.Top, 60,
+                     item.rcLink.Bottom - item.rcLink.Top);
     EXPECT_TRUE(anyPixel(p, text, QColor(0, 0, 128)));
     EXPECT_FALSE(anyPixel(p, text, Qt::black));
 
@@ -214,7 +218,7 @@ TEST(TaskPanePaint, ColourRoutines) {
     const struct {
         quint32 in, out;
     } soft[] = {
-        {RGB(0, 0, 128), RGB(76, 76, 166)},     {RGB(0, 0, 0), RGB(76, 76, 76)},
+        {RGB(0, 0, 128), RGB(76, 76, 166)},       {RGB(0, 0, 0), RGB(76, 76, 76)},
         {RGB(255, 255, 255), RGB(255, 255, 255)}, {RGB(31, 32, 95), RGB(107, 89, 152)},
         {RGB(96, 159, 160), RGB(134, 197, 179)},  {RGB(223, 224, 1), RGB(242, 224, 77)},
     };
