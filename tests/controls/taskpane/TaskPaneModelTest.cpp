@@ -172,6 +172,10 @@ TEST(TaskPaneModel, ItemsIconsAndCaptions) {
     h.pane->ExpandGroup("Editing");
     EXPECT_TRUE(h.pane->group(1).bExpanded);
     EXPECT_EQ(h.pane->GetControlVersion(), "1.91");
+    EXPECT_EQ(h.pane->OpenLink(""), 2);  // nothing to open: "file not found"
+    log.titles.clear();
+    h.pane->About();
+    EXPECT_EQ(log.titles, QStringList({"zuZudozodiDid"}));
 }
 
 TEST(TaskPaneModel, UpdatesAndClearStructure) {
