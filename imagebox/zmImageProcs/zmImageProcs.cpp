@@ -140,8 +140,10 @@ void DrawShapeAntialiased(ShapeKind kind, int x1, int y1, int x2, int y2, int x3
     DrawAntialiased(canvas, patch, 2, filter, figure, false);
 }
 
+enum class PolyKind { Polygon, Polyline, Bezier };
+
 void DrawPolyAntialiased(const std::vector<QPoint>& points, int lastIndex, TzmCanvas& canvas,
-                         int filter, bool closed) {
+                         int filter, PolyKind kind) {
     if (lastIndex < 0 || points.empty())
         return;
     const std::size_t count = std::min(points.size(), std::size_t(lastIndex) + 1);
@@ -165,10 +167,17 @@ void DrawPolyAntialiased(const std::vector<QPoint>& points, int lastIndex, TzmCa
     for (std::size_t i = 0; i < count; ++i)
         moved[i] = {2 * points[i].x() - 2 * left, 2 * points[i].y() - 2 * top};
     const Figure figure = [&](TzmCanvas& c) {
-        if (closed)
-            c.Polygon(moved);
-        else
-            c.Polyline(moved);
+        switch (kind) {
+            case PolyKind::Polygon:
+                c.Polygon(moved);
+                break;
+            case PolyKind::Polyline:
+                c.Polyline(moved);
+                break;
+            case PolyKind::Bezier:
+                c.PolyBezier(moved);
+                break;
+        }
     };
     DrawAntialiased(canvas, patch, 2, filter, figure, true);
 }
@@ -353,12 +362,17 @@ void AntialiasLine(int x1, int y1, int x2, int y2, TzmCanvas& canvas, int filter
 
 void AntialiasPolygon(const std::vector<QPoint>& points, int lastIndex, TzmCanvas& canvas,
                       int filter) {
-    DrawPolyAntialiased(points, lastIndex, canvas, filter, true);
+    DrawPolyAntialiased(points, lastIndex, canvas, filter, PolyKind::Polygon);
 }
 
 void AntialiasPolyline(const std::vector<QPoint>& points, int lastIndex, TzmCanvas& canvas,
                        int filter) {
-    DrawPolyAntialiased(points, lastIndex, canvas, filter, false);
+    DrawPolyAntialiased(points, lastIndex, canvas, filter, PolyKind::Polyline);
+}
+
+void AntialiasPolyBezier(const std::vector<QPoint>& points, int lastIndex, TzmCanvas& canvas,
+                         int filter) {
+    DrawPolyAntialiased(points, lastIndex, canvas, filter, PolyKind::Bezier);
 }
 
 void ResampleBitmap(int width, int height, TicBitmap& target, int filter, bool smooth,

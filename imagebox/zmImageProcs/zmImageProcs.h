@@ -53,6 +53,9 @@ void AntialiasPolygon(const std::vector<QPoint>& points, int lastIndex, TzmCanva
                       int filter);
 void AntialiasPolyline(const std::vector<QPoint>& points, int lastIndex, TzmCanvas& canvas,
                        int filter);
+// The cubic Bezier chain of TzmCanvas::PolyBezier, antialiased as a polyline is.
+void AntialiasPolyBezier(const std::vector<QPoint>& points, int lastIndex, TzmCanvas& canvas,
+                         int filter);
 
 // Replaces `target` by `source` at the new size: filtered with the engine's reduction rule when
 // `smooth`, stretched plainly otherwise.

@@ -187,6 +187,16 @@ TEST(Crop, InclusiveCornersBeyondTheEdges) {
     image.Crop(10, 10, 10, 20);
     EXPECT_EQ(image.Width(), 20);
 
+    // A palette image fills with its palette entry nearest to BGColor.
+    TicBitmap grey;
+    grey.SetSize(4, 4, 8);
+    grey.SetPalette(GreyPalette(256));
+    grey.DetectColorFormat();
+    grey.SetBGColor(RGBColor(100, 110, 120));
+    grey.Crop(-2, 0, 3, 3);
+    EXPECT_EQ(grey.PixelIndex(0, 0), 110);
+    EXPECT_EQ(grey.PixelIndex(2, 0), 0);
+
     // Packed depths move single pixels from any offset.
     for (int bpp : {1, 4}) {
         TicBitmap packed = test::Random(23, 9, bpp, 4);

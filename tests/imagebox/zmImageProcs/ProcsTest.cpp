@@ -138,6 +138,18 @@ TEST(Antialias, FiguresPastTheEdgeAndFarFromTheOrigin) {
     EXPECT_EQ(grey.PixelColor(100, 100), RGBColor(90, 90, 90));
     EXPECT_EQ(ColorRed(grey.PixelColor(330, 230)), 255);
     AntialiasPolygon({}, -1, c2, 5);
+
+    // A Bezier chain stays inside the hull of its points (widened by pen and filter).
+    const TicBitmap before = White24(120, 80);
+    TicBitmap curve;
+    curve.Assign(before);
+    TzmCanvas c3(curve);
+    AntialiasPolyBezier({{20, 60}, {40, 0}, {80, 0}, {100, 60}}, 3, c3, 1);
+    const QRect changed = Changed(curve, before);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(QRect(20 - 2, 0, 80 + 5, 60 + 3).contains(changed));
+    AntialiasPolyBezier({{20, 60}, {40, 0}, {80, 0}}, 2, c3, 1);  // not 1 + 3n points
+    EXPECT_EQ(Changed(curve, before), changed);
 }
 
 TEST(Antialias, TransparentTextChangesOnlyItsInk) {
