@@ -1,6 +1,6 @@
 // Hot paths of the image operations on a 24-megapixel photo-like picture (6000 x 4000, 24 bits):
 // resize to fit 1024 pixels (Triangle and Lanczos3, the engine's stepwise reduction), rotate 90,
-// sharpen, brightness, blur and merge.
+// a free rotation, sharpen, brightness, blur and merge.
 //
 //   imageops_bench [benchmark flags]
 //   imageops_bench --write-photo=FILE   writes the same picture as a binary PPM and exits
@@ -103,6 +103,20 @@ void BM_Rotate90(benchmark::State& state) {
     SetPixels(state);
 }
 BENCHMARK(BM_Rotate90)->Unit(benchmark::kMillisecond);
+
+// Straightening a photo: 3 degrees with bilinear sampling.
+void BM_RotateFree(benchmark::State& state) {
+    TicBitmap image;
+    for (auto _ : state) {
+        state.PauseTiming();
+        image.Assign(Photo());
+        state.ResumeTiming();
+        image.Rotate(true, 0xFFFFFF, 3);
+        benchmark::DoNotOptimize(image.ScanLine(0));
+    }
+    SetPixels(state);
+}
+BENCHMARK(BM_RotateFree)->Unit(benchmark::kMillisecond);
 
 void BM_Sharpen(benchmark::State& state) {
     TicBitmap image;

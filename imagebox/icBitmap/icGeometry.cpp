@@ -166,8 +166,31 @@ int RoundEven(float v) {
     return int(std::nearbyint(v));
 }
 
-// Nearest-pixel rotation of a plane of whole-byte pixels.
-void RotateNearest(BytePlane& from, BytePlane& to, float s, float c,
+// Rows of whole-byte pixels (a plane or a bitmap of 8 bits and more).
+struct ByteRows {
+    std::uint8_t* data;
+    std::size_t stride;
+    int width, height, bytesPerPixel;
+    std::uint8_t* row(int y) const { return data + std::size_t(y) * stride; }
+};
+
+ByteRows RowsOf(BytePlane& plane) {
+    return {plane.bytes.data(), std::size_t(plane.width) * std::size_t(plane.bytesPerPixel),
+            plane.width, plane.height, plane.bytesPerPixel};
+}
+
+ByteRows RowsOf(TBitmap& image) {
+    return {image.Bits(), image.BytesPerLine(), image.Width(), image.Height(),
+            BytesPerPixel(image.BitsPerPixel())};
+}
+
+// A view for reading only.
+ByteRows RowsOf(const TBitmap& image) {
+    return RowsOf(const_cast<TBitmap&>(image));
+}
+
+// Nearest-pixel rotation of whole-byte pixels.
+void RotateNearest(const ByteRows& from, const ByteRows& to, float s, float c,
                    const std::vector<std::uint8_t>& background) {
     const float cx = (from.width - 1) / 2.0f, cy = (from.height - 1) / 2.0f;
     const float ncx = (to.width - 1) / 2.0f, ncy = (to.height - 1) / 2.0f;
@@ -194,6 +217,8 @@ void RotateBilinear(const TBitmap& from, TBitmap& to, float s, float c, TColor b
     const float bg[3] = {float(ColorBlue(background)), float(ColorGreen(background)),
                          float(ColorRed(background))};
     const int w = from.Width(), h = from.Height();
+    const std::uint8_t* bits = from.Bits();
+    const std::size_t stride = from.BytesPerLine();
     for (int k = 0; k < to.Height(); ++k) {
         std::uint8_t* d = to.ScanLine(k);
         const float dy = float(k) - ncy;
@@ -203,31 +228,46 @@ void RotateBilinear(const TBitmap& from, TBitmap& to, float s, float c, TColor b
             const float Y = dx * s + dy * c + cy;
             // floor, not truncation: between -1 and 0 the pixel blends the background with
             // column (row) 0 instead of reaching across to column 1.
-            const int x0 = int(std::floor(X)), y0 = int(std::floor(Y));
+            int x0 = int(X), y0 = int(Y);
+            x0 -= float(x0) > X;
+            y0 -= float(y0) > Y;
             const float fx = X - float(x0), fy = Y - float(y0);
-            const float wx[2] = {1.0f - fx, fx}, wy[2] = {1.0f - fy, fy};
-            // Samples outside the old image count with the background colour; their weights
-            // are added up first so that a pixel wholly outside is exactly the background.
-            float sum[3] = {0, 0, 0};
-            float outside = 0;
-            for (int j = 0; j < 2; ++j) {
-                const int yy = y0 + j;
-                for (int m = 0; m < 2; ++m) {
-                    const int xx = x0 + m;
-                    const float weight = wx[m] * wy[j];
-                    if (xx >= 0 && xx < w && yy >= 0 && yy < h) {
-                        const std::uint8_t* p = from.ScanLine(yy) + std::size_t(xx) * 3;
-                        for (int ch = 0; ch < 3; ++ch)
-                            sum[ch] += weight * p[ch];
-                    } else {
-                        outside += weight;
+            float sum[3];
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+                // All four samples inside: the common case, without bounds checks.
+                const std::uint8_t* p0 = bits + std::size_t(y0) * stride + std::size_t(x0) * 3;
+                const std::uint8_t* p1 = p0 + stride;
+                const float w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy);
+                const float w10 = (1 - fx) * fy, w11 = fx * fy;
+                for (int ch = 0; ch < 3; ++ch)
+                    sum[ch] = w00 * p0[ch] + w01 * p0[ch + 3] + w10 * p1[ch] + w11 * p1[ch + 3];
+            } else {
+                // Samples outside the old image count with the background colour; their
+                // weights are added up first so that a pixel wholly outside is exactly the
+                // background.
+                const float wx[2] = {1.0f - fx, fx}, wy[2] = {1.0f - fy, fy};
+                float outside = 0;
+                sum[0] = sum[1] = sum[2] = 0;
+                for (int j = 0; j < 2; ++j) {
+                    const int yy = y0 + j;
+                    for (int m = 0; m < 2; ++m) {
+                        const int xx = x0 + m;
+                        const float weight = wx[m] * wy[j];
+                        if (xx >= 0 && xx < w && yy >= 0 && yy < h) {
+                            const std::uint8_t* p =
+                                bits + std::size_t(yy) * stride + std::size_t(xx) * 3;
+                            for (int ch = 0; ch < 3; ++ch)
+                                sum[ch] += weight * p[ch];
+                        } else {
+                            outside += weight;
+                        }
                     }
                 }
+                for (int ch = 0; ch < 3; ++ch)
+                    sum[ch] += outside * bg[ch];
             }
             for (int ch = 0; ch < 3; ++ch)
-                sum[ch] += outside * bg[ch];
-            for (int ch = 0; ch < 3; ++ch)
-                d[ch] = std::uint8_t(RoundEven(std::min(sum[ch], 255.0f)));
+                d[ch] = std::uint8_t(int(std::min(sum[ch], 255.0f) + 0.5f));
         }
     }
 }
@@ -305,6 +345,40 @@ TBitmap StretchedPixels(const TBitmap& source, int width, int height) {
     return area;
 }
 
+// The pixels of a rotation by any angle (all arithmetic in single precision): the new size
+// holds the turned picture, uncovered corners take the background.
+TBitmap RotatedPixels(const TBitmap& image, TColor background, bool resample, float angle) {
+    const float t = angle * std::numbers::pi_v<float> / 180.0f;
+    const float s = std::sin(t), c = std::cos(t);
+    const float w = float(image.Width()), h = float(image.Height());
+    const int nw = RoundEven(std::fabs(w * c) + std::fabs(h * s));
+    const int nh = RoundEven(std::fabs(w * s) + std::fabs(h * c));
+    TBitmap area = SameKind(image, nw, nh);
+    const int bpp = image.BitsPerPixel();
+    if (bpp == 0 || area.Empty() || image.Empty())
+        return area;
+    if (bpp == 24 && resample) {
+        RotateBilinear(image, area, s, c, background);
+        return area;
+    }
+    // Palette images look for the background among their entries (a system colour, with the
+    // high bit set, is never there and takes entry 0).
+    const bool systemColor = (background & 0x80000000u) != 0;
+    std::vector<std::uint8_t> bg = BackgroundBytes(image, background & 0xFFFFFFu, false);
+    if (systemColor && bpp <= 8)
+        bg = {0};
+    if (!IsPackedDepth(bpp)) {
+        RotateNearest(RowsOf(image), RowsOf(area), s, c, bg);
+        return area;
+    }
+    BytePlane from = ToPlane(image);
+    BytePlane to{nw, nh, 1, {}};
+    to.bytes.resize(std::size_t(nw) * std::size_t(nh));
+    RotateNearest(RowsOf(from), RowsOf(to), s, c, bg);
+    FromPlane(to, area);
+    return area;
+}
+
 int CheckedSide(std::int64_t side) {
     if (side > INT_MAX)
         TBitmap::CheckSize(side, 1, 24);  // throws the engine's size error
@@ -377,37 +451,16 @@ void TicBitmap::Rotate(bool resample, TColor background, float angle) {
         Flip(0);
         Flip(1);
     } else {
-        TicBitmap result;
-        RotateFree(result, background, resample, a);
-        Assign(result);
+        // The image keeps every property; only its pixels turn.
+        TBitmap area = RotatedPixels(*this, background, resample, a);
+        TBitmap::Swap(area);
     }
     ClearSelection();
 }
 
 void TicBitmap::RotateFree(TicBitmap& result, TColor background, bool resample, float angle) const {
-    const float t = angle * std::numbers::pi_v<float> / 180.0f;
-    const float s = std::sin(t), c = std::cos(t);
-    const float w = float(Width()), h = float(Height());
-    const int nw = RoundEven(std::fabs(w * c) + std::fabs(h * s));
-    const int nh = RoundEven(std::fabs(w * s) + std::fabs(h * c));
     result.Assign(*this);
-    TBitmap area = SameKind(*this, nw, nh);
-    const int bpp = BitsPerPixel();
-    if (bpp == 24 && resample) {
-        RotateBilinear(*this, area, s, c, background);
-    } else if (bpp != 0) {
-        // Palette images look for the background among their entries (a system colour, with
-        // the high bit set, is never there and takes entry 0).
-        const bool systemColor = (background & 0x80000000u) != 0;
-        std::vector<std::uint8_t> bg = BackgroundBytes(*this, background & 0xFFFFFFu, false);
-        if (systemColor && bpp <= 8)
-            bg = {0};
-        BytePlane from = ToPlane(*this);
-        BytePlane to{nw, nh, from.bytesPerPixel, {}};
-        to.bytes.resize(std::size_t(nw) * std::size_t(nh) * std::size_t(to.bytesPerPixel));
-        RotateNearest(from, to, s, c, bg);
-        FromPlane(to, area);
-    }
+    TBitmap area = RotatedPixels(*this, background, resample, angle);
     result.TBitmap::Swap(area);
 }
 

@@ -102,6 +102,14 @@ TEST(Rotate, AnyAngleSizesAndBackground) {
             EXPECT_EQ(image.ColorFormat(), cf24bit);
         }
     }
+    // Other angles keep every property of the image (quarter turns start afresh).
+    TicBitmap kept = test::Random(30, 20, 24);
+    kept.SetJPEGApproxQuality(80);
+    kept.FFO_SetText(TFileInfo::TextField(0), "caption");
+    kept.Rotate(true, 0, 10);
+    EXPECT_EQ(kept.JPEGApproxQuality(), 80);
+    EXPECT_TRUE(kept.FileInfo().HasFileInfo());
+
     // A palette image whose palette lacks the background takes index 0 in the corners; one
     // that holds it takes that entry.
     TicBitmap pal = test::Random(40, 20, 8);
