@@ -6,6 +6,8 @@
 #include "imagebox/jpegextra/TFileInfo.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -124,6 +126,32 @@ public:
     void FFO_Clear() { fileInfo_.Clear(); }
     void FFO_Load(const QString& path) { fileInfo_.LoadFromFile(path); }
     void FFO_Save(const QString& path) const { fileInfo_.SaveToFile(path); }
+
+    // Loading and saving (codecs/TicBitmapIO.cpp) ---------------------------------------
+    // Replaces the image by the file's picture (TIFF: the 1-based page); the reader is chosen
+    // by the first byte. A GIF while UseLZW is False leaves the image empty. On failure the
+    // image is unchanged.
+    void LoadImageFile(const QString& fileName, int page);
+    // Writes the image in the format of the file name's extension. A TIFF with Group 4
+    // compression first turns this image into cfMonoBW.
+    void SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality);
+    // Decodes encoded bytes by their first byte (TIFF: the 1-based page).
+    void ReadBinary(const QByteArray& data, int page);
+    // The image encoded in a memory format; empty for gfPDF and unknown formats.
+    QByteArray WriteBinary(TxGraphicsFormat format, bool useLZW, int jpegQuality);
+    // Bytes the image takes encoded in a format (gfPDF a one-page document); 0 for unknown.
+    std::int64_t EncodedSize(TxGraphicsFormat format, bool useLZW, int jpegQuality);
+    // The image as a packed bitmap: a BMP file without its 14-byte file header.
+    QByteArray PictureData() const;
+    // Fetches an http or https address and decodes it like ReadBinary.
+    void LoadFromURL(const QString& url, const QString& userName, const QString& password,
+                     int page, const QString& userAgent);
+    // Encodes the image in the engine's format numbering (0 BMP, 1 GIF, 2 JPEG, 3 PCX, 4 TIFF,
+    // 5 PNG, 6 PSD, 7 WBMP, 8 PDF) and posts it as a file field with the "name=value" form
+    // variables; `returnCode` gets the HTTP status. True when sent and answered with 200.
+    bool PostImage(const QString& url, const QString& fileName, const QString& fieldName,
+                   int format, const QStringList& formVars, bool useLZW, int jpegQuality,
+                   int& returnCode);
 
     // Selection mask (width x height bytes, row-major, 1 = selected) and its bounds.
     const std::vector<std::uint8_t>& SelMask() const { return selMask_; }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "imagebox/icBitmap/codecs/CodecTypes.h"
+
+#include <vector>
+
+namespace pixmoor::imagebox::codecs {
+
+// JPEG through libjpeg-turbo: decoding straight into the engine's rows, CMYK input, JFIF
+// density, the quality estimate, the metadata segments (APP1 Exif, APP2 ICC in chunks, APP13
+// Photoshop resources) and baseline or progressive encoding.
+namespace JpegCodec {
+
+struct ReadOptions {
+    bool keepICCProfile = false;   // collect the APP2 ICC chunks
+    bool estimateQuality = true;   // fill approxQuality and approxQualityError
+    bool metadataOnly = false;     // read the header and segments, decode no pixels
+};
+
+// Grey data gives 8 bits with a grey palette, anything else 24 bits. Fails with
+// EInvalidGraphic carrying libjpeg's message when the data is not a valid JPEG.
+void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& options);
+
+// Encodes the image. A palette image whose entries are all grey writes one grey component;
+// every other image three. Markers: JFIF APP0 with the density, then the Exif APP1, the ICC
+// APP2 chunks, the Photoshop APP13, as given in the options.
+QByteArray Write(const TBitmap& image, const WriteOptions& options);
+
+// Largest payload of one marker segment, and the ICC data per APP2 chunk.
+constexpr std::size_t kMaxSegmentData = 65533;
+constexpr std::size_t kMaxIccChunk = 65519;
+
+// APP2 payloads ("ICC_PROFILE", 0, sequence number, count, data) for a profile; none for an
+// empty profile or one that needs more than 255 chunks.
+std::vector<QByteArray> SplitIccProfile(const QByteArray& profile);
+// The profile from the APP2 payloads of a file, in any order; empty unless every chunk of
+// one consistent sequence is there exactly once.
+QByteArray AssembleIccProfile(const std::vector<QByteArray>& app2Payloads);
+
+}  // namespace JpegCodec
+
+}  // namespace pixmoor::imagebox::codecs

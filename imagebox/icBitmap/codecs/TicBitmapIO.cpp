@@ -1,0 +1,376 @@
+// Loading and saving of the engine image: the reader is chosen by the first byte of the data,
+// the file writer by the extension, the memory writer by the format number.
+#include "imagebox/icBitmap/TicBitmap.h"
+
+#include "imagebox/icBitmap/codecs/BmpCodec.h"
+#include "imagebox/icBitmap/codecs/CodecErrors.h"
+#include "imagebox/icBitmap/codecs/GifCodec.h"
+#include "imagebox/icBitmap/codecs/HttpTransfer.h"
+#include "imagebox/icBitmap/codecs/JpegCodec.h"
+#include "imagebox/icBitmap/codecs/PcxCodec.h"
+#include "imagebox/icBitmap/codecs/PngCodec.h"
+#include "imagebox/icBitmap/codecs/PsdCodec.h"
+#include "imagebox/icBitmap/codecs/TiffCodec.h"
+#include "imagebox/icBitmap/codecs/WbmpCodec.h"
+#include "imagebox/icPDF/TicPDF.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pixmoor::imagebox {
+
+namespace {
+
+using namespace codecs;
+
+enum class Format { None, BMP, GIF, JPEG, PCX, PNG, PSD, TIFF, WBMP, PDF };
+
+const QString kReadBinaryFailed = QStringLiteral("The ReadBinary method has failed to read an image.");
+
+Format formatOfSignature(std::uint8_t first) {
+    switch (first) {
+        case 0x00: return Format::WBMP;
+        case 0x0A: return Format::PCX;
+        case '8': return Format::PSD;
+        case 'B': return Format::BMP;
+        case 'G': return Format::GIF;
+        case 'I':
+        case 'M': return Format::TIFF;
+        case 0x89: return Format::PNG;
+        case 0xFF: return Format::JPEG;
+        default: return Format::None;
+    }
+}
+
+Format formatOfExtension(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : name.mid(dot).toLower();
+    static const struct {
+        const char* ext;
+        Format format;
+    } kTable[] = {{".bmp", Format::BMP},  {".gif", Format::GIF},   {".pcx", Format::PCX},
+                  {".png", Format::PNG},  {".jpg", Format::JPEG},  {".jpeg", Format::JPEG},
+                  {".jpe", Format::JPEG}, {".wbmp", Format::WBMP}, {".wbm", Format::WBMP},
+                  {".psd", Format::PSD},  {".tif", Format::TIFF},  {".tiff", Format::TIFF},
+                  {".pdf", Format::PDF}};
+    for (const auto& row : kTable)
+        if (ext == QLatin1String(row.ext))
+            return row.format;
+    return Format::None;
+}
+
+Format formatOfMemory(TxGraphicsFormat format) {
+    switch (format) {
+        case gfBMP: return Format::BMP;
+        case gfGIF: return Format::GIF;
+        case gfJPG: return Format::JPEG;
+        case gfPCX: return Format::PCX;
+        case gfPNG: return Format::PNG;
+        case gfWBMP: return Format::WBMP;
+        case gfPSD: return Format::PSD;
+        case gfTIF: return Format::TIFF;
+        case gfPDF: return Format::PDF;
+        default: return Format::None;
+    }
+}
+
+// The engine's own numbering, used by PostImage.
+Format formatOfEngineNumber(int number) {
+    static const Format kOrder[] = {Format::BMP, Format::GIF, Format::JPEG, Format::PCX, Format::TIFF,
+                                    Format::PNG, Format::PSD, Format::WBMP, Format::PDF};
+    return number >= 0 && number <= 8 ? kOrder[number] : Format::BMP;
+}
+
+// What a read takes besides the pixels: files take everything, memory reads leave out the
+// JPEG quality estimate and the TIFF records.
+enum class Source { File, Memory };
+
+void applyResolution(TicBitmap& image, const ReadResult& r) {
+    if (r.resolution == ResolutionKind::PelsPerMeter) {
+        image.SetXPelsPerMeter(r.resolutionX);
+        image.SetYPelsPerMeter(r.resolutionY);
+    } else if (r.resolution == ResolutionKind::Dpi) {
+        image.SetXDPI(r.resolutionX);
+        image.SetYDPI(r.resolutionY);
+    }
+}
+
+void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source source) {
+    ReadResult r;
+    switch (format) {
+        case Format::BMP: BmpCodec::Read(data, image, r); break;
+        case Format::GIF: GifCodec::Read(data, image, r); break;
+        case Format::PCX: PcxCodec::Read(data, image, r); break;
+        case Format::WBMP: WbmpCodec::Read(data, image); break;
+        case Format::PNG: PngCodec::Read(data, image, r); break;
+        case Format::PSD: PsdCodec::Read(data, image, r); break;
+        case Format::JPEG: {
+            JpegCodec::ReadOptions options;
+            options.keepICCProfile = image.KeepICCProfile();
+            options.estimateQuality = source == Source::File;
+            JpegCodec::Read(data, image, r, options);
+            break;
+        }
+        case Format::TIFF: {
+            TiffCodec::ReadOptions options;
+            options.page = std::max(page, 1);
+            options.keepICCProfile = image.KeepICCProfile();
+            options.useLZW = image.UseLZW();
+            TiffCodec::Read(data, image, r, options);
+            break;
+        }
+        case Format::PDF:
+        case Format::None: throw EInvalidFormat(QStringLiteral("File is not a supported graphics format"));
+    }
+    applyResolution(image, r);
+    image.SetTransparent(r.transparent);
+    image.SetBGColor(r.transparent ? r.bgColor : 0xFFFFFF);
+    image.SetWasCMYK(r.wasCMYK);
+    if (format == Format::JPEG) {
+        image.SetProgressiveJPEG(r.progressive);
+        image.SetJPEGApproxQuality(r.approxQuality);
+        image.SetJPEGApproxQualityError(r.approxQualityError);
+    }
+    if (format == Format::TIFF)
+        image.SetCompression(TxCompression(r.compression));
+    if (image.KeepICCProfile() && (format == Format::JPEG || format == Format::TIFF))
+        image.SetICCProfile(r.iccProfile);
+    image.DetectColorFormat();
+}
+
+// Which records a write carries where the callers differ.
+struct Purpose {
+    bool tiffExif = true;
+    bool tiffResolution = true;
+    bool psdResolution = true;
+};
+
+// The image itself when a writer takes its depth, else a converted copy in `scratch`.
+const TicBitmap& withDepth(const TicBitmap& image, TicBitmap& scratch, bool paletteOnly,
+                           TxColorFormat fallback) {
+    const int depth = image.BitsPerPixel();
+    const bool fits = paletteOnly ? (depth == 1 || depth == 4 || depth == 8)
+                                  : (depth == 1 || depth == 4 || depth == 8 || depth == 24);
+    if (fits && !(paletteOnly && image.ColorFormat() == cf24bit))
+        return image;
+    scratch.Assign(image);
+    if (fallback == cf256Color && depth > 8 && depth != 24)
+        scratch.SetColorFormat(cf24bit);
+    scratch.SetColorFormat(fallback);
+    return scratch;
+}
+
+QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, const Purpose& purpose) {
+    if (image.Empty())
+        throw EInvalidGraphic(QStringLiteral("There is no image to write"));
+    WriteOptions options;
+    options.jpegQuality = std::clamp(quality, 1, 100);
+    options.progressive = image.ProgressiveJPEG();
+    options.useLZW = useLZW;
+    options.transparent = image.Transparent();
+    options.bgColor = image.BGColor();
+    options.compression = image.Compression();
+    options.xDpi = image.XDPI();
+    options.yDpi = image.YDPI();
+    if (image.KeepICCProfile())
+        options.iccProfile = image.ICCProfile();
+    TicBitmap scratch;
+    switch (format) {
+        case Format::BMP: return BmpCodec::Write(image);
+        case Format::GIF: return GifCodec::Write(withDepth(image, scratch, true, cf256Color), options);
+        case Format::PCX:
+            return PcxCodec::Write(withDepth(image, scratch, false, cf24bit), options.xDpi, options.yDpi);
+        case Format::PNG: return PngCodec::Write(withDepth(image, scratch, false, cf24bit), options);
+        case Format::JPEG: return JpegCodec::Write(image, options);
+        case Format::WBMP: {
+            const TicBitmap& mono = image.BitsPerPixel() == 1
+                                        ? image
+                                        : (scratch.Assign(image), scratch.SetColorFormat(cfMonoBW), scratch);
+            return WbmpCodec::Write(mono);
+        }
+        case Format::PSD:
+            if (!purpose.psdResolution)
+                options.xDpi = options.yDpi = 0;
+            return PsdCodec::Write(withDepth(image, scratch, false, cf24bit), options);
+        case Format::TIFF: {
+            if (image.Compression() == cmGroup4)
+                image.SetColorFormat(cfMonoBW);
+            TiffCodec::Page page;
+            page.image = &withDepth(image, scratch, false, cf24bit);
+            page.compression = image.Compression();
+            if (purpose.tiffResolution) {
+                page.xDpi = options.xDpi;
+                page.yDpi = options.yDpi;
+            }
+            page.iccProfile = options.iccProfile;
+            return TiffCodec::Write({page});
+        }
+        case Format::PDF: {
+            TicPDF pdf;
+            if (image.ColorFormat() == cfMonoBW)
+                pdf.AddFaxImage(image, 1);
+            else
+                pdf.AddJPEGImage(image, 1, options.jpegQuality);
+            return pdf.Document();
+        }
+        case Format::None: break;
+    }
+    throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
+}
+
+// Reads a whole file, mapped where the system allows it.
+class FileData {
+public:
+    explicit FileData(const QString& fileName) : file_(fileName) {
+        if (!file_.open(QIODevice::ReadOnly))
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file_.errorString()));
+        const qint64 size = file_.size();
+        if (size > 0) {
+            const uchar* mapped = file_.map(0, size);
+            if (mapped) {
+                span_ = {mapped, std::size_t(size)};
+                return;
+            }
+        }
+        copy_ = file_.readAll();
+        span_ = SpanOf(copy_);
+    }
+    ByteSpan span() const { return span_; }
+
+private:
+    QFile file_;
+    QByteArray copy_;
+    ByteSpan span_;
+};
+
+}  // namespace
+
+void TicBitmap::LoadImageFile(const QString& fileName, int page) {
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isDir())
+        throw EFOpenError(QStringLiteral("File not found: ") + info.fileName());
+    const FileData data(fileName);
+    if (data.span().size == 0)
+        throw EReadError(QStringLiteral("Stream read error"));
+    const Format format = formatOfSignature(data.span().data[0]);
+    if (format == Format::None)
+        throw EInvalidFormat(QStringLiteral("File is not a supported graphics format"));
+
+    TicBitmap temp;
+    temp.SetKeepICCProfile(KeepICCProfile());
+    temp.SetUseLZW(UseLZW());
+    if (format != Format::GIF || UseLZW()) {
+        try {
+            decode(data.span(), format, temp, page, Source::File);
+        } catch (const EInvalidGraphic&) {
+            if (format != Format::JPEG)
+                throw;
+            throw EInvalidGraphic(QStringLiteral("The file %1 is corrupt or not in JPG format.")
+                                      .arg(info.fileName()));
+        }
+    }
+    Assign(temp);
+    DetectColorFormat();
+}
+
+void TicBitmap::SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality) {
+    const Format format = formatOfExtension(fileName);
+    if (format == Format::None)
+        throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
+    const QByteArray bytes = encode(*this, format, useLZW, jpegQuality, Purpose{});
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+void TicBitmap::ReadBinary(const QByteArray& data, int page) {
+    if (data.isEmpty())
+        throw EInvalidGraphic(kReadBinaryFailed);
+    const Format format = formatOfSignature(std::uint8_t(data[0]));
+    if (format == Format::None)
+        throw EInvalidFormat(QStringLiteral("Data is not in a supported graphics format"));
+    if (format == Format::GIF && !UseLZW())
+        throw EInvalidGraphic(kReadBinaryFailed);
+    TicBitmap temp;
+    temp.SetKeepICCProfile(KeepICCProfile());
+    temp.SetUseLZW(UseLZW());
+    try {
+        decode(SpanOf(data), format, temp, page, Source::Memory);
+    } catch (const EInvalidGraphic&) {
+        throw EInvalidGraphic(kReadBinaryFailed);
+    }
+    if (temp.Height() == 0)
+        throw EInvalidGraphic(kReadBinaryFailed);
+    Assign(temp);
+    DetectColorFormat();
+}
+
+QByteArray TicBitmap::WriteBinary(TxGraphicsFormat format, bool useLZW, int jpegQuality) {
+    const Format f = formatOfMemory(format);
+    if (f == Format::None || f == Format::PDF)
+        return {};
+    Purpose purpose;
+    purpose.tiffExif = false;
+    return encode(*this, f, useLZW, jpegQuality, purpose);
+}
+
+std::int64_t TicBitmap::EncodedSize(TxGraphicsFormat format, bool useLZW, int jpegQuality) {
+    const Format f = formatOfMemory(format);
+    if (f == Format::None)
+        return 0;
+    Purpose purpose;
+    purpose.tiffExif = false;
+    purpose.tiffResolution = false;
+    purpose.psdResolution = false;
+    return encode(*this, f, useLZW, jpegQuality, purpose).size();
+}
+
+QByteArray TicBitmap::PictureData() const { return BmpCodec::Write(*this).mid(14); }
+
+void TicBitmap::LoadFromURL(const QString& url, const QString& userName, const QString& password,
+                            int page, const QString& userAgent) {
+    HttpOptions options;
+    options.userName = userName;
+    options.password = password;
+    options.userAgent = userAgent;
+    QByteArray data;
+    try {
+        data = HttpGet(QUrl(url.trimmed()), options);
+    } catch (const std::exception&) {
+        throw EInvalidGraphic(QStringLiteral("The ReadURL method has failed to read an image."));
+    }
+    const QString failed = QStringLiteral("The LoadFromURL method has failed to read an image.");
+    const Format format = data.isEmpty() ? Format::None : formatOfSignature(std::uint8_t(data[0]));
+    if (format == Format::None)
+        throw EInvalidFormat(QStringLiteral("Image type specified is not a supported format."));
+    if (format == Format::GIF && !UseLZW())
+        throw EInvalidGraphic(failed);
+    TicBitmap temp;
+    temp.SetKeepICCProfile(KeepICCProfile());
+    temp.SetUseLZW(UseLZW());
+    try {
+        decode(SpanOf(data), format, temp, page, Source::Memory);
+    } catch (const EInvalidGraphic&) {
+        throw EInvalidGraphic(failed);
+    }
+    if (temp.Height() == 0)
+        throw EInvalidGraphic(failed);
+    Assign(temp);
+    DetectColorFormat();
+}
+
+bool TicBitmap::PostImage(const QString& url, const QString& fileName, const QString& fieldName,
+                          int format, const QStringList& formVars, bool useLZW, int jpegQuality,
+                          int& returnCode) {
+    Purpose purpose;
+    purpose.tiffExif = false;
+    const QByteArray data = encode(*this, formatOfEngineNumber(format), useLZW, jpegQuality, purpose);
+    const HttpPostResult result =
+        HttpPostFile(QUrl(url.trimmed()), fileName, fieldName, data, formVars, HttpOptions{});
+    returnCode = result.statusCode;
+    return result.sent && result.statusCode == 200;
+}
+
+}  // namespace pixmoor::imagebox
