@@ -37,10 +37,12 @@ struct ReadResult {
     bool progressive = false;
     std::int32_t approxQuality = 0;
     double approxQualityError = 0.0;
-    // Photoshop image-resource blocks: JPEG APP13 payloads (identifier, 0x00, resources) in
-    // file order; for TIFF and PSD one block of resources alone.
-    std::vector<QByteArray> photoshopBlocks;
-    bool photoshopBlocksHaveIdentifier = false;
+    // JPEG: every APP13 payload (identifier, 0x00, resources) before the scan data, in order.
+    std::vector<QByteArray> app13Blocks;
+    // TIFF tag 34377 or the PSD image-resources section: Photoshop resources alone.
+    QByteArray photoshopResources;
+    // TIFF tag 33723 when the file has no tag 34377: raw IPTC datasets.
+    QByteArray iptcData;
     // JPEG: every APP1 payload before the scan data, in file order.
     std::vector<QByteArray> app1Blocks;
     // TIFF: offset of the directory of the page read, for the Exif parser's TIFF mode.
@@ -61,9 +63,10 @@ struct WriteOptions {
     std::int32_t yDpi = 0;
     // JPEG APP1 payload ("Exif", 0, 0, TIFF block); empty: none.
     QByteArray exifApp1;
-    // Photoshop image-resource block including its identifier ("Photoshop 3.0", 0x00); empty:
-    // none. TIFF and PSD write the resources without the identifier.
-    QByteArray photoshopBlock;
+    // JPEG APP13 payload ("Photoshop 3.0", 0x00, resources); empty: none.
+    QByteArray app13;
+    // PSD image resources to add (IPTC); empty: none.
+    QByteArray photoshopResources;
     // ICC profile to embed; empty: none.
     QByteArray iccProfile;
 };
@@ -74,9 +77,5 @@ struct WriteOptions {
 void CheckExpansion(std::uint64_t decodedBytes, std::uint64_t encodedBytes, std::uint64_t maxRatio,
                     const QString& message);
 
-// Strips the "Photoshop 3.0" identifier (up to and including its first 0x00 byte) of a block.
-QByteArray PhotoshopResources(const QByteArray& blockWithIdentifier);
-// The data of the first IPTC-NAA resource (0x0404) of a resources block; empty when none.
-QByteArray IptcResourceData(const QByteArray& resources);
 
 }  // namespace pixmoor::imagebox::codecs

@@ -62,13 +62,12 @@ void takeMarkers(const jpeg_decompress_struct& cinfo, ReadResult& result, bool k
         if (m->marker == JPEG_APP0 + 1) {
             result.app1Blocks.push_back(std::move(payload));
         } else if (m->marker == JPEG_APP0 + 13) {
-            result.photoshopBlocks.push_back(std::move(payload));
+            result.app13Blocks.push_back(std::move(payload));
         } else if (m->marker == JPEG_APP0 + 2 && keepICC) {
             if (payload.startsWith(kIccTag))
                 iccChunks.push_back(std::move(payload));
         }
     }
-    result.photoshopBlocksHaveIdentifier = true;
     if (keepICC)
         result.iccProfile = AssembleIccProfile(iccChunks);
 }
@@ -266,9 +265,8 @@ QByteArray Write(const TBitmap& image, const WriteOptions& options) {
         marker(JPEG_APP0 + 1, options.exifApp1);
     for (const QByteArray& chunk : iccChunks)
         marker(JPEG_APP0 + 2, chunk);
-    if (!options.photoshopBlock.isEmpty() &&
-        std::size_t(options.photoshopBlock.size()) <= kMaxSegmentData)
-        marker(JPEG_APP0 + 13, options.photoshopBlock);
+    if (!options.app13.isEmpty() && std::size_t(options.app13.size()) <= kMaxSegmentData)
+        marker(JPEG_APP0 + 13, options.app13);
 
     if (depth == 24 || depth == 32) {
         while (cinfo.next_scanline < cinfo.image_height) {

@@ -159,9 +159,8 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result) {
             }
         }
     }
-    result.photoshopBlocks.push_back(
-        QByteArray(reinterpret_cast<const char*>(resources.data), qsizetype(resources.size)));
-    result.photoshopBlocksHaveIdentifier = false;
+    result.photoshopResources =
+        QByteArray(reinterpret_cast<const char*>(resources.data), qsizetype(resources.size));
     readResolution(resources, result);
 }
 
@@ -201,7 +200,7 @@ QByteArray Write(const TBitmap& image, const WriteOptions& options) {
     QByteArray resources;
     if (options.xDpi > 0 && options.yDpi > 0)
         putResolution(resources, options.xDpi, options.yDpi);
-    resources += PhotoshopResources(options.photoshopBlock);
+    resources += options.photoshopResources;
     PutU32BE(out, std::uint32_t(resources.size()));
     out += resources;
     PutU32BE(out, 0);  // no layers

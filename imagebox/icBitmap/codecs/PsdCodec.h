@@ -11,8 +11,7 @@ namespace PsdCodec {
 
 // Fails with EInvalidGraphic("Invalid PSD file") on damaged or unsupported data.
 void Read(ByteSpan data, TBitmap& image, ReadResult& result);
-// The image resources hold the resolution (when given) and the resources of
-// `photoshopBlock`.
+// The image resources hold the resolution (when given) and `photoshopResources`.
 QByteArray Write(const TBitmap& image, const WriteOptions& options);
 
 }  // namespace PsdCodec

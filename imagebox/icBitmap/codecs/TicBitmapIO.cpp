@@ -97,6 +97,40 @@ void applyResolution(TicBitmap& image, const ReadResult& r) {
     }
 }
 
+// File Info, Exif and resolution. JPEG sets the resolution before it takes the Exif list (the
+// list stays as read); a TIFF file takes the list first, so the resolution rewrites its
+// resolution attributes; memory reads of TIFF data keep empty records.
+void takeMetadata(TicBitmap& image, Format format, const ReadResult& r, ByteSpan data, Source source) {
+    TFileInfo& info = image.FileInfo();
+    switch (format) {
+        case Format::JPEG:
+            applyResolution(image, r);
+            info.Clear();
+            for (const QByteArray& block : r.app13Blocks)
+                info.ReadAPP13(block);
+            for (const QByteArray& block : r.app1Blocks)
+                image.Exif().LoadFromStream(block, false);
+            break;
+        case Format::TIFF:
+            if (source == Source::File) {
+                image.Exif().LoadFromStream(
+                    QByteArrayView(reinterpret_cast<const char*>(data.data), qsizetype(data.size)), true,
+                    std::int64_t(r.tiffDirectoryOffset));
+                if (!r.photoshopResources.isEmpty())
+                    info.ReadResources(r.photoshopResources);
+                else if (!r.iptcData.isEmpty())
+                    info.ReadIPTCData(r.iptcData);
+            }
+            applyResolution(image, r);
+            break;
+        case Format::PSD:
+            info.ReadResources(r.photoshopResources);
+            applyResolution(image, r);
+            break;
+        default: applyResolution(image, r); break;
+    }
+}
+
 void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source source) {
     ReadResult r;
     switch (format) {
@@ -124,7 +158,7 @@ void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source sou
         case Format::PDF:
         case Format::None: throw EInvalidFormat(QStringLiteral("File is not a supported graphics format"));
     }
-    applyResolution(image, r);
+    takeMetadata(image, format, r, data, source);
     image.SetTransparent(r.transparent);
     image.SetBGColor(r.transparent ? r.bgColor : 0xFFFFFF);
     image.SetWasCMYK(r.wasCMYK);
@@ -146,6 +180,42 @@ struct Purpose {
     bool tiffResolution = true;
     bool psdResolution = true;
 };
+
+// Builds a page's Exif and GPS directories at a file offset through the Exif list's TIFF
+// mode, which writes the pointer entries, the next-directory field and then the directories;
+// the directories are cut out of that and the pointer values read back. Offset 0 only tells
+// which directories there will be. The list writes little-endian files only.
+TiffCodec::ExifBuilder exifBuilderFor(const TExif& exif) {
+    if (exif.IsEmpty())
+        return {};
+    return [&exif](std::uint32_t offset, bool bigEndian) {
+        TiffCodec::ExifDirectories dirs;
+        if (bigEndian)
+            return dirs;
+        QByteArray stream;
+        const int pointers = exif.SaveToStream(stream, true, 0);
+        const std::int64_t start = std::int64_t(offset) - 12 * pointers - 4;
+        if (offset != 0 && pointers > 0) {
+            stream.clear();
+            exif.SaveToStream(stream, true, start);
+        }
+        const std::int64_t base = offset != 0 ? start : 0;
+        for (int i = 0; i < pointers; ++i) {
+            const auto* entry = reinterpret_cast<const std::uint8_t*>(stream.constData() + base + 12 * i);
+            const std::uint32_t tag = entry[0] | (entry[1] << 8);
+            const std::uint32_t value = entry[8] | (entry[9] << 8) | (entry[10] << 16) | (std::uint32_t(entry[11]) << 24);
+            (tag == 34665 ? dirs.exifOffset : dirs.gpsOffset) = value;
+        }
+        if (offset != 0 && pointers > 0)
+            dirs.bytes = stream.mid(qsizetype(offset));
+        return dirs;
+    };
+}
+
+QByteArray exifText(const TExif& exif, const char* name) {
+    const QString value = exif.ValueByName(QLatin1String(name));
+    return exif.ExifConvertUTF8() ? value.toUtf8() : value.toLatin1();
+}
 
 // The image itself when a writer takes its depth, else a converted copy in `scratch`.
 const TicBitmap& withDepth(const TicBitmap& image, TicBitmap& scratch, bool paletteOnly,
@@ -183,7 +253,18 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
         case Format::PCX:
             return PcxCodec::Write(withDepth(image, scratch, false, cf24bit), options.xDpi, options.yDpi);
         case Format::PNG: return PngCodec::Write(withDepth(image, scratch, false, cf24bit), options);
-        case Format::JPEG: return JpegCodec::Write(image, options);
+        case Format::JPEG:
+            // An Exif list that cannot be built leaves the file without Exif.
+            if (!image.Exif().IsEmpty()) {
+                try {
+                    image.Exif().SaveToStream(options.exifApp1, false);
+                } catch (const EImageBoxError&) {
+                    options.exifApp1.clear();
+                }
+            }
+            if (image.FileInfo().HasFileInfo())
+                options.app13 = image.FileInfo().WriteAPP13();
+            return JpegCodec::Write(image, options);
         case Format::WBMP: {
             const TicBitmap& mono = image.BitsPerPixel() == 1
                                         ? image
@@ -193,6 +274,8 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
         case Format::PSD:
             if (!purpose.psdResolution)
                 options.xDpi = options.yDpi = 0;
+            if (image.FileInfo().HasFileInfo())
+                options.photoshopResources = image.FileInfo().WriteResources();
             return PsdCodec::Write(withDepth(image, scratch, false, cf24bit), options);
         case Format::TIFF: {
             if (image.Compression() == cmGroup4)
@@ -205,6 +288,18 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
                 page.yDpi = options.yDpi;
             }
             page.iccProfile = options.iccProfile;
+            if (image.FileInfo().HasFileInfo()) {
+                page.photoshopResources = image.FileInfo().WriteResources();
+                page.iptcData = image.FileInfo().WriteIPTCData();
+            }
+            if (purpose.tiffExif) {
+                const TExif& exif = image.Exif();
+                page.description = exifText(exif, "ImageDescription");
+                page.make = exifText(exif, "Make");
+                page.model = exifText(exif, "Model");
+                page.orientation = exif.ValueByName(QStringLiteral("Orientation")).toInt();
+                page.exif = exifBuilderFor(exif);
+            }
             return TiffCodec::Write({page});
         }
         case Format::PDF: {

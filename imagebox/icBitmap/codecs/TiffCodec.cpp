@@ -261,19 +261,10 @@ void readMetadata(TIFF* tif, ReadResult& result, const ReadOptions& options) {
     }
     std::uint32_t size = 0;
     void* data = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_PHOTOSHOP, &size, &data) && data) {
-        result.photoshopBlocks.push_back(QByteArray(static_cast<const char*>(data), qsizetype(size)));
-    } else if (TIFFGetField(tif, TIFFTAG_RICHTIFFIPTC, &size, &data) && data) {
-        // Raw IPTC data (counted in 32-bit units) is wrapped as one IPTC-NAA resource.
-        const QByteArray iptc(static_cast<const char*>(data), qsizetype(size) * 4);
-        QByteArray resource("8BIM\x04\x04\0\0", 8);
-        PutU32BE(resource, std::uint32_t(iptc.size()));
-        resource += iptc;
-        if (iptc.size() & 1)
-            resource += '\0';
-        result.photoshopBlocks.push_back(resource);
-    }
-    result.photoshopBlocksHaveIdentifier = false;
+    if (TIFFGetField(tif, TIFFTAG_PHOTOSHOP, &size, &data) && data)
+        result.photoshopResources = QByteArray(static_cast<const char*>(data), qsizetype(size));
+    else if (TIFFGetField(tif, TIFFTAG_RICHTIFFIPTC, &size, &data) && data)  // 32-bit units
+        result.iptcData = QByteArray(static_cast<const char*>(data), qsizetype(size) * 4);
     if (options.keepICCProfile && TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &data) && data)
         result.iccProfile = QByteArray(static_cast<const char*>(data), qsizetype(size));
     result.tiffDirectoryOffset = TIFFCurrentDirOffset(tif);

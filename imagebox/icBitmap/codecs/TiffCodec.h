@@ -40,7 +40,8 @@ struct Page {
     std::int32_t compression = 0;    // TxCompression
     std::int32_t xDpi = 0;
     std::int32_t yDpi = 0;
-    QByteArray photoshopResources;   // IPTC resources without identifier; empty: none
+    QByteArray photoshopResources;   // tag 34377: resources without identifier; empty: none
+    QByteArray iptcData;             // tag 33723: IPTC datasets, a multiple of 4 bytes
     QByteArray iccProfile;           // empty: none
     QByteArray description;          // ImageDescription, Make, Model; empty: none
     QByteArray make;

@@ -146,7 +146,8 @@ std::vector<QByteArray> encodeStrips(const Page& page, const Format& f, std::uin
 
 void add(std::vector<Entry>& entries, const Order& o, std::uint16_t tag, std::uint16_t type,
          const std::vector<std::uint32_t>& values) {
-    Entry e{tag, type, std::uint32_t(values.size()), {}};
+    // A rational is two numbers: numerator and denominator.
+    Entry e{tag, type, std::uint32_t(type == kRational ? values.size() / 2 : values.size()), {}};
     for (const std::uint32_t v : values) {
         if (type == kShort)
             o.u16(e.value, v);
@@ -215,19 +216,14 @@ EncodedPage EncodePage(const Page& page, std::uint32_t base, bool bigEndian) {
             }
         add(entries, o, kColorMap, kShort, map);
     }
-    if (!page.photoshopResources.isEmpty()) {
-        // Tag 33723 holds the data of the IPTC-NAA resource alone, zero-filled to whole
-        // 32-bit units.
-        QByteArray iptc = IptcResourceData(page.photoshopResources);
+    if (!page.iptcData.isEmpty()) {
+        QByteArray iptc = page.iptcData;
         iptc.append((4 - iptc.size() % 4) % 4, '\0');
-        if (!iptc.isEmpty()) {
-            Entry e{kRichTiffIptc, kLong, std::uint32_t(iptc.size() / 4), {}};
-            for (qsizetype i = 0; i < iptc.size(); i += 4)
-                e.value.append(iptc.constData() + i, 4);  // stays a byte stream in either order
-            entries.push_back(std::move(e));
-        }
-        addBytes(entries, kPhotoshop, kByte, page.photoshopResources);
+        // Counted in 32-bit units but kept as a byte stream in either byte order.
+        entries.push_back({kRichTiffIptc, kLong, std::uint32_t(iptc.size() / 4), iptc});
     }
+    if (!page.photoshopResources.isEmpty())
+        addBytes(entries, kPhotoshop, kByte, page.photoshopResources);
     if (!page.iccProfile.isEmpty())
         addBytes(entries, kIccProfile, kUndefined, page.iccProfile);
     ExifDirectories exif;
