@@ -217,13 +217,18 @@ QByteArray exifText(const TExif& exif, const char* name) {
     return exif.ExifConvertUTF8() ? value.toUtf8() : value.toLatin1();
 }
 
+// Pixel depths a writer takes.
+enum class Depths { Processed, Palette, OneBit };
+
 // The image itself when a writer takes its depth, else a converted copy in `scratch`.
-const TicBitmap& withDepth(const TicBitmap& image, TicBitmap& scratch, bool paletteOnly,
+const TicBitmap& withDepth(const TicBitmap& image, TicBitmap& scratch, Depths depths,
                            TxColorFormat fallback) {
     const int depth = image.BitsPerPixel();
-    const bool fits = paletteOnly ? (depth == 1 || depth == 4 || depth == 8)
-                                  : (depth == 1 || depth == 4 || depth == 8 || depth == 24);
-    if (fits && !(paletteOnly && image.ColorFormat() == cf24bit))
+    const bool palette = depth == 1 || depth == 4 || depth == 8;
+    const bool fits = (depths == Depths::OneBit && depth == 1) ||
+                      (depths == Depths::Palette && palette) ||
+                      (depths == Depths::Processed && (palette || depth == 24));
+    if (fits)
         return image;
     scratch.Assign(image);
     if (fallback == cf256Color && depth > 8 && depth != 24)
@@ -249,10 +254,11 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
     TicBitmap scratch;
     switch (format) {
         case Format::BMP: return BmpCodec::Write(image);
-        case Format::GIF: return GifCodec::Write(withDepth(image, scratch, true, cf256Color), options);
+        case Format::GIF: return GifCodec::Write(withDepth(image, scratch, Depths::Palette, cf256Color), options);
         case Format::PCX:
-            return PcxCodec::Write(withDepth(image, scratch, false, cf24bit), options.xDpi, options.yDpi);
-        case Format::PNG: return PngCodec::Write(withDepth(image, scratch, false, cf24bit), options);
+            return PcxCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options.xDpi,
+                                   options.yDpi);
+        case Format::PNG: return PngCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
         case Format::JPEG:
             // An Exif list that cannot be built leaves the file without Exif.
             if (!image.Exif().IsEmpty()) {
@@ -265,23 +271,18 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
             if (image.FileInfo().HasFileInfo())
                 options.app13 = image.FileInfo().WriteAPP13();
             return JpegCodec::Write(image, options);
-        case Format::WBMP: {
-            const TicBitmap& mono = image.BitsPerPixel() == 1
-                                        ? image
-                                        : (scratch.Assign(image), scratch.SetColorFormat(cfMonoBW), scratch);
-            return WbmpCodec::Write(mono);
-        }
+        case Format::WBMP: return WbmpCodec::Write(withDepth(image, scratch, Depths::OneBit, cfMonoBW));
         case Format::PSD:
             if (!purpose.psdResolution)
                 options.xDpi = options.yDpi = 0;
             if (image.FileInfo().HasFileInfo())
                 options.photoshopResources = image.FileInfo().WriteResources();
-            return PsdCodec::Write(withDepth(image, scratch, false, cf24bit), options);
+            return PsdCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
         case Format::TIFF: {
             if (image.Compression() == cmGroup4)
                 image.SetColorFormat(cfMonoBW);
             TiffCodec::Page page;
-            page.image = &withDepth(image, scratch, false, cf24bit);
+            page.image = &withDepth(image, scratch, Depths::Processed, cf24bit);
             page.compression = image.Compression();
             if (purpose.tiffResolution) {
                 page.xDpi = options.xDpi;

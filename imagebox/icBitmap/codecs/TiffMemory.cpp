@@ -17,7 +17,7 @@ constexpr tmsize_t kMaxSingleAlloc = tmsize_t{1} << 31;
 }  // namespace
 
 TiffMemory::TiffMemory(const std::uint8_t* data, std::size_t size) : in_(data), inSize_(size) {
-    open("rm");
+    open("r");  // libtiff reads strips straight from the data through mapProc
 }
 
 TiffMemory::TiffMemory() : writing_(true) { open("wl"); }
