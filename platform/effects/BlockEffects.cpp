@@ -13,74 +13,91 @@
 namespace pixmoor::effects {
 namespace {
 
-// A histogram of luminance levels over a sliding window, with each level's colour sums, that
-// keeps track of its most frequent level.
+// A histogram of luminance levels over a sliding window, with each level's colour sums. It
+// keeps the highest count exactly (through how many levels have each count) and the level
+// that has it, searching the levels present only when that level lost its place.
 class LevelHistogram {
 public:
+    explicit LevelHistogram(int windowArea) : withCount_(size_t(windowArea) + 2, 0) {}
+
     void clear() {
-        count_.fill(0);
-        red_.fill(0);
-        green_.fill(0);
-        blue_.fill(0);
+        levels_.fill({});
         present_.fill(0);
+        std::fill(withCount_.begin(), withCount_.end(), 0);
+        highest_ = 0;
         best_ = 0;
-        stale_ = false;
     }
     void add(int level, Pixel c) {
-        const size_t i = size_t(level);
-        if (count_[i]++ == 0)
-            present_[i >> 6] |= std::uint64_t(1) << (i & 63);
-        red_[i] += redOf(c);
-        green_[i] += greenOf(c);
-        blue_[i] += blueOf(c);
-        if (count_[i] > count_[size_t(best_)])
+        Level& l = levels_[size_t(level)];
+        if (l.count == 0)
+            present_[size_t(level) >> 6] |= std::uint64_t(1) << (level & 63);
+        else
+            --withCount_[size_t(l.count)];
+        ++withCount_[size_t(++l.count)];
+        l.red += redOf(c);
+        l.green += greenOf(c);
+        l.blue += blueOf(c);
+        if (l.count > highest_) {
+            highest_ = l.count;
             best_ = level;
+        }
     }
     void remove(int level, Pixel c) {
-        const size_t i = size_t(level);
-        if (--count_[i] == 0)
-            present_[i >> 6] &= ~(std::uint64_t(1) << (i & 63));
-        red_[i] -= redOf(c);
-        green_[i] -= greenOf(c);
-        blue_[i] -= blueOf(c);
-        if (level == best_)
-            stale_ = true;
+        Level& l = levels_[size_t(level)];
+        if (--withCount_[size_t(l.count)] == 0 && l.count == highest_)
+            --highest_;
+        if (--l.count == 0)
+            present_[size_t(level) >> 6] &= ~(std::uint64_t(1) << (level & 63));
+        else
+            ++withCount_[size_t(l.count)];
+        l.red -= redOf(c);
+        l.green -= greenOf(c);
+        l.blue -= blueOf(c);
     }
-    // The mean colour of the most frequent level (the lowest such level on a tie after a
-    // rescan).
+    // A pixel that leaves and one that enters at the same level only change the sums.
+    void replace(int level, Pixel leaving, Pixel entering) {
+        Level& l = levels_[size_t(level)];
+        l.red += redOf(entering) - redOf(leaving);
+        l.green += greenOf(entering) - greenOf(leaving);
+        l.blue += blueOf(entering) - blueOf(leaving);
+    }
+    // The mean colour of a most frequent level.
     Pixel meanOfBest(const std::vector<std::uint32_t>& reciprocal) {
-        if (stale_)
-            rescan();
-        const size_t i = size_t(best_);
-        const std::uint64_t r = reciprocal[size_t(count_[i])];
+        if (levels_[size_t(best_)].count != highest_)
+            findBest();
+        const Level& l = levels_[size_t(best_)];
+        const std::uint64_t r = reciprocal[size_t(l.count)];
         auto mean = [r](std::int32_t sum) {
             return int((std::uint64_t(sum) * r + (1u << 23)) >> 24);
         };
-        return clampedPixel(mean(red_[i]), mean(green_[i]), mean(blue_[i]));
+        return clampedPixel(mean(l.red), mean(l.green), mean(l.blue));
     }
 
 private:
-    void rescan() {
-        int bestCount = -1;
+    struct Level {
+        std::int32_t count = 0;
+        std::int32_t red = 0;
+        std::int32_t green = 0;
+        std::int32_t blue = 0;
+    };
+
+    void findBest() {
         for (size_t word = 0; word < present_.size(); ++word) {
             for (std::uint64_t bits = present_[word]; bits != 0; bits &= bits - 1) {
                 const int level = int(word * 64) + std::countr_zero(bits);
-                if (count_[size_t(level)] > bestCount) {
-                    bestCount = count_[size_t(level)];
+                if (levels_[size_t(level)].count == highest_) {
                     best_ = level;
+                    return;
                 }
             }
         }
-        stale_ = false;
     }
 
-    std::array<std::int32_t, 256> count_{};
-    std::array<std::int32_t, 256> red_{};
-    std::array<std::int32_t, 256> green_{};
-    std::array<std::int32_t, 256> blue_{};
+    std::array<Level, 256> levels_{};
     std::array<std::uint64_t, 4> present_{};
+    std::vector<std::int32_t> withCount_;
+    std::int32_t highest_ = 0;
     int best_ = 0;
-    bool stale_ = false;
 };
 
 }  // namespace
@@ -106,7 +123,7 @@ void KovexaLIB_OilPaint(QImage& dst, const QImage& src, std::int32_t brush, std:
         reciprocal[k] = std::uint32_t(((std::uint64_t(1) << 24) + k / 2) / k);
     std::vector<const Pixel*> rows(static_cast<size_t>(side));
     std::vector<const std::uint8_t*> levelRows(static_cast<size_t>(side));
-    LevelHistogram histogram;
+    LevelHistogram histogram(side * side);
     for (int y = 0; y < p.height(); ++y) {
         for (int d = -r; d <= r; ++d) {
             rows[size_t(d + r)] = pixels.row(y, d);
@@ -120,8 +137,15 @@ void KovexaLIB_OilPaint(QImage& dst, const QImage& src, std::int32_t brush, std:
         for (int x = 0; x < w; ++x) {
             if (x > 0) {
                 for (int k = 0; k < side; ++k) {
-                    histogram.remove(levelRows[size_t(k)][x - r - 1], rows[size_t(k)][x - r - 1]);
-                    histogram.add(levelRows[size_t(k)][x + r], rows[size_t(k)][x + r]);
+                    const int leaving = levelRows[size_t(k)][x - r - 1];
+                    const int entering = levelRows[size_t(k)][x + r];
+                    const Pixel* row = rows[size_t(k)];
+                    if (leaving == entering) {
+                        histogram.replace(leaving, row[x - r - 1], row[x + r]);
+                    } else {
+                        histogram.remove(leaving, row[x - r - 1]);
+                        histogram.add(entering, row[x + r]);
+                    }
                 }
             }
             out[x] = histogram.meanOfBest(reciprocal);

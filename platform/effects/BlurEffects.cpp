@@ -67,11 +67,12 @@ void averageOfCopies(Pictures& p, int passes, Pair pair) {
     }
 }
 
-// Halving passes needed so that neighbouring copies lie at most about a pixel apart when the
-// farthest copies are `spread` pixels apart.
+// Halving passes needed so that neighbouring copies lie at most two pixels apart (the
+// nearest-pixel reads of each pass smooth that much) when the farthest copies are `spread`
+// pixels apart.
 int passesFor(double spread) {
     int n = 1;
-    while (n < 12 && spread / double(1 << n) > 1.0)
+    while (n < 12 && spread / double(1 << n) > 2.0)
         ++n;
     return n;
 }
@@ -106,6 +107,7 @@ void KovexaLIB_SmartBlur(QImage& dst, const QImage& src, std::int32_t threshold)
         return;
     const int w = p.width();
     const int limit = bounded(threshold, 0, 255);
+    const auto span = std::uint32_t(2 * limit);
     auto pixels = pixelWindow(p, 2);
     auto luma = lumaWindow(p, 2);
     std::uint32_t reciprocal[26];
@@ -120,15 +122,16 @@ void KovexaLIB_SmartBlur(QImage& dst, const QImage& src, std::int32_t threshold)
         }
         Pixel* out = p.out(y);
         for (int x = 0; x < w; ++x) {
-            const int centre = lumaRows[2][x];
+            // A neighbour counts when its luminance lies within centre +/- limit.
+            const int low = lumaRows[2][x] - limit;
             LaneSum s;
-            int count = 0;
+            std::uint32_t count = 0;
             for (int r = 0; r < 5; ++r) {
                 for (int dx = -2; dx <= 2; ++dx) {
-                    const int diff = lumaRows[r][x + dx] - centre;
-                    const std::uint32_t take = (diff <= limit && -diff <= limit) ? 1u : 0u;
-                    s.add(rows[r][x + dx], take);
-                    count += int(take);
+                    const auto offset = std::uint32_t(lumaRows[r][x + dx] - low);
+                    const std::uint32_t take = offset <= span ? 0xffffffffu : 0u;
+                    s.add(rows[r][x + dx] & take);
+                    count -= take;  // adds one per taken neighbour
                 }
             }
             out[x] = s.divided(reciprocal[count]);  // the centre always counts
@@ -176,13 +179,13 @@ void KovexaLIB_SoftnerBlur(QImage& dst, const QImage& src) {
             out[x] = s.shifted(4);
         }
     }
-    RowWindow<Pixel> rows(w, p.height(), 2, [&across, w](int y, Pixel* row) {
-        const auto* in = reinterpret_cast<const Pixel*>(across.constScanLine(y));
-        std::copy(in, in + w, row);
-    });
-    for (int y = 0; y < p.height(); ++y) {
-        const Pixel* r[5] = {rows.row(y, -2), rows.row(y, -1), rows.row(y, 0), rows.row(y, 1),
-                             rows.row(y, 2)};
+    const int h = p.height();
+    auto acrossRow = [&across, h](int y) {
+        return reinterpret_cast<const Pixel*>(across.constScanLine(std::clamp(y, 0, h - 1)));
+    };
+    for (int y = 0; y < h; ++y) {
+        const Pixel* r[5] = {acrossRow(y - 2), acrossRow(y - 1), acrossRow(y), acrossRow(y + 1),
+                             acrossRow(y + 2)};
         Pixel* out = p.out(y);
         for (int x = 0; x < w; ++x) {
             LaneSum s;

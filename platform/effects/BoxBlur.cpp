@@ -19,11 +19,15 @@ int edgeIndex(int i, int size, Edge edge) {
     return m < 0 ? m + size : m;
 }
 
-// Divides channel sums of a window of n pixels by multiplication.
+// The largest box radius: windows stay below 65536 pixels, so sums fit 32 bits and the
+// rounded division below never exceeds 255.
+constexpr int kLargestRadius = 32767;
+
+// Divides channel sums of a window of n pixels by multiplication, rounded.
 struct Divider {
     explicit Divider(int n) : mul(((std::uint64_t(1) << 25) / std::uint64_t(n) + 1) / 2) {}
-    int operator()(std::int64_t sum) const {
-        return std::min(255, int((std::uint64_t(sum) * mul + (1u << 23)) >> 24));
+    std::uint32_t operator()(std::uint32_t sum) const {
+        return std::uint32_t((std::uint64_t(sum) * mul + (1u << 23)) >> 24);
     }
     std::uint64_t mul;
 };
@@ -118,41 +122,43 @@ void kernelBlur(const QImage& in, QImage& out, double sigma, Edge edge) {
     }
 }
 
-}  // namespace
-
-void boxBlurRows(QImage& image, int r, Edge edge) {
-    const int w = image.width();
-    if (r <= 0 || w <= 0)
+// Horizontal box blur of radius r (window 2r + 1) of every row of `in` into `out`, which may
+// be the same image.
+void boxBlurRows(const QImage& in, QImage& out, int r, Edge edge) {
+    const int w = in.width();
+    if (w <= 0)
         return;
-    r = std::min(r, 2 * std::max(w, image.height()));
+    r = std::clamp(r, 0, kLargestRadius);
     const Divider divide(2 * r + 1);
     std::vector<Pixel> padded(size_t(w) + 2 * size_t(r));
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<Pixel*>(image.scanLine(y));
+    for (int y = 0; y < in.height(); ++y) {
+        const auto* row = reinterpret_cast<const Pixel*>(in.constScanLine(y));
         for (int i = 0; i < w + 2 * r; ++i)
             padded[size_t(i)] = row[edgeIndex(i - r, w, edge)];
-        std::int64_t sr = 0;
-        std::int64_t sg = 0;
-        std::int64_t sb = 0;
+        std::uint32_t sr = 0;
+        std::uint32_t sg = 0;
+        std::uint32_t sb = 0;
         for (int i = 0; i <= 2 * r; ++i) {
             const Pixel c = padded[size_t(i)];
-            sr += redOf(c);
-            sg += greenOf(c);
-            sb += blueOf(c);
+            sr += std::uint32_t(redOf(c));
+            sg += std::uint32_t(greenOf(c));
+            sb += std::uint32_t(blueOf(c));
         }
+        auto* target = reinterpret_cast<Pixel*>(out.scanLine(y));
+        const Pixel* incoming = padded.data() + 2 * r + 1;
+        const Pixel* outgoing = padded.data();
         for (int x = 0; x < w; ++x) {
-            row[x] = rgbPixel(divide(sr), divide(sg), divide(sb));
-            if (x + 1 < w) {
-                const Pixel in = padded[size_t(x) + 2 * size_t(r) + 1];
-                const Pixel outgoing = padded[size_t(x)];
-                sr += redOf(in) - redOf(outgoing);
-                sg += greenOf(in) - greenOf(outgoing);
-                sb += blueOf(in) - blueOf(outgoing);
+            target[x] = 0xff000000u | (divide(sr) << 16) | (divide(sg) << 8) | divide(sb);
+            if (x + 1 < w) {  // sums never go below zero: what leaves came in before
+                sr += std::uint32_t(redOf(incoming[x])) - std::uint32_t(redOf(outgoing[x]));
+                sg += std::uint32_t(greenOf(incoming[x])) - std::uint32_t(greenOf(outgoing[x]));
+                sb += std::uint32_t(blueOf(incoming[x])) - std::uint32_t(blueOf(outgoing[x]));
             }
         }
     }
 }
 
+// Vertical box blur of radius r from `in` into `out` (two different images of one size).
 void boxBlurColumns(const QImage& in, QImage& out, int r, Edge edge) {
     const int w = in.width();
     const int h = in.height();
@@ -162,36 +168,43 @@ void boxBlurColumns(const QImage& in, QImage& out, int r, Edge edge) {
         copyRows(in, out);
         return;
     }
-    r = std::min(r, 2 * std::max(w, h));
+    r = std::min(r, kLargestRadius);
     const Divider divide(2 * r + 1);
     auto rowAt = [&](int i) {
         return reinterpret_cast<const Pixel*>(in.constScanLine(edgeIndex(i, h, edge)));
     };
-    std::vector<std::int32_t> sums(size_t(w) * 3, 0);
+    // One sum per column and channel, in separate arrays so that the loops vectorize.
+    std::vector<std::uint32_t> red(size_t(w), 0);
+    std::vector<std::uint32_t> green(size_t(w), 0);
+    std::vector<std::uint32_t> blue(size_t(w), 0);
+    std::uint32_t* sr = red.data();
+    std::uint32_t* sg = green.data();
+    std::uint32_t* sb = blue.data();
     for (int i = -r; i <= r; ++i) {
         const Pixel* row = rowAt(i);
         for (int x = 0; x < w; ++x) {
-            sums[size_t(x) * 3] += redOf(row[x]);
-            sums[size_t(x) * 3 + 1] += greenOf(row[x]);
-            sums[size_t(x) * 3 + 2] += blueOf(row[x]);
+            sr[x] += (row[x] >> 16) & 0xffu;
+            sg[x] += (row[x] >> 8) & 0xffu;
+            sb[x] += row[x] & 0xffu;
         }
     }
     for (int y = 0; y < h; ++y) {
         auto* target = reinterpret_cast<Pixel*>(out.scanLine(y));
-        std::int32_t* s = sums.data();
         for (int x = 0; x < w; ++x)
-            target[x] = rgbPixel(divide(s[3 * x]), divide(s[3 * x + 1]), divide(s[3 * x + 2]));
+            target[x] = 0xff000000u | (divide(sr[x]) << 16) | (divide(sg[x]) << 8) | divide(sb[x]);
         if (y + 1 < h) {
             const Pixel* incoming = rowAt(y + r + 1);
             const Pixel* outgoing = rowAt(y - r);
             for (int x = 0; x < w; ++x) {
-                s[3 * x] += redOf(incoming[x]) - redOf(outgoing[x]);
-                s[3 * x + 1] += greenOf(incoming[x]) - greenOf(outgoing[x]);
-                s[3 * x + 2] += blueOf(incoming[x]) - blueOf(outgoing[x]);
+                sr[x] += ((incoming[x] >> 16) & 0xffu) - ((outgoing[x] >> 16) & 0xffu);
+                sg[x] += ((incoming[x] >> 8) & 0xffu) - ((outgoing[x] >> 8) & 0xffu);
+                sb[x] += (incoming[x] & 0xffu) - (outgoing[x] & 0xffu);
             }
         }
     }
 }
+
+}  // namespace
 
 void gaussianBlur(const QImage& in, QImage& out, double sigma, Edge edge) {
     const int w = in.width();
@@ -206,14 +219,15 @@ void gaussianBlur(const QImage& in, QImage& out, double sigma, Edge edge) {
         kernelBlur(in, out, sigma, edge);
         return;
     }
-    const auto radii = boxRadiiFor(std::min(sigma, double(std::max(w, h))));
-    QImage scratch = in.copy();
+    const auto radii = boxRadiiFor(std::min(sigma, double(kLargestRadius)));
+    QImage scratch(w, h, QImage::Format_RGB32);
     if (scratch.isNull()) {
         copyRows(in, out);  // out of memory: leave the picture unblurred rather than undefined
         return;
     }
-    for (int r : radii)
-        boxBlurRows(scratch, r, edge);
+    boxBlurRows(in, scratch, radii[0], edge);
+    boxBlurRows(scratch, scratch, radii[1], edge);
+    boxBlurRows(scratch, scratch, radii[2], edge);
     boxBlurColumns(scratch, out, radii[0], edge);
     boxBlurColumns(out, scratch, radii[1], edge);
     boxBlurColumns(scratch, out, radii[2], edge);

@@ -301,3 +301,43 @@ TEST(EffectResults, OleColours) {
     EXPECT_EQ(pixelOfOleColor(-2147483635), qRgb(0, 0x78, 0xd7));   // highlight
     EXPECT_EQ(pixelOfOleColor(int(0x80001234u)), qRgb(0, 0, 0));    // no such system colour
 }
+
+TEST(EffectResults, OilPaintTakesAMostFrequentLevelOfTheBrush) {
+    // Against a plain count over each brush window: the colour drawn must be the mean colour of
+    // one of the levels that occur most often there.
+    const QImage photo = photoLike(23, 17);
+    const int radius = 2;  // brush 1
+    const int levels = 8;
+    const QImage painted =
+        applied([](auto& d, auto& s) { KovexaLIB_OilPaint(d, s, 1, 8); }, photo);
+    auto levelOf = [](QRgb c) {
+        return ((77 * qRed(c) + 150 * qGreen(c) + 29 * qBlue(c) + 128) >> 8) * levels >> 8;
+    };
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            int count[levels] = {};
+            std::int64_t sums[levels][3] = {};
+            for (int dy = -radius; dy <= radius; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const QRgb c = photo.pixel(std::clamp(x + dx, 0, photo.width() - 1),
+                                               std::clamp(y + dy, 0, photo.height() - 1));
+                    const int l = levelOf(c);
+                    ++count[l];
+                    sums[l][0] += qRed(c);
+                    sums[l][1] += qGreen(c);
+                    sums[l][2] += qBlue(c);
+                }
+            }
+            const int most = *std::max_element(count, count + levels);
+            bool found = false;
+            for (int l = 0; l < levels && !found; ++l) {
+                if (count[l] != most)
+                    continue;
+                const std::uint64_t r = ((std::uint64_t(1) << 24) + most / 2) / most;
+                auto mean = [r](std::int64_t v) { return int((std::uint64_t(v) * r + (1u << 23)) >> 24); };
+                found = painted.pixel(x, y) == qRgb(mean(sums[l][0]), mean(sums[l][1]), mean(sums[l][2]));
+            }
+            EXPECT_TRUE(found) << x << "," << y;
+        }
+    }
+}
