@@ -3,6 +3,7 @@
 #include "tests/imagebox/codecs/CodecFixtures.h"
 
 #include <QFileInfo>
+#include <png.h>
 #include <gtest/gtest.h>
 
 using namespace pixmoor::imagebox;
@@ -148,5 +149,33 @@ TEST(RoundTripTest, FilesOfIndependentEncodersReadExactly) {
         loaded.SetUseLZW(true);
         loaded.LoadImageFile(path, 1);
         EXPECT_EQ(Colors(loaded), Colors(*e.source));
+    }
+}
+
+TEST(RoundTripTest, PngColourKeyMarksTheTransparentColour) {
+    ScratchDir dir;
+    for (int depth : {24, 8}) {
+        TicBitmap image = MakeImage(depth, 9, 7);
+        const TColor key = image.PixelColor(3, 2);
+        image.SetTransparent(true);
+        image.SetBGColor(key);
+        image.SaveImageFile(dir.file("key.png"), false, 90);
+
+        TicBitmap back;
+        back.LoadImageFile(dir.file("key.png"), 1);
+        EXPECT_TRUE(back.Transparent()) << depth;
+        EXPECT_EQ(back.BGColor(), key) << depth;
+        EXPECT_EQ(Colors(back), Colors(image)) << depth;
+        // libpng's own reading: the keyed pixels, and only they, are transparent.
+        const QByteArray file = readAll(dir.file("key.png"));
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&png, file.constData(), std::size_t(file.size())));
+        png.format = PNG_FORMAT_RGBA;
+        std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(png));
+        ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr));
+        const std::vector<TColor> colors = Colors(image);
+        for (std::size_t i = 0; i < colors.size(); ++i)
+            EXPECT_EQ(rgba[4 * i + 3] == 0, colors[i] == key) << depth << " pixel " << i;
     }
 }
