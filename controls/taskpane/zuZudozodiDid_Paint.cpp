@@ -6,6 +6,7 @@
 #include "controls/taskpane/imgbuttons.h"
 #include "controls/theme/ThemeProvider.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/PictureBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -537,10 +538,17 @@ void zuZudozodiDid::PaintGroupBody(int n) {
         QPainter p(&body);
         outlineBox(p, 0, 0, w, h, sys(COLOR_BTNFACE));
     }
-    QPalette pal = c->palette();
-    pal.setBrush(QPalette::Window, QBrush(body));
-    c->setPalette(pal);
-    c->setAutoFillBackground(true);
+    if (auto* box = qobject_cast<ui::PictureBox*>(c)) {
+        // A picture box keeps the background on its persistent drawing surface.
+        box->setBackColor(bodyColour);
+        QPainter(&box->surface()).drawImage(0, 0, body);
+        box->Refresh();
+    } else {
+        QPalette pal = c->palette();
+        pal.setBrush(QPalette::Window, QBrush(body));
+        c->setPalette(pal);
+        c->setAutoFillBackground(true);
+    }
     for (QObject* o : c->children()) {
         if (qobject_cast<QRadioButton*>(o) || qobject_cast<QLabel*>(o) ||
             qobject_cast<QCheckBox*>(o)) {

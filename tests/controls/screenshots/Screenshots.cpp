@@ -1,8 +1,11 @@
-// Renders the task pane, built as the main window builds it, in each look, and writes one PNG
-// per look into the folder given on the command line.
+// Renders the task pane, built as the main window builds it, and the date picker with its
+// calendar open, in each look, and writes one PNG per control and look into the folder given on
+// the command line.
+#include "controls/datepicker/ucDateTimePicker.h"
 #include "controls/taskpane/zuZudozodiDid.h"
 #include "controls/theme/VisualStyle.h"
 #include "platform/ui/ImageList.h"
+#include "platform/vb/OleDate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,6 +86,35 @@ void build(zuZudozodiDid& eb, ui::ImageList& il, QWidget& dialog, QWidget& baske
     eb.DisableUpdates(false);
 }
 
+// The field with its calendar open below it, and the month list beside it.
+QImage datePicker() {
+    QWidget host;
+    host.resize(240, 60);
+    ucDateTimePicker picker(&host);
+    picker.setGeometry(10, 10, 183, 20);
+    host.show();
+    PropertyBag bag;
+    bag.WriteProperty("descriptionformat", "d mmm yyyy");
+    QFont tahoma("Tahoma");
+    tahoma.setPointSizeF(8.25);
+    bag.WriteProperty("font", tahoma);
+    bag.WriteProperty("DateSelected", vb::toOleDate(QDate(2024, 3, 14)));
+    picker.ReadProperties(bag);
+    picker.OpenCalendar();
+    picker.picDrop_KeyDown(ucDateTimePicker::vbKeyRight);
+    QApplication::processEvents();
+    QImage out(200 + 110, 30 + 175, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(QPoint(0, 0), host.grab(QRect(10, 10, 183, 20)).toImage());
+    p.drawImage(QPoint(0, 19), picker.calendarPanel()->grab().toImage());
+    picker.FillMonthList(picker.DisplayMonth());
+    picker.monthList()->show();
+    QApplication::processEvents();
+    p.drawImage(QPoint(195, 19), picker.monthList()->grab().toImage());
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +155,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s\n", qPrintable(file));
+        const QString dateFile = folder + "/datepicker-" + QString(look).toLower() + ".png";
+        if (!datePicker().save(dateFile)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(dateFile));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(dateFile));
     }
     return 0;
 }

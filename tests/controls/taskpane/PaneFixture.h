@@ -1,10 +1,9 @@
 #pragma once
 
 #include "controls/taskpane/zuZudozodiDid.h"
-#include "controls/theme/ThemeProvider.h"
-#include "controls/theme/VisualStyle.h"
 #include "platform/ui/ImageList.h"
 #include "platform/vb/MsgBox.h"
+#include "tests/controls/ThemeFixture.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
@@ -23,20 +22,6 @@ struct MessageLog {
         return int(vb::vbOK);
     }};
 };
-
-// Installs a visual style for one test and restores the default after it.
-struct ScopedTheme {
-    explicit ScopedTheme(std::unique_ptr<ThemeProvider> p) {
-        ThemeProvider::setCurrent(std::move(p));
-    }
-    ~ScopedTheme() { ThemeProvider::setCurrent(nullptr); }
-};
-
-inline std::unique_ptr<ThemeProvider> scheme(const char* name) {
-    if (QString(name) == "Classic")
-        return std::make_unique<NoVisualStyle>();
-    return std::make_unique<VisualStyle>(QString(name));
-}
 
 // A shown pane of the given size inside a host window.
 struct PaneHost {

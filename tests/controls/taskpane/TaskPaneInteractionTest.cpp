@@ -206,7 +206,7 @@ TEST(TaskPaneInteraction, LeavingAndEnteringAreReportedOnce) {
     // Back in: over once more, from the timer the move starts.
     QCursor::setPos(origin + item.toPoint());
     p.UserControl_MouseMove(0, 0, item.x(), item.y());
-    QTRY_COMPARE(events.size(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return events.size() == 3; }));
     EXPECT_EQ(events.last(), "over");
 }
 
@@ -216,6 +216,6 @@ TEST(TaskPaneInteraction, ThemeChangeRepaintsInTheNewColours) {
     const QColor window = ThemeProvider::current().GetSysColor(COLOR_WINDOW);
     EXPECT_EQ(h.pane->image().pixelColor(2, 398), window);
     ThemeProvider::setCurrent(std::make_unique<VisualStyle>("Metallic"));
-    QTRY_COMPARE(h.pane->colorScheme(), QString("Metallic"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.pane->colorScheme() == "Metallic"; }));
     EXPECT_NE(h.pane->image().pixelColor(2, 398), window);
 }

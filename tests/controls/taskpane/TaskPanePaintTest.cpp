@@ -1,6 +1,7 @@
 #include "PaneFixture.h"
 
 #include "controls/taskpane/imgbuttons.h"
+#include "platform/ui/PictureBox.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -202,6 +203,14 @@ TEST(TaskPanePaint, HostedWidgetFollowsItsGroupAndTakesTheBodyColour) {
     ASSERT_FALSE(background.isNull());
     EXPECT_EQ(background.pixelColor(10, 10), QColor(240, 241, 245));
     EXPECT_EQ(background.pixelColor(0, 10), QColor(Qt::white));
+
+    // A picture box gets the background on its drawing surface.
+    ui::PictureBox basket;
+    basket.resize(30, 40);
+    p.AddGroup("Editing", "Task Basket");
+    p.SetGroupChild("Editing", &basket);
+    EXPECT_EQ(basket.surface().pixelColor(10, 10), QColor(240, 241, 245));
+    EXPECT_EQ(basket.surface().pixelColor(10, 0), QColor(Qt::white));
 
     p.ExpandGroup("Dialog", false);
     EXPECT_FALSE(dialog.isVisible());
