@@ -4,6 +4,7 @@
 
 #include "controls/common/DateText.h"
 #include "controls/common/Shape.h"
+#include "controls/datepicker/DateMath.h"
 #include "controls/theme/ThemeProvider.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/vb/Err.h"
@@ -20,18 +21,13 @@
 namespace pixmoor {
 
 namespace {
-
 const QString kDefaultFormat = QStringLiteral("d mmm yyyy");
-
-double today() {
-    return vb::toOleDate(QDate::currentDate());
-}
-
-bool sameDay(double a, double b) {
-    return vb::oleDatePart(a) == vb::oleDatePart(b);
-}
-
 }  // namespace
+
+using datemath::addDays;
+using datemath::addMonths;
+using datemath::sameDay;
+using datemath::today;
 
 ucDateTimePicker::ucDateTimePicker(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
@@ -326,14 +322,6 @@ void ucDateTimePicker::picDrop_KeyDown(int KeyCode) {
         OpenCalendar();
         return;
     }
-    auto addMonths = [](double d, int n) {
-        QDateTime t = vb::fromOleDate(d);
-        return vb::toOleDate(t.date().addMonths(n), t.time());
-    };
-    auto addDays = [](double d, int n) {
-        QDateTime t = vb::fromOleDate(d);
-        return vb::toOleDate(t.date().addDays(n), t.time());
-    };
     switch (KeyCode) {
         case vbKeyReturn:
         case vbKeySpace:

@@ -4,6 +4,7 @@
 
 #include "controls/common/DateText.h"
 #include "controls/common/Shape.h"
+#include "controls/datepicker/DateMath.h"
 #include "controls/theme/ThemeProvider.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
@@ -23,19 +24,6 @@ namespace {
 
 constexpr Qt::WindowFlags kDropDownFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
-
-double today() {
-    return vb::toOleDate(QDate::currentDate());
-}
-
-bool sameDay(double a, double b) {
-    return vb::oleDatePart(a) == vb::oleDatePart(b);
-}
-
-double addMonths(double d, int n) {
-    const QDateTime t = vb::fromOleDate(d);
-    return vb::toOleDate(t.date().addMonths(n), t.time());
-}
 
 // The 11 x 13 arrow pictures of the month header: a solid black triangle 5 pixels wide and 9
 // high in rows 2 to 10, its tip in column 3 (left) or column 7 (right).
@@ -82,6 +70,10 @@ int weekday(const QDate& d) {
 }
 
 }  // namespace
+
+using datemath::addMonths;
+using datemath::sameDay;
+using datemath::today;
 
 int ucDateTimePicker::placeTwipsX(double twips) const {
     return int(vb::roundHalfEven(vb::roundHalfEven(twips) / ui::twipsPerPixel()));
@@ -249,7 +241,7 @@ void ucDateTimePicker::FillDayGrid(int month, int year) {
         QPalette pal = cell->palette();
         pal.setColor(QPalette::WindowText, inMonth ? QColor(Qt::black) : grey);
         cell->setPalette(pal);
-        if (inMonth || m_ShowNonMonthDays) {
+        if ((inMonth || m_ShowNonMonthDays) && datemath::inRange(d)) {
             m_cellDate[i] = vb::toOleDate(d);
             cell->setText(QString::number(d.day()));
             cell->setToolTip(locale.toString(d, QLocale::ShortFormat));

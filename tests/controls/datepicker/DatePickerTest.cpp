@@ -191,3 +191,23 @@ TEST(DatePicker, TodayAndReopeningKeepTheMonthLastShown) {
     EXPECT_EQ(day(p.HighlightDate()), QDate(2023, 6, 15));
     EXPECT_EQ(p.dateDescription()->text(), "15 Jun 2023");
 }
+
+TEST(DatePicker, TheEndsOfTheDateRangeAreKept) {
+    Picker t(ole(9999, 12, 31));
+    ucDateTimePicker& p = *t.p;
+    p.setShowNonMonthDays(true);
+    p.OpenCalendar();
+    for (int key : {ucDateTimePicker::vbKeyPageDown, ucDateTimePicker::vbKeyRight,
+                    ucDateTimePicker::vbKeyDown})
+        p.picDrop_KeyDown(key);
+    EXPECT_EQ(day(p.HighlightDate()), QDate(9999, 12, 31));
+    EXPECT_EQ(p.dayCellDate(41), 0);  // no cell for a day after the range
+    p.imgRight_MouseDown();
+    EXPECT_EQ(p.dateTitle()->text(), "December 9999");
+    p.lblDateTitle_MouseDown();
+    p.lblDateTitle_MouseUp();
+
+    p.setDateSelected(ole(100, 1, 1));
+    p.picDrop_KeyDown(ucDateTimePicker::vbKeyPageUp);
+    EXPECT_EQ(day(p.HighlightDate()), QDate(100, 1, 1));
+}
