@@ -123,5 +123,40 @@ TEST_F(ExifInteropTest, WeReadWhatExifToolWrote) {
     EXPECT_EQ(tags["ExifIFD:UserComment"].toString(), "hello");
 }
 
+TEST_F(ExifInteropTest, ExifToolReadsTheDirectoriesWeAddToATiffPage) {
+    TExif exif;
+    exif.SetAttribute("ExposureTime", "1/125");
+    exif.SetAttribute("DateTimeOriginal", "2006:01:02 03:04:05");
+    exif.SetAttribute("GPSLatitudeRef", "S");
+    exif.SetAttribute("GPSLatitude", "33/1 51/1 54/1");
+
+    // A one-pixel grey TIFF page: nine entries of its own, then the two pointer entries.
+    fixtures::Bytes page{false, {}};
+    page.raw("II").u16(42).u32(8).u16(11);
+    const std::pair<unsigned, unsigned> own[] = {{256, 1}, {257, 1}, {258, 8}, {259, 1}, {262, 1},
+                                                 {273, 0}, {277, 1}, {278, 1}, {279, 1}};
+    for (auto [tag, value] : own)
+        page.u16(tag).u16(3).u32(1).u32(value);
+    QByteArray file = page.data;
+    std::int64_t next = 0;
+    ASSERT_EQ(exif.SaveToStream(file, true, file.size(), &next), 2);
+    const auto stripOffsetField = 8 + 2 + 5 * 12 + 8;
+    const auto pixel = std::uint16_t(file.size());
+    file[stripOffsetField] = char(pixel & 0xFF);
+    file[stripOffsetField + 1] = char(pixel >> 8);
+    file.append('\x80');
+    const QString path = dir_.file("page.tif");
+    test::writeAll(path, file);
+
+    const QJsonObject tags = ExifToolRead(path);
+    EXPECT_FALSE(tags.contains("ExifTool:Warning"))
+        << tags["ExifTool:Warning"].toString().toStdString();
+    EXPECT_EQ(tags["IFD0:ImageWidth"].toInt(), 1);
+    EXPECT_DOUBLE_EQ(tags["ExifIFD:ExposureTime"].toDouble(), 0.008);
+    EXPECT_EQ(tags["ExifIFD:DateTimeOriginal"].toString(), "2006:01:02 03:04:05");
+    EXPECT_EQ(tags["GPS:GPSLatitudeRef"].toString(), "S");
+    EXPECT_NEAR(tags["GPS:GPSLatitude"].toDouble(), 33 + 51 / 60.0 + 54 / 3600.0, 1e-6);
+}
+
 }  // namespace
 }  // namespace pixmoor::imagebox
