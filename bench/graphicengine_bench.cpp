@@ -5,8 +5,8 @@
 #include "platform/graphicengine/RawDecoder.h"
 #include "tests/platform/graphicengine/Fixtures.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 
 using namespace pixmoor::graphicengine;
 using namespace pixmoor::test::graphicengine;

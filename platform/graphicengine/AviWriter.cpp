@@ -86,14 +86,17 @@ struct AviWriter::State {
     }
 
     [[noreturn]] void fail(const QString& what, int code = 0) const {
-        throw GraphicEngineError(code ? QStringLiteral("%1 \"%2\": %3").arg(what, target, avError(code))
-                                      : QStringLiteral("%1 \"%2\".").arg(what, target));
+        throw GraphicEngineError(
+            code ? QStringLiteral("%1 \"%2\": %3").arg(what, target, avError(code))
+                 : QStringLiteral("%1 \"%2\".").arg(what, target));
     }
 
     void open(const QImage& first, int duration) {
         // Frame width and height rounded down to multiples of 4, which every codec here takes.
-        const int width = std::max(4, first.width() & ~3), height = std::max(4, first.height() & ~3);
-        int rc = avformat_alloc_output_context2(&format, nullptr, "avi", QFile::encodeName(scratch).constData());
+        const int width = std::max(4, first.width() & ~3),
+                  height = std::max(4, first.height() & ~3);
+        int rc = avformat_alloc_output_context2(&format, nullptr, "avi",
+                                                QFile::encodeName(scratch).constData());
         if (rc < 0)
             fail(QStringLiteral("Cannot create the AVI file"), rc);
         stream = avformat_new_stream(format, nullptr);
@@ -115,7 +118,8 @@ struct AviWriter::State {
             codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         rc = avcodec_open2(codec, encoder, nullptr);
         if (rc < 0)
-            fail(QStringLiteral("Cannot start the %1 encoder for").arg(QLatin1String(entry->name)), rc);
+            fail(QStringLiteral("Cannot start the %1 encoder for").arg(QLatin1String(entry->name)),
+                 rc);
         avcodec_parameters_from_context(stream->codecpar, codec);
         stream->codecpar->codec_tag = fileTag(*entry);
         stream->time_base = codec->time_base;
@@ -182,9 +186,9 @@ void AviWriter::addFrame(const QImage& picture, int duration) {
     if (!d->format)
         d->open(picture, duration);
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    d->sws = sws_getCachedContext(d->sws, rgb.width(), rgb.height(), AV_PIX_FMT_BGR0, d->codec->width,
-                                  d->codec->height, d->codec->pix_fmt, SWS_BICUBIC, nullptr, nullptr,
-                                  nullptr);
+    d->sws = sws_getCachedContext(d->sws, rgb.width(), rgb.height(), AV_PIX_FMT_BGR0,
+                                  d->codec->width, d->codec->height, d->codec->pix_fmt, SWS_BICUBIC,
+                                  nullptr, nullptr, nullptr);
     if (!d->sws)
         d->fail(QStringLiteral("Cannot convert a frame for"));
     const int rc = av_frame_make_writable(d->frame);

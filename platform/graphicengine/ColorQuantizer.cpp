@@ -3,8 +3,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <vector>
 
 namespace pixmoor::graphicengine::ColorQuantizer {
@@ -120,7 +120,8 @@ QList<QRgb> medianCut(const std::vector<quint32>& histogram, int maxColors) {
 int nearest(const QList<QRgb>& palette, int r, int g, int b) {
     int best = 0, bestDistance = INT_MAX;
     for (int i = 0; i < palette.size(); ++i) {
-        const int dr = qRed(palette[i]) - r, dg = qGreen(palette[i]) - g, db = qBlue(palette[i]) - b;
+        const int dr = qRed(palette[i]) - r, dg = qGreen(palette[i]) - g,
+                  db = qBlue(palette[i]) - b;
         const int d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
         if (d < bestDistance) {
             bestDistance = d;
@@ -148,7 +149,8 @@ QImage diffuse(const QImage& rgb, const QList<QRgb>& palette) {
             const int b = std::clamp(qBlue(in[x]) + e[2] / 16, 0, 255);
             const int bin = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
             if (lookup[size_t(bin)] < 0)
-                lookup[size_t(bin)] = qint16(nearest(palette, (r & ~7) | 4, (g & ~7) | 4, (b & ~7) | 4));
+                lookup[size_t(bin)] =
+                    qint16(nearest(palette, (r & ~7) | 4, (g & ~7) | 4, (b & ~7) | 4));
             const int index = lookup[size_t(bin)];
             dst[x] = uchar(index);
             const int err[3] = {r - qRed(palette[index]), g - qGreen(palette[index]),

@@ -11,10 +11,12 @@ namespace pixmoor::graphicengine::FileBytes {
 QByteArray read(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw GraphicEngineError(QStringLiteral("Cannot open \"%1\": %2").arg(file, f.errorString()));
+        throw GraphicEngineError(
+            QStringLiteral("Cannot open \"%1\": %2").arg(file, f.errorString()));
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw GraphicEngineError(QStringLiteral("Cannot read \"%1\": %2").arg(file, f.errorString()));
+        throw GraphicEngineError(
+            QStringLiteral("Cannot read \"%1\": %2").arg(file, f.errorString()));
     return data;
 }
 

@@ -40,16 +40,18 @@ bool encode(const QString& path, const QImage& indexed, int transparentIndex) {
     GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
     if (!gif)
         return false;
-    bool ok = EGifPutScreenDesc(gif, indexed.width(), indexed.height(), bits, 0, map.get()) == GIF_OK;
+    bool ok =
+        EGifPutScreenDesc(gif, indexed.width(), indexed.height(), bits, 0, map.get()) == GIF_OK;
     if (ok && transparentIndex >= 0) {
         EGifSetGifVersion(gif, true);
         const GifByteType control[4] = {0x01, 0, 0, GifByteType(transparentIndex)};
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK;
     }
-    ok = ok && EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
+    ok = ok &&
+         EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < indexed.height(); ++y)
-        ok = EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)), indexed.width()) ==
-             GIF_OK;
+        ok = EGifPutLine(gif, const_cast<GifPixelType*>(indexed.constScanLine(y)),
+                         indexed.width()) == GIF_OK;
     return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
@@ -81,7 +83,8 @@ void write(const QString& file, const QImage& image) {
     } else {
         indexed = ColorQuantizer::quantize(image, 256);
     }
-    if (!app::replaceFile(file, [&](const QString& temp) { return encode(temp, indexed, transparentIndex); }))
+    if (!app::replaceFile(
+            file, [&](const QString& temp) { return encode(temp, indexed, transparentIndex); }))
         throw GraphicEngineError(QStringLiteral("Cannot write the GIF file \"%1\".").arg(file));
 }
 

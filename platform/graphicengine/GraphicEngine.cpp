@@ -31,7 +31,8 @@ void GraphicEngine::SaveImage(const QString& file) {
 
 void GraphicEngine::JPEGQuality(int quality) {
     if (quality < 1 || quality > 100)
-        throw GraphicEngineError(QStringLiteral("The quality %1 is outside 1 to 100.").arg(quality));
+        throw GraphicEngineError(
+            QStringLiteral("The quality %1 is outside 1 to 100.").arg(quality));
     jpegQuality_ = quality;
 }
 
@@ -100,7 +101,8 @@ void GraphicEngine::SetJPEGComment(const QString& file, const QString& text) {
     JpegMetadata::writeComment(file, text);
 }
 
-void GraphicEngine::ConvertTIFFToPDF(const QString& tiff, const QString& pdf, const QString& producer) {
+void GraphicEngine::ConvertTIFFToPDF(const QString& tiff, const QString& pdf,
+                                     const QString& producer) {
     TiffToPdf::convert(tiff, pdf, producer);
 }
 

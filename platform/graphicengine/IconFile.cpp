@@ -3,7 +3,6 @@
 #include "platform/graphicengine/ColorQuantizer.h"
 #include "platform/graphicengine/GraphicEngineError.h"
 
-
 namespace pixmoor::graphicengine::IconFile {
 
 namespace {

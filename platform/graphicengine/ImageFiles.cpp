@@ -26,7 +26,8 @@ enum class Kind { Jpeg, Jpeg2000, Tiff, Other };
 Kind kindOf(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw GraphicEngineError(QStringLiteral("Cannot open \"%1\": %2").arg(file, f.errorString()));
+        throw GraphicEngineError(
+            QStringLiteral("Cannot open \"%1\": %2").arg(file, f.errorString()));
     const QByteArray head = f.read(12);
     if (head.startsWith("\xFF\xD8\xFF"))
         return Kind::Jpeg;
@@ -53,7 +54,8 @@ QImage readWithQt(const QString& file, int page, int* count) {
         return {};
     }
     if (!reader.canRead())
-        throw GraphicEngineError(QStringLiteral("The format of \"%1\" is not supported.").arg(file));
+        throw GraphicEngineError(
+            QStringLiteral("The format of \"%1\" is not supported.").arg(file));
     const QSize size = reader.size();
     if (size.isValid() && !fitsLimits(size.width(), size.height()))
         throw GraphicEngineError(QStringLiteral("The picture \"%1\" is too large.").arg(file));
@@ -61,9 +63,10 @@ QImage readWithQt(const QString& file, int page, int* count) {
     QImage image;
     for (int i = 1; i <= page; ++i)
         if (!reader.read(&image))
-            throw GraphicEngineError(page > 1 && i == page
-                                         ? QStringLiteral("\"%1\" has no page %2.").arg(file).arg(page)
-                                         : QStringLiteral("Cannot read \"%1\": %2").arg(file, reader.errorString()));
+            throw GraphicEngineError(
+                page > 1 && i == page
+                    ? QStringLiteral("\"%1\" has no page %2.").arg(file).arg(page)
+                    : QStringLiteral("Cannot read \"%1\": %2").arg(file, reader.errorString()));
     return image;
 }
 
@@ -96,18 +99,19 @@ int pageCount(const QString& file) {
     if (isRawExtension(FileBytes::extension(file)))
         return 1;
     switch (kindOf(file)) {
-    case Kind::Tiff:
-        return TiffFile::pageCount(file);
-    case Kind::Jpeg:
-    case Kind::Jpeg2000:
-        return 1;
-    case Kind::Other:
-        break;
+        case Kind::Tiff:
+            return TiffFile::pageCount(file);
+        case Kind::Jpeg:
+        case Kind::Jpeg2000:
+            return 1;
+        case Kind::Other:
+            break;
     }
     int count = 0;
     readWithQt(file, 1, &count);
     if (count < 1)
-        throw GraphicEngineError(QStringLiteral("The format of \"%1\" is not supported.").arg(file));
+        throw GraphicEngineError(
+            QStringLiteral("The format of \"%1\" is not supported.").arg(file));
     return count;
 }
 
@@ -119,16 +123,16 @@ QImage load(const QString& file, int page) {
         return RawDecoder::embeddedPreview(file);
     }
     switch (kindOf(file)) {
-    case Kind::Jpeg:
-        requirePage(page, file);
-        return JpegCodec::decode(FileBytes::read(file));
-    case Kind::Jpeg2000:
-        requirePage(page, file);
-        return Jpeg2000::read(file);
-    case Kind::Tiff:
-        return TiffFile::readPage(file, page);
-    case Kind::Other:
-        break;
+        case Kind::Jpeg:
+            requirePage(page, file);
+            return JpegCodec::decode(FileBytes::read(file));
+        case Kind::Jpeg2000:
+            requirePage(page, file);
+            return Jpeg2000::read(file);
+        case Kind::Tiff:
+            return TiffFile::readPage(file, page);
+        case Kind::Other:
+            break;
     }
     return readWithQt(file, page, nullptr);
 }
@@ -152,8 +156,9 @@ void save(const QString& file, const QImage& image, const SaveOptions& options) 
     else if (ext == "tif" || ext == "tiff")
         TiffFile::write(file, image);
     else
-        throw GraphicEngineError(QStringLiteral("Cannot save \"%1\": the format \"%2\" is not supported.")
-                                     .arg(file, ext));
+        throw GraphicEngineError(
+            QStringLiteral("Cannot save \"%1\": the format \"%2\" is not supported.")
+                .arg(file, ext));
 }
 
 QByteArray encode(const QImage& image, const QString& format) {
@@ -164,7 +169,8 @@ QByteArray encode(const QImage& image, const QString& format) {
         return encodeWithQt(image, "bmp");
     if (f == "JPG" || f == "JPEG")
         return JpegCodec::encode(image, 100);
-    throw GraphicEngineError(QStringLiteral("The binary format \"%1\" is not supported.").arg(format));
+    throw GraphicEngineError(
+        QStringLiteral("The binary format \"%1\" is not supported.").arg(format));
 }
 
 QImage decode(const QByteArray& data, const QString& format) {
@@ -172,7 +178,8 @@ QImage decode(const QByteArray& data, const QString& format) {
     if (f == "JPG" || f == "JPEG")
         return JpegCodec::decode(data);
     if (f != "BMP")
-        throw GraphicEngineError(QStringLiteral("The binary format \"%1\" is not supported.").arg(format));
+        throw GraphicEngineError(
+            QStringLiteral("The binary format \"%1\" is not supported.").arg(format));
     allowLargePictures();
     QImage image;
     if (!image.loadFromData(data, "BMP"))

@@ -138,20 +138,23 @@ bool isJpeg2000(const QByteArray& head) {
 QImage read(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw GraphicEngineError(QStringLiteral("Cannot open \"%1\": %2").arg(file, f.errorString()));
+        throw GraphicEngineError(
+            QStringLiteral("Cannot open \"%1\": %2").arg(file, f.errorString()));
     const QByteArray head = f.read(12);
     f.close();
     if (!isJpeg2000(head))
         throw GraphicEngineError(QStringLiteral("\"%1\" is not a JPEG 2000 file.").arg(file));
     QString error;
-    Codec codec(opj_create_decompress(head.startsWith(kJp2Signature) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    Codec codec(
+        opj_create_decompress(head.startsWith(kJp2Signature) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     setHandlers(codec.get(), &error);
     opj_dparameters_t params;
     opj_set_default_decoder_parameters(&params);
     if (!opj_setup_decoder(codec.get(), &params))
         fail(QStringLiteral("The JPEG 2000 decoder cannot be set up"), error);
     useThreads(codec.get());
-    Stream stream(opj_stream_create_default_file_stream(QFile::encodeName(file).constData(), OPJ_TRUE));
+    Stream stream(
+        opj_stream_create_default_file_stream(QFile::encodeName(file).constData(), OPJ_TRUE));
     if (!stream)
         fail(QStringLiteral("Cannot open \"%1\"").arg(file), error);
     opj_image_t* raw = nullptr;
@@ -161,7 +164,8 @@ QImage read(const QString& file) {
         fail(QStringLiteral("Cannot read the JPEG 2000 file \"%1\"").arg(file), error);
     const qint64 w = qint64(image->x1) - image->x0, h = qint64(image->y1) - image->y0;
     if (!fitsLimits(w, h))
-        fail(QStringLiteral("The JPEG 2000 image has an unsupported size %1 x %2").arg(w).arg(h), {});
+        fail(QStringLiteral("The JPEG 2000 image has an unsupported size %1 x %2").arg(w).arg(h),
+             {});
     if (!opj_decode(codec.get(), stream.get(), image.get()) ||
         !opj_end_decompress(codec.get(), stream.get()))
         fail(QStringLiteral("Cannot decode the JPEG 2000 file \"%1\"").arg(file), error);
@@ -217,7 +221,8 @@ void write(const QString& file, const QImage& source, int quality) {
         if (!opj_setup_encoder(codec.get(), &params, image.get()))
             return false;
         useThreads(codec.get());
-        Stream stream(opj_stream_create_default_file_stream(QFile::encodeName(temp).constData(), OPJ_FALSE));
+        Stream stream(
+            opj_stream_create_default_file_stream(QFile::encodeName(temp).constData(), OPJ_FALSE));
         return stream && opj_start_compress(codec.get(), image.get(), stream.get()) &&
                opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
     });

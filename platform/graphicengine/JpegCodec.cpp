@@ -58,14 +58,15 @@ QImage decode(const QByteArray& jpeg) {
                                      .arg(QString::fromUtf8(tjGetErrorStr2(tj.get()))));
     if (!fitsLimits(width, height))
         throw GraphicEngineError(QStringLiteral("The JPEG image has an unsupported size %1 x %2.")
-                                     .arg(width).arg(height));
+                                     .arg(width)
+                                     .arg(height));
     QImage out;
     int rc = 0;
     const int flags = TJFLAG_LIMITSCANS;
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
         QByteArray cmyk(qsizetype(width) * height * 4, Qt::Uninitialized);
-        rc = tjDecompress2(tj.get(), data, size, reinterpret_cast<unsigned char*>(cmyk.data()), width,
-                           width * 4, height, TJPF_CMYK, flags);
+        rc = tjDecompress2(tj.get(), data, size, reinterpret_cast<unsigned char*>(cmyk.data()),
+                           width, width * 4, height, TJPF_CMYK, flags);
         if (rc == 0)
             out = fromCmyk(cmyk, width, height);
     } else {
@@ -95,9 +96,9 @@ QByteArray encode(const QImage& image, int quality) {
     const int subsampling = grey ? TJSAMP_GRAY : quality >= 90 ? TJSAMP_444 : TJSAMP_420;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const int rc = tjCompress2(tj.get(), src.constBits(), src.width(), int(src.bytesPerLine()),
-                               src.height(), grey ? TJPF_GRAY : TJPF_BGRX, &buffer, &size,
-                               subsampling, quality, 0);
+    const int rc =
+        tjCompress2(tj.get(), src.constBits(), src.width(), int(src.bytesPerLine()), src.height(),
+                    grey ? TJPF_GRAY : TJPF_BGRX, &buffer, &size, subsampling, quality, 0);
     QByteArray out;
     if (rc == 0 && buffer)
         out = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));

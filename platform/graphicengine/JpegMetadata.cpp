@@ -33,18 +33,21 @@ QList<PsResource> parseResources(const QByteArray& block) {
     while (pos < size) {
         const qsizetype start = pos;
         if (size - pos < 7)
-            throw GraphicEngineError(QStringLiteral("The Photoshop block of the JPEG file is damaged."));
+            throw GraphicEngineError(
+                QStringLiteral("The Photoshop block of the JPEG file is damaged."));
         const quint16 id = quint16((quint8(block[pos + 4]) << 8) | quint8(block[pos + 5]));
         pos += 6;
         qsizetype nameLength = 1 + quint8(block[pos]);
         nameLength += nameLength & 1;  // the Pascal name is padded to an even size
         if (size - pos < nameLength + 4)
-            throw GraphicEngineError(QStringLiteral("The Photoshop block of the JPEG file is damaged."));
+            throw GraphicEngineError(
+                QStringLiteral("The Photoshop block of the JPEG file is damaged."));
         pos += nameLength;
         qsizetype dataLength = bigEndian32(block.constData() + pos);
         pos += 4;
         if (dataLength > size - pos)
-            throw GraphicEngineError(QStringLiteral("The Photoshop block of the JPEG file is damaged."));
+            throw GraphicEngineError(
+                QStringLiteral("The Photoshop block of the JPEG file is damaged."));
         pos += dataLength;
         if ((dataLength & 1) && pos < size)  // data padded to an even size
             ++pos;
@@ -69,7 +72,8 @@ void setPhotoshopBlock(JpegSegments& jpeg, const QByteArray& block) {
         at = jpeg.insertPosition();
     const qsizetype chunk = kMaxSegmentPayload - kPhotoshopSignature.size();
     for (qsizetype pos = 0; pos < block.size(); pos += chunk)
-        jpeg.segments.insert(at++, {jpegmarker::APP13, kPhotoshopSignature + block.mid(pos, chunk)});
+        jpeg.segments.insert(at++,
+                             {jpegmarker::APP13, kPhotoshopSignature + block.mid(pos, chunk)});
 }
 
 // Comments go after the leading application segments, where writers usually put them.

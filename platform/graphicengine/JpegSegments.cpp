@@ -39,7 +39,8 @@ JpegSegments JpegSegments::parse(const QByteArray& data) {
             throw GraphicEngineError(QStringLiteral("The JPEG file ends inside its header."));
         const qsizetype length = (qsizetype(bytes[pos]) << 8) | bytes[pos + 1];
         if (length < 2 || length > size - pos)
-            throw GraphicEngineError(QStringLiteral("The JPEG file is damaged (bad segment length)."));
+            throw GraphicEngineError(
+                QStringLiteral("The JPEG file is damaged (bad segment length)."));
         result.segments.append({marker, data.mid(pos + 2, length - 2)});
         pos += length;
     }

@@ -9,8 +9,8 @@ namespace pixmoor::graphicengine {
 // to the first start-of-scan marker. The entropy-coded rest (`tail`: SOS onwards) is kept as
 // raw bytes and written back unchanged, so rewriting a header never touches the pixels.
 struct JpegSegment {
-    quint8 marker = 0;    // the byte after 0xFF, e.g. 0xE1 for APP1
-    QByteArray payload;   // the bytes after the two length bytes
+    quint8 marker = 0;   // the byte after 0xFF, e.g. 0xE1 for APP1
+    QByteArray payload;  // the bytes after the two length bytes
 };
 
 struct JpegSegments {

@@ -12,8 +12,8 @@ namespace pixmoor::graphicengine::JpegTransform {
 
 namespace {
 
-constexpr std::array<int, 7> kOperations = {TJXOP_ROT90, TJXOP_ROT180,    TJXOP_ROT270,
-                                            TJXOP_HFLIP, TJXOP_VFLIP,     TJXOP_TRANSPOSE,
+constexpr std::array<int, 7> kOperations = {TJXOP_ROT90,     TJXOP_ROT180, TJXOP_ROT270,
+                                            TJXOP_HFLIP,     TJXOP_VFLIP,  TJXOP_TRANSPOSE,
                                             TJXOP_TRANSVERSE};
 
 struct TjDeleter {

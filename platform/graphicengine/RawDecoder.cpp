@@ -18,7 +18,8 @@ namespace pixmoor::graphicengine::RawDecoder {
 namespace {
 
 [[noreturn]] void fail(const QString& what, int code) {
-    throw GraphicEngineError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(libraw_strerror(code))));
+    throw GraphicEngineError(
+        QStringLiteral("%1: %2").arg(what, QString::fromUtf8(libraw_strerror(code))));
 }
 
 std::unique_ptr<LibRaw> openRaw(const QString& file) {
@@ -71,20 +72,21 @@ QImage fromBitmap(const libraw_processed_image_t& p) {
 // LibRaw's orientation code: 3 = 180 degrees, 5 = 90 counter-clockwise, 6 = 90 clockwise.
 QImage oriented(const QImage& image, int flip) {
     switch (flip) {
-    case 3:
-        return image.transformed(QTransform().rotate(180));
-    case 5:
-        return image.transformed(QTransform().rotate(-90));
-    case 6:
-        return image.transformed(QTransform().rotate(90));
-    default:
-        return image;
+        case 3:
+            return image.transformed(QTransform().rotate(180));
+        case 5:
+            return image.transformed(QTransform().rotate(-90));
+        case 6:
+            return image.transformed(QTransform().rotate(90));
+        default:
+            return image;
     }
 }
 
 void checkSize(const LibRaw& raw, const QString& file) {
     if (!fitsLimits(raw.imgdata.sizes.raw_width, raw.imgdata.sizes.raw_height))
-        throw GraphicEngineError(QStringLiteral("The RAW file \"%1\" has an unsupported size.").arg(file));
+        throw GraphicEngineError(
+            QStringLiteral("The RAW file \"%1\" has an unsupported size.").arg(file));
 }
 
 void applyWhiteBalance(LibRaw& raw, const RawDevelopment& s) {
@@ -127,7 +129,8 @@ QImage mosaicAsGrey(const QImage& image) {
 }  // namespace
 
 float denoiseThreshold(float domain, float range) {
-    return domain > 0 && range > 0 ? 10.0f * std::min(domain, 10.0f) * std::min(range, 10.0f) : 0.0f;
+    return domain > 0 && range > 0 ? 10.0f * std::min(domain, 10.0f) * std::min(range, 10.0f)
+                                   : 0.0f;
 }
 
 QImage develop(const QString& file, const RawDevelopment& s) {
@@ -182,7 +185,9 @@ RawShootingInfo shootingInfo(const QString& file) {
     auto raw = openRaw(file);
     const auto& id = raw->imgdata.idata;
     const auto& other = raw->imgdata.other;
-    auto text = [](const char* s, size_t n) { return QString::fromUtf8(s, qsizetype(strnlen(s, n))).trimmed(); };
+    auto text = [](const char* s, size_t n) {
+        return QString::fromUtf8(s, qsizetype(strnlen(s, n))).trimmed();
+    };
     RawShootingInfo info;
     info.make = text(id.make, sizeof id.make);
     info.model = text(id.model, sizeof id.model);

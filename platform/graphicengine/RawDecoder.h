@@ -9,15 +9,15 @@ namespace pixmoor::graphicengine {
 
 // Development values of a camera RAW decode, in the order the program keeps them.
 struct RawDevelopment {
-    int whiteBalance = 0;          // 0 none (daylight), 1 automatic, 2 as shot by the camera
-    float redMultiplier = 1.0f;    // red and blue scale, daylight = 1.0; 0 or less leaves 1.0
+    int whiteBalance = 0;        // 0 none (daylight), 1 automatic, 2 as shot by the camera
+    float redMultiplier = 1.0f;  // red and blue scale, daylight = 1.0; 0 or less leaves 1.0
     float blueMultiplier = 1.0f;
-    float brightness = 1.0f;       // 1.0 = normal
-    float blackPoint = -1.0f;      // sensor black level; below 0 = the camera's own
-    int documentMode = 0;          // 0 normal, 1 no colour and no interpolation, 2 totally raw
-    int interpolationQuality = -1; // -1 default (AHD), 0 bilinear, 1 VNG, 2 PPG, 3 AHD
-    int halfSize = 0;              // non-zero: half-size output, no interpolation needed
-    float bilateralDomain = 0.0f;  // noise reduction: both above 0 switch it on
+    float brightness = 1.0f;        // 1.0 = normal
+    float blackPoint = -1.0f;       // sensor black level; below 0 = the camera's own
+    int documentMode = 0;           // 0 normal, 1 no colour and no interpolation, 2 totally raw
+    int interpolationQuality = -1;  // -1 default (AHD), 0 bilinear, 1 VNG, 2 PPG, 3 AHD
+    int halfSize = 0;               // non-zero: half-size output, no interpolation needed
+    float bilateralDomain = 0.0f;   // noise reduction: both above 0 switch it on
     float bilateralRange = 0.0f;
 };
 

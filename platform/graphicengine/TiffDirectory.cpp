@@ -20,16 +20,25 @@ std::optional<TiffDirectory> TiffDirectory::atHeader(QByteArrayView data, qsizet
 
 int TiffDirectory::typeSize(quint16 type) {
     switch (type) {
-    case 1: case 2: case 6: case 7:
-        return 1;
-    case 3: case 8:
-        return 2;
-    case 4: case 9: case 11: case 13:
-        return 4;
-    case 5: case 10: case 12:
-        return 8;
-    default:
-        return 0;
+        case 1:
+        case 2:
+        case 6:
+        case 7:
+            return 1;
+        case 3:
+        case 8:
+            return 2;
+        case 4:
+        case 9:
+        case 11:
+        case 13:
+            return 4;
+        case 5:
+        case 10:
+        case 12:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -45,7 +54,8 @@ std::optional<quint32> TiffDirectory::u32(qsizetype at) const {
         return std::nullopt;
     const auto* p = reinterpret_cast<const quint8*>(data_.data() + at);
     return bigEndian_ ? (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]
-                      : quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+                      : quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) |
+                            (quint32(p[3]) << 24);
 }
 
 QList<TiffDirectory::Entry> TiffDirectory::entries(quint32 offset) const {
@@ -73,37 +83,31 @@ QList<TiffDirectory::Entry> TiffDirectory::entries(quint32 offset) const {
     return out;
 }
 
-quint32 TiffDirectory::nextDirectory(quint32 offset) const {
-    const qsizetype at = base_ + qsizetype(offset);
-    const auto count = u16(at);
-    if (!count)
-        return 0;
-    return u32(at + 2 + qsizetype(*count) * 12).value_or(0);
-}
-
 std::optional<qint64> TiffDirectory::integer(const Entry& e, quint32 index) const {
     if (index >= e.count)
         return std::nullopt;
     const qsizetype at = e.valueAt + qsizetype(index) * typeSize(e.type);
     switch (e.type) {
-    case 1: case 7:
-        return quint8(data_[at]);
-    case 6:
-        return qint8(data_[at]);
-    case 3:
-        return u16(at);
-    case 8:
-        return qint16(u16(at).value_or(0));
-    case 4:
-        return u32(at);
-    case 9:
-        return qint32(u32(at).value_or(0));
-    default:
-        return std::nullopt;
+        case 1:
+        case 7:
+            return quint8(data_[at]);
+        case 6:
+            return qint8(data_[at]);
+        case 3:
+            return u16(at);
+        case 8:
+            return qint16(u16(at).value_or(0));
+        case 4:
+            return u32(at);
+        case 9:
+            return qint32(u32(at).value_or(0));
+        default:
+            return std::nullopt;
     }
 }
 
-std::optional<std::pair<qint64, qint64>> TiffDirectory::rational(const Entry& e, quint32 index) const {
+std::optional<std::pair<qint64, qint64>> TiffDirectory::rational(const Entry& e,
+                                                                 quint32 index) const {
     if (index >= e.count || (e.type != 5 && e.type != 10))
         return std::nullopt;
     const qsizetype at = e.valueAt + qsizetype(index) * 8;

@@ -35,9 +35,6 @@ public:
     // those whose value lies inside the block.
     QList<Entry> entries(quint32 offset) const;
 
-    // The next directory's offset after the one at `offset` (0 = none).
-    quint32 nextDirectory(quint32 offset) const;
-
     // Values of an entry; indexes beyond the count give nothing.
     std::optional<qint64> integer(const Entry& e, quint32 index = 0) const;
     std::optional<std::pair<qint64, qint64>> rational(const Entry& e, quint32 index = 0) const;

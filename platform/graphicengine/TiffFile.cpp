@@ -71,9 +71,12 @@ void applyResolution(TIFF* tif, QImage& image) {
     float xres = 0, yres = 0;
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) || !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres))
+    if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) ||
+        !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres))
         return;
-    const double perMetre = unit == RESUNIT_CENTIMETER ? 100.0 : unit == RESUNIT_INCH ? 39.3700787 : 0;
+    const double perMetre = unit == RESUNIT_CENTIMETER ? 100.0
+                            : unit == RESUNIT_INCH     ? 39.3700787
+                                                       : 0;
     if (perMetre > 0 && xres > 0 && yres > 0 && xres < 1e6 && yres < 1e6) {
         image.setDotsPerMeterX(qRound(xres * perMetre));
         image.setDotsPerMeterY(qRound(yres * perMetre));
@@ -99,7 +102,8 @@ QImage readPage(const QString& file, int page) {
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
     if (!fitsLimits(width, height))
-        tif.fail(QStringLiteral("The TIFF page has an unsupported size %1 x %2").arg(width).arg(height));
+        tif.fail(
+            QStringLiteral("The TIFF page has an unsupported size %1 x %2").arg(width).arg(height));
     QImage image(int(width), int(height), QImage::Format_RGBA8888);
     if (image.isNull())
         throw GraphicEngineError(QStringLiteral("Not enough memory for the TIFF page."));
@@ -107,7 +111,8 @@ QImage readPage(const QString& file, int page) {
     // memory order of Format_RGBA8888.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
     if (!TIFFReadRGBAImageOriented(tif.get(), width, height,
-                                   reinterpret_cast<uint32_t*>(image.bits()), ORIENTATION_TOPLEFT, 0))
+                                   reinterpret_cast<uint32_t*>(image.bits()), ORIENTATION_TOPLEFT,
+                                   0))
         tif.fail(QStringLiteral("Cannot decode the TIFF file \"%1\"").arg(file));
     uint16_t extra = 0;
     uint16_t* extraTypes = nullptr;
@@ -148,7 +153,8 @@ void write(const QString& file, const QImage& source) {
             TIFFSetField(t, TIFFTAG_YRESOLUTION, float(image.dotsPerMeterY() / 39.3700787));
         }
         for (int y = 0; y < image.height(); ++y)
-            if (TIFFWriteScanline(t, const_cast<uchar*>(image.constScanLine(y)), uint32_t(y), 0) < 0)
+            if (TIFFWriteScanline(t, const_cast<uchar*>(image.constScanLine(y)), uint32_t(y), 0) <
+                0)
                 return false;
         return tif.close();
     });

@@ -21,7 +21,8 @@ void setWriterFactory(PdfWriterFactory f) {
 
 void convert(const QString& tiff, const QString& pdf, const QString& producer) {
     if (!factory())
-        throw GraphicEngineError(QStringLiteral("No PDF writer is available to convert \"%1\".").arg(tiff));
+        throw GraphicEngineError(
+            QStringLiteral("No PDF writer is available to convert \"%1\".").arg(tiff));
     const int pages = TiffFile::pageCount(tiff);
     std::unique_ptr<PdfPageWriter> writer = factory()(producer);
     if (!writer)

@@ -56,8 +56,9 @@ struct VideoReader::State {
     }
 
     [[noreturn]] void fail(const QString& what, int code = 0) const {
-        throw GraphicEngineError(code ? QStringLiteral("%1 \"%2\": %3").arg(what, file, avError(code))
-                                      : QStringLiteral("%1 \"%2\".").arg(what, file));
+        throw GraphicEngineError(
+            code ? QStringLiteral("%1 \"%2\": %3").arg(what, file, avError(code))
+                 : QStringLiteral("%1 \"%2\".").arg(what, file));
     }
 
     qint64 indexOf(const AVFrame* f, qint64 fallback) const {
@@ -71,7 +72,8 @@ struct VideoReader::State {
     // Opens the file and its decoder; used again to go back to the start of the stream.
     void open() {
         close();
-        int rc = avformat_open_input(&format, QFile::encodeName(file).constData(), nullptr, nullptr);
+        int rc =
+            avformat_open_input(&format, QFile::encodeName(file).constData(), nullptr, nullptr);
         if (rc < 0)
             fail(QStringLiteral("Cannot open the video"), rc);
         rc = avformat_find_stream_info(format, nullptr);

@@ -48,21 +48,24 @@ inline QImage bandImage(int width, int height, int colours) {
 inline int maxChannelDifference(const QImage& a, const QImage& b) {
     if (a.size() != b.size())
         return -1;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = a.convertToFormat(QImage::Format_RGB32),
+                 y = b.convertToFormat(QImage::Format_RGB32);
     int worst = 0;
     for (int r = 0; r < x.height(); ++r) {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
         for (int c = 0; c < x.width(); ++c)
             worst = std::max({worst, std::abs(qRed(p[c]) - qRed(q[c])),
-                              std::abs(qGreen(p[c]) - qGreen(q[c])), std::abs(qBlue(p[c]) - qBlue(q[c]))});
+                              std::abs(qGreen(p[c]) - qGreen(q[c])),
+                              std::abs(qBlue(p[c]) - qBlue(q[c]))});
     }
     return worst;
 }
 
 // Mean absolute difference of the colour channels of two pictures of the same size.
 inline double meanChannelDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = a.convertToFormat(QImage::Format_RGB32),
+                 y = b.convertToFormat(QImage::Format_RGB32);
     double sum = 0;
     for (int r = 0; r < x.height(); ++r)
         for (int c = 0; c < x.width(); ++c) {
@@ -140,7 +143,7 @@ inline bool writeDng(const QString& path, const QImage& preview, int rawWidth, i
     for (int y = 0; y < rawHeight; ++y) {
         for (int x = 0; x < rawWidth; ++x) {
             const int channel = (y & 1) * 2 + (x & 1);  // R G / G B
-            const int level = channel == 0 ? 20000 + 20000 * x / rawWidth
+            const int level = channel == 0   ? 20000 + 20000 * x / rawWidth
                               : channel == 3 ? 15000 + 20000 * y / rawHeight
                                              : 25000;
             row[size_t(x)] = uint16_t(level);

@@ -5,12 +5,12 @@
 #include "tests/platform/graphicengine/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
-#include <gtest/gtest.h>
 
 using namespace pixmoor::graphicengine;
 using namespace pixmoor::test::graphicengine;
@@ -53,7 +53,8 @@ TEST(GraphicEngineFiles, Jpeg2000LosslessRoundTripIsPixelExact) {
         previousSize = QFileInfo(name).size();
         GraphicEngine reader;
         reader.LoadImage(name);
-        EXPECT_LT(meanChannelDifference(reader.image(), sent), quality == 39 ? 2.0 : 60.0) << quality;
+        EXPECT_LT(meanChannelDifference(reader.image(), sent), quality == 39 ? 2.0 : 60.0)
+            << quality;
     }
 }
 
@@ -64,12 +65,14 @@ TEST(GraphicEngineFiles, IconAtEachDepthKeepsItsColoursAndMask) {
         int colours;  // the picture has exactly as many colours as the depth holds
     };
     for (const Case c : {Case{24, 300}, Case{8, 256}, Case{4, 16}, Case{2, 4}, Case{1, 2}}) {
-        QImage picture = bandImage(32, 16, std::min(c.colours, 256)).convertToFormat(QImage::Format_ARGB32);
+        QImage picture =
+            bandImage(32, 16, std::min(c.colours, 256)).convertToFormat(QImage::Format_ARGB32);
         if (c.bits == 24)
             picture = patternImage(32, 16).convertToFormat(QImage::Format_ARGB32);
         picture.setPixel(0, 0, qRgba(0, 0, 0, 0));  // one transparent corner
         GraphicEngine engine;
-        engine.LoadFromBinary(ImageFiles::encode(picture.convertToFormat(QImage::Format_RGB32), "BMP"), "BMP");
+        engine.LoadFromBinary(
+            ImageFiles::encode(picture.convertToFormat(QImage::Format_RGB32), "BMP"), "BMP");
         // The binary exchange carries no alpha; the engine's own picture keeps it for the mask.
         const QString file = dir.file(QStringLiteral("icon%1.ico").arg(c.bits));
         const QByteArray ico = IconFile::encode(picture, c.bits);
@@ -79,12 +82,12 @@ TEST(GraphicEngineFiles, IconAtEachDepthKeepsItsColoursAndMask) {
 
         SCOPED_TRACE(c.bits);
         ASSERT_GE(ico.size(), 62);
-        EXPECT_EQ(le16(ico, 2), 1);                               // icon
-        EXPECT_EQ(le16(ico, 4), 1);                               // one image
-        EXPECT_EQ(quint8(ico[6]), 32);                            // width
-        EXPECT_EQ(quint8(ico[8]), c.bits >= 8 ? 0 : 1 << c.bits); // palette entries
+        EXPECT_EQ(le16(ico, 2), 1);                                // icon
+        EXPECT_EQ(le16(ico, 4), 1);                                // one image
+        EXPECT_EQ(quint8(ico[6]), 32);                             // width
+        EXPECT_EQ(quint8(ico[8]), c.bits >= 8 ? 0 : 1 << c.bits);  // palette entries
         EXPECT_EQ(le16(ico, 12), c.bits);
-        EXPECT_EQ(le16(ico, 22 + 14), c.bits);                    // BITMAPINFOHEADER bit count
+        EXPECT_EQ(le16(ico, 22 + 14), c.bits);  // BITMAPINFOHEADER bit count
         EXPECT_EQ(le16(readAll(dir.file(QStringLiteral("saved%1.ico").arg(c.bits))), 12), c.bits);
 
         // The AND mask marks the transparent corner (rows are stored bottom-up).
@@ -140,10 +143,10 @@ TEST(GraphicEngineFiles, SavedFormatsReadBack) {
         const QImage* picture;
         int tolerance;
     };
-    for (const Case c : {Case{"a.bmp", &colourful, 0}, Case{"a.png", &colourful, 0},
-                         Case{"a.tif", &colourful, 0}, Case{"a.TIFF", &colourful, 0},
-                         Case{"a.gif", &few, 0}, Case{"a.jpg", &colourful, 40},
-                         Case{"a.jpeg", &colourful, 40}}) {
+    for (const Case c :
+         {Case{"a.bmp", &colourful, 0}, Case{"a.png", &colourful, 0}, Case{"a.tif", &colourful, 0},
+          Case{"a.TIFF", &colourful, 0}, Case{"a.gif", &few, 0}, Case{"a.jpg", &colourful, 40},
+          Case{"a.jpeg", &colourful, 40}}) {
         GraphicEngine engine;
         engine.LoadFromBinary(ImageFiles::encode(*c.picture, "BMP"), "BMP");
         engine.SaveImage(dir.file(c.name));

@@ -6,9 +6,9 @@
 #include "tests/platform/graphicengine/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QRandomGenerator>
 #include <QTransform>
-#include <gtest/gtest.h>
 
 using namespace pixmoor::graphicengine;
 using namespace pixmoor::test::graphicengine;
@@ -98,7 +98,8 @@ TEST(GraphicEngineJpeg, CommentRoundTrip) {
     GraphicEngine engine;
     EXPECT_EQ(engine.GetJPEGComment(file), QString());
 
-    const QString text = QString::fromUtf8("Sunset over the lake \xe2\x80\x93 caf\xc3\xa9 \xe2\x82\xac");
+    const QString text =
+        QString::fromUtf8("Sunset over the lake \xe2\x80\x93 caf\xc3\xa9 \xe2\x82\xac");
     engine.SetJPEGComment(file, text);
     EXPECT_EQ(engine.GetJPEGComment(file), text);
     engine.SetJPEGComment(file, "second");  // replaces, never appends
@@ -125,9 +126,10 @@ TEST(GraphicEngineJpeg, CopyExifAndIptcWrittenByExiftool) {
     writeAll(source, JpegCodec::encode(patternImage(40, 30), 90));
     const QByteArray targetJpeg = JpegCodec::encode(patternImage(30, 40), 70);
     writeAll(target, targetJpeg);
-    ASSERT_EQ(runProgram("exiftool", {"-q", "-overwrite_original", "-Make=Korrin", "-Model=Snapper 7",
-                                      "-IPTC:Keywords=lake", "-IPTC:City=Ostby", source}),
-              0);
+    ASSERT_EQ(
+        runProgram("exiftool", {"-q", "-overwrite_original", "-Make=Korrin", "-Model=Snapper 7",
+                                "-IPTC:Keywords=lake", "-IPTC:City=Ostby", source}),
+        0);
     ASSERT_EQ(runProgram("exiftool", {"-q", "-overwrite_original", "-Model=Other",
                                       "-Photoshop:CopyrightFlag=True", target}),
               0);

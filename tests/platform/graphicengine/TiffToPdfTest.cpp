@@ -4,8 +4,8 @@
 #include "tests/platform/graphicengine/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 using namespace pixmoor::graphicengine;
 using namespace pixmoor::test::graphicengine;
@@ -25,7 +25,8 @@ struct RecordingWriter : PdfPageWriter {
         if (!succeed)
             return false;
         QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(QByteArray::number(pages.size()) + " pages") > 0;
+        return f.open(QIODevice::WriteOnly) &&
+               f.write(QByteArray::number(pages.size()) + " pages") > 0;
     }
 };
 
@@ -42,7 +43,8 @@ TEST(GraphicEngineTiffToPdf, EveryPageReachesThePdfWriter) {
     ASSERT_EQ(runProgram("tiffcp", QStringList(pages) << tiff), 0);
 
     GraphicEngine engine;
-    EXPECT_THROW(engine.ConvertTIFFToPDF(tiff, pdf, "Tarvik Pixmoor"), GraphicEngineError);  // no writer
+    EXPECT_THROW(engine.ConvertTIFFToPDF(tiff, pdf, "Tarvik Pixmoor"),
+                 GraphicEngineError);  // no writer
 
     QList<QSize> seen;
     QString producer;

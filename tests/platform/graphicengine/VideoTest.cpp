@@ -5,8 +5,8 @@
 #include "tests/platform/graphicengine/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -70,8 +70,9 @@ TEST(GraphicEngineVideo, FiveFramesAtTheirRate) {
         QStringList codec;
     };
     // MPEG-4 in MP4 states its frame count; MPEG-TS does not, so the frames are counted.
-    for (const Case& c : {Case{"clip.mp4", {"-c:v", "mpeg4"}}, Case{"clip.ts", {"-c:v", "mpeg2video"}},
-                          Case{"clip.avi", {"-c:v", "mjpeg"}}}) {
+    for (const Case& c :
+         {Case{"clip.mp4", {"-c:v", "mpeg4"}}, Case{"clip.ts", {"-c:v", "mpeg2video"}},
+          Case{"clip.avi", {"-c:v", "mjpeg"}}}) {
         const QString video = makeVideo(dir, c.name, c.codec);
         ASSERT_FALSE(video.isEmpty()) << c.name;
         GraphicEngine engine;
@@ -83,7 +84,8 @@ TEST(GraphicEngineVideo, FiveFramesAtTheirRate) {
             ASSERT_EQ(engine.image().size(), QSize(64, 48)) << c.name;
             forward << engine.image();
         }
-        // Each frame differs from the one before (the pattern moves) and seeking back finds it again.
+        // Each frame differs from the one before (the pattern moves) and seeking back finds it
+        // again.
         for (int f = 1; f < 5; ++f)
             EXPECT_GT(maxChannelDifference(forward[f], forward[f - 1]), 0) << c.name << f;
         for (int f : {3, 1, 5, 2}) {
