@@ -117,7 +117,13 @@ QImage readPage(const QString& file, int page) {
     uint16_t extra = 0;
     uint16_t* extraTypes = nullptr;
     TIFFGetField(tif.get(), TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
-    image = image.convertToFormat(extra > 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    uint16_t bits = 1, samples = 1;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (bits == 1 && samples == 1)  // bilevel pages (fax, scans) stay one bit deep
+        image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    else
+        image = image.convertToFormat(extra > 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     applyResolution(tif.get(), image);
     return image;
 }

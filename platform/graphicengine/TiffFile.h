@@ -11,7 +11,8 @@ namespace pixmoor::graphicengine::TiffFile {
 int pageCount(const QString& file);
 
 // Page `page` as a picture (any photometric, bit depth and compression libtiff reads), with
-// its resolution. Pictures beyond the engine's limits (ImageLimits.h) are refused.
+// its resolution; bilevel pages come as one-bit pictures. Pictures beyond the engine's limits
+// (ImageLimits.h) are refused.
 QImage readPage(const QString& file, int page);
 
 // Writes one 8-bit RGB (or RGBA, or grey) page with LZW compression, replacing `file` safely.

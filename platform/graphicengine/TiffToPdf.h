@@ -8,9 +8,9 @@
 
 namespace pixmoor::graphicengine {
 
-// The seam through which TIFF-to-PDF conversion reaches the program's PDF writer (the image
-// box's writer, which lives above this layer): the engine decodes the pages of the TIFF file
-// and hands them, in order, to a writer made by the installed factory.
+// The seam through which TIFF-to-PDF conversion reaches a PDF writer: the engine decodes the
+// pages of the TIFF file and hands them, in order, to a page writer. By default that is the
+// image box's PDF writer (black-and-white pages as Group 4, others as JPEG).
 class PdfPageWriter {
 public:
     virtual ~PdfPageWriter() = default;
@@ -24,8 +24,7 @@ using PdfWriterFactory = std::function<std::unique_ptr<PdfPageWriter>(const QStr
 
 namespace TiffToPdf {
 
-// Installs the PDF writer used by every engine; until one is installed, conversion fails with
-// a clear message.
+// Replaces the PDF writer used by every engine; an empty factory restores the default one.
 void setWriterFactory(PdfWriterFactory factory);
 
 // Converts every page of `tiff` into one PDF document `pdf` (replaced only when complete).
