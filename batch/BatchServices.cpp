@@ -1,0 +1,10 @@
+#include "batch/BatchServices.h"
+
+namespace pixmoor {
+
+BatchServices& batchServices() {
+    static BatchServices services;
+    return services;
+}
+
+}  // namespace pixmoor

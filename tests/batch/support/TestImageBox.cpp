@@ -1,0 +1,213 @@
+#include "tests/batch/support/TestImageBox.h"
+
+#include "platform/gdi/HandleRegistry.h"
+#include "platform/vb/Err.h"
+#include "tests/batch/support/TiffFixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace pixmoor::test {
+namespace {
+
+[[noreturn]] void fail(const QString& text) {
+    throw vb::Err(kImageBoxFailure, text, QStringLiteral("Zimbrel.ImageBox"));
+}
+
+bool isTiff(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4);
+}
+
+QString withExtension(const QString& name, const QStringList& accepted, const QString& added) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return accepted.contains(suffix) ? name : name + added;
+}
+
+void insertAt(QList<QImage>& pages, std::int32_t page, const QImage& image) {
+    if (page >= 1 && page <= pages.size())
+        pages.insert(page - 1, image);
+    else
+        pages.append(image);
+}
+
+void writePdf(const QString& fileName, const QList<QImage>& pages) {
+    QPdfWriter writer(fileName);
+    writer.setResolution(72);
+    QPainter painter;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QImage& page = pages[i];
+        writer.setPageSize(QPageSize(QSizeF(page.width(), page.height()), QPageSize::Point));
+        writer.setPageMargins({});
+        if (i == 0 ? !painter.begin(&writer) : !writer.newPage())
+            fail("Cannot write " + fileName);
+        painter.drawImage(QRect(0, 0, page.width(), page.height()), page);
+    }
+    painter.end();
+}
+
+}  // namespace
+
+void TestImageBox::Clear() {
+    calls << "Clear";
+    image = QImage();
+}
+
+std::int32_t TestImageBox::ImageCount(const QString& fileName) {
+    calls << "ImageCount";
+    if (!QFileInfo(fileName).isFile())
+        fail("File not found: " + fileName);
+    if (isTiff(fileName))
+        return static_cast<std::int32_t>(readTiffPages(fileName).size());
+    if (QImageReader(fileName).canRead())
+        return 1;
+    fail("File is not a supported graphics format");
+}
+
+void TestImageBox::setReadImageNumber(std::int32_t number) {
+    readImageNumber = number <= 0 ? 1 : number;
+}
+
+void TestImageBox::LoadFromFile(const QString& fileName) {
+    calls << "LoadFromFile " + QFileInfo(fileName).fileName();
+    if (++loadCalls_ == failLoadCall)
+        fail("File is not a supported graphics format");
+    if (!QFileInfo(fileName).isFile())
+        fail("File not found: " + fileName);
+    QImage loaded;
+    if (isTiff(fileName)) {
+        const QList<QImage> pages = readTiffPages(fileName);
+        if (readImageNumber <= pages.size())
+            loaded = pages[readImageNumber - 1];
+    } else {
+        QImageReader reader(fileName);
+        reader.setDecideFormatFromContent(true);
+        const QByteArray format = reader.format();
+        // The box reads these by their first byte only, as the real one does.
+        if (format == "png" || format == "jpeg" || format == "bmp" || format == "gif")
+            loaded = reader.read();
+    }
+    if (loaded.isNull())
+        fail("File is not a supported graphics format");
+    image = loaded.convertToFormat(QImage::Format_RGB32);
+}
+
+void TestImageBox::SaveToFile(const QString& fileName) {
+    calls << "SaveToFile " + QFileInfo(fileName).suffix();
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    const bool ok = suffix == "tif" || suffix == "tiff" ? writeTiffPages(fileName, {image})
+                                                        : image.save(fileName);
+    if (!ok)
+        fail("Cannot write " + fileName);
+}
+
+gdi::PicturePtr TestImageBox::Picture() {
+    return gdi::Picture::fromImage(image);
+}
+
+void TestImageBox::setBMPHandle(gdi::Handle handle) {
+    calls << "BMPHandle";
+    if (handle != 0)
+        image = gdi::HandleRegistry::bitmap(handle).convertToFormat(QImage::Format_RGB32);
+}
+
+void TestImageBox::ReadBinary(std::int32_t format, const QByteArray& data) {
+    calls << QStringLiteral("ReadBinary %1").arg(format);
+    QImage decoded = QImage::fromData(data, format == 2 ? "JPG" : nullptr);
+    if (decoded.isNull())
+        fail("Invalid image data");
+    image = decoded.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray TestImageBox::WriteBinary(std::int32_t format) {
+    calls << QStringLiteral("WriteBinary %1").arg(format);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format == 2 ? "JPG" : "BMP", jpegQuality);
+    return bytes;
+}
+
+void TestImageBox::setJPEGQuality(std::int32_t quality) {
+    jpegQuality = quality;
+}
+
+void TestImageBox::setColorFormat(std::int32_t format) {
+    calls << QStringLiteral("ColorFormat %1").arg(format);
+    colorFormat = format;
+}
+
+void TestImageBox::setCompression(std::int32_t value) {
+    calls << QStringLiteral("Compression %1").arg(value);
+    compression = value;
+}
+
+bool TestImageBox::ExifSetAttribute(const QString& name, const QString& value) {
+    exif << name + "=" + value;
+    return true;
+}
+
+void TestImageBox::AddToTIF(std::int32_t page) {
+    calls << QStringLiteral("AddToTIF %1").arg(page);
+    insertAt(tifPages, page, image);
+}
+
+void TestImageBox::WriteTIF(const QString& fileName) {
+    calls << "WriteTIF";
+    if (!tifPages.isEmpty() &&
+        !writeTiffPages(withExtension(fileName, {"tif", "tiff"}, ".tif"), tifPages))
+        fail("Cannot write " + fileName);
+}
+
+void TestImageBox::ClearTIF() {
+    calls << "ClearTIF";
+    tifPages.clear();
+}
+
+void TestImageBox::AddToPDF(std::int32_t page) {
+    calls << QStringLiteral("AddToPDF %1").arg(page);
+    insertAt(pdfPages, page, image);
+}
+
+void TestImageBox::WritePDF(const QString& fileName) {
+    calls << "WritePDF";
+    if (!pdfPages.isEmpty())
+        writePdf(withExtension(fileName, {"pdf"}, ".pdf"), pdfPages);
+}
+
+void TestImageBox::ClearPDF() {
+    calls << "ClearPDF";
+    pdfPages.clear();
+}
+
+void TestImageBox::InsertTIF(const QString& source, const QString& dest, std::int32_t page) {
+    calls << QStringLiteral("InsertTIF %1").arg(page);
+    QList<QImage> pages;
+    if (QFileInfo(source).isFile()) {
+        if (!isTiff(source))
+            fail("File is not TIFF format");
+        pages = readTiffPages(source);
+        if (pages.isEmpty())
+            fail("Source file is corrupt");
+    }
+    insertAt(pages, page, image);
+    if (!writeTiffPages(withExtension(dest.isEmpty() ? source : dest, {"tif", "tiff"}, ".tif"),
+                        pages))
+        fail("Cannot write " + dest);
+}
+
+void TestImageBox::InsertPDF(const QString& source, const QString& dest, std::int32_t page) {
+    calls << QStringLiteral("InsertPDF %1").arg(page);
+    if (!QFileInfo(source).isFile())
+        writePdf(withExtension(source, {"pdf"}, ".pdf"), {image});
+    (void)dest;
+}
+
+}  // namespace pixmoor::test
