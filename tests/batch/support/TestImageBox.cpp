@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <tiffio.h>
+
 namespace pixmoor::test {
 namespace {
 
@@ -29,6 +31,13 @@ bool isTiff(const QString& fileName) {
 QString withExtension(const QString& name, const QStringList& accepted, const QString& added) {
     const QString suffix = QFileInfo(name).suffix().toLower();
     return accepted.contains(suffix) ? name : name + added;
+}
+
+// The libtiff coding of the box's TxCompression: none, PackBits, CCITT Group 4.
+int tiffCompression(std::int32_t compression) {
+    return compression == 1   ? COMPRESSION_PACKBITS
+           : compression == 2 ? COMPRESSION_CCITTFAX4
+                              : COMPRESSION_NONE;
 }
 
 void insertAt(QList<QImage>& pages, std::int32_t page, const QImage& image) {
@@ -102,8 +111,9 @@ void TestImageBox::LoadFromFile(const QString& fileName) {
 void TestImageBox::SaveToFile(const QString& fileName) {
     calls << "SaveToFile " + QFileInfo(fileName).suffix();
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    const bool ok = suffix == "tif" || suffix == "tiff" ? writeTiffPages(fileName, {image})
-                                                        : image.save(fileName);
+    const bool ok = suffix == "tif" || suffix == "tiff"
+                        ? writeTiffPages(fileName, {image}, tiffCompression(compression))
+                        : image.save(fileName);
     if (!ok)
         fail("Cannot write " + fileName);
 }
@@ -161,8 +171,8 @@ void TestImageBox::AddToTIF(std::int32_t page) {
 
 void TestImageBox::WriteTIF(const QString& fileName) {
     calls << "WriteTIF";
-    if (!tifPages.isEmpty() &&
-        !writeTiffPages(withExtension(fileName, {"tif", "tiff"}, ".tif"), tifPages))
+    if (!tifPages.isEmpty() && !writeTiffPages(withExtension(fileName, {"tif", "tiff"}, ".tif"),
+                                               tifPages, tiffCompression(compression)))
         fail("Cannot write " + fileName);
 }
 
@@ -199,7 +209,7 @@ void TestImageBox::InsertTIF(const QString& source, const QString& dest, std::in
     }
     insertAt(pages, page, image);
     if (!writeTiffPages(withExtension(dest.isEmpty() ? source : dest, {"tif", "tiff"}, ".tif"),
-                        pages))
+                        pages, tiffCompression(compression)))
         fail("Cannot write " + dest);
 }
 

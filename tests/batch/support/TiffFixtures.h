@@ -6,8 +6,8 @@
 
 namespace pixmoor::test {
 
-// Writes the images as the pages of one TIFF file (RGB, uncompressed unless `compression`
-// names a libtiff compression); false when libtiff cannot write it.
+// Writes the images as the pages of one TIFF file: RGB with a libtiff `compression`, or black
+// and white (dark pixels black) for the fax codings; false when libtiff cannot write it.
 bool writeTiffPages(const QString& path, const QList<QImage>& pages, int compression = 1);
 
 // The pages of a TIFF file as images; empty when it cannot be read.

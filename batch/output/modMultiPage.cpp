@@ -1,0 +1,322 @@
+#include "batch/output/modMultiPage.h"
+
+#include "batch/BatchServices.h"
+#include "batch/output/TiffPageTranscoder.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/modMain.h"
+#include "core/helpers/modFileSystem.h"
+#include "platform/app/ReplaceFile.h"
+#include "platform/app/TempFolder.h"
+#include "platform/vb/Err.h"
+#include "platform/vb/MsgBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <tiffio.h>
+
+#include <cstdio>
+
+namespace pixmoor::modMultiPage {
+namespace {
+
+using modGlobalErrorHandling::gstrTrappingString;
+
+// Extensions the work box reads itself; every other file goes through the loading pipeline.
+const QStringList kBoxExtensions{"tiff", "tif", "jpeg", "jpg", "psd", "bmp", "pcx", "gif", "png"};
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kOwnSize = 0;
+constexpr std::uint8_t kBeginningOfFile = 0;
+constexpr std::uint8_t kEndOfFile = 1;
+constexpr std::uint8_t kNewFile = 1;
+// Random numbers drawn for the name of a copy before giving up.
+constexpr int kCopyNameAttempts = 100;
+
+const QString kSaveFailed = QStringLiteral(
+    "Error while saving to the selected file format!\r\nEither the file structure/format is not "
+    "supported, or some source file is corrupt.\r\nPlease try with another file");
+const QString kAppendFailed = QStringLiteral(
+    "Error while appending to the selected file!\r\nEither the file structure/format is not "
+    "supported, or the file itself is corrupt.\r\nPlease try with another file");
+
+// How a TIFF compression of the option panel is written: the box writes none, PackBits and
+// Group 4 itself; the other compressions are applied to the pages it wrote (Group 3 from its
+// black-and-white Group 4 pages, so both fax codings get the same pixels).
+struct TiffCompression {
+    std::int32_t box = 0;
+    int recode = 0;  // libtiff COMPRESSION_ value; 0: the box's pages stay as written
+};
+
+TiffCompression fncTiffCompression(std::int16_t panelIndex) {
+    switch (panelIndex) {
+        case 3:
+            return {2, COMPRESSION_CCITTFAX3};
+        case 4:
+            return {0, COMPRESSION_LZW};
+        case 5:
+            return {0, COMPRESSION_JPEG};
+        case 6:
+            return {0, COMPRESSION_ADOBE_DEFLATE};
+        default:
+            return {panelIndex, 0};
+    }
+}
+
+// The name the box gives a document: the trimmed name, with ".tif" (or ".pdf") appended when
+// its extension is another.
+QString fncDocumentName(const QString& path, bool tiff) {
+    const QString name = path.trimmed();
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (tiff)
+        return suffix == QStringLiteral("tif") || suffix == QStringLiteral("tiff")
+                   ? name
+                   : name + QStringLiteral(".tif");
+    return suffix == QStringLiteral("pdf") ? name : name + QStringLiteral(".pdf");
+}
+
+// Loads one basket row into the box: the box's own reader for its extensions (a file it
+// refuses goes on through the loading pipeline), else the loading pipeline through the
+// picture box. False when no decoder read the file.
+bool fncLoadRow(const QString& tag, BatchImageBox& box, ui::PictureBox& picture) {
+    if (kBoxExtensions.contains(modFileSystem::fncGetExtension(tag).toLower())) {
+        try {
+            box.LoadFromFile(tag);
+            return true;
+        } catch (const vb::Err& e) {
+            if (e.number() != kImageBoxFailure)
+                throw;
+        }
+    }
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    const gdi::PicturePtr loaded = boundService(batchServices().LoadPic, "modBitmapPro.LoadPic")(
+        tag, kOwnSize, -1, -1, kWhite, width, height);
+    if (!loaded)
+        return false;
+    picture.setPicture(loaded);
+    box.setBMPHandle(loaded->handle());
+    return true;
+}
+
+// The steps every row goes through before its page is stored. Returns false when the row
+// gives no page; sets `stopped` when the user asked the job to stop.
+bool fncPrepareRow(int row, ui::ListView& basket, ui::ListView& tasks, BatchImageBox& box,
+                   ui::PictureBox& picture, std::uint8_t processTasks, bool& stopped) {
+    const QString tag = basket.listItems().Item(row)->Tag();
+    gstrTrappingString = QStringLiteral("File - '%1'").arg(modFileSystem::fncGetFileName(tag));
+    if (modMain::fncStopRequested()) {
+        stopped = true;
+        return false;
+    }
+    if (!fncLoadRow(tag, box, picture))
+        return false;
+    if (processTasks == 1)
+        boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
+            &basket, tasks, box, nullptr, -1);
+    return true;
+}
+
+void showProgress(ui::ProgressBar& progress, int rows) {
+    progress.setMax(rows);
+    progress.setValue(0);
+    progress.show();
+    modMain::gblnStopProcess = 0;
+}
+
+// Removes a scratch file when it goes out of scope.
+class ScratchFile {
+public:
+    explicit ScratchFile(QString path) : path_(std::move(path)) {}
+    ~ScratchFile() { QFile::remove(path_); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// A new, empty name in the private temporary folder for a document the box writes.
+QString fncScratchName() {
+    const QString name = app::TempFolder::createUniqueFile(QStringLiteral(".tif"));
+    QFile::remove(name);
+    return name;
+}
+
+void fncMoveOver(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw vb::Err(vb::vbErrPathFileAccess, QStringLiteral("Cannot write %1").arg(to));
+}
+
+// Writes the box's page list as the document `target`, which takes the place of an existing
+// file only once it is complete.
+void fncWriteDocument(BatchImageBox& box, const QString& target, bool tiff, int recode) {
+    const bool written = app::replaceFile(target, [&](const QString& temp) {
+        // The box names its documents by their extension: it writes beside the temporary
+        // file, which then takes the result.
+        const ScratchFile document(
+            recode ? fncScratchName()
+                   : temp + (tiff ? QStringLiteral(".tif") : QStringLiteral(".pdf")));
+        if (tiff)
+            box.WriteTIF(document.path());
+        else
+            box.WritePDF(document.path());
+        if (recode)
+            TiffPageTranscoder::transcodeDocument(document.path(), temp, recode);
+        else
+            fncMoveOver(document.path(), temp);
+        return true;
+    });
+    if (!written)
+        throw vb::Err(vb::vbErrPathFileAccess, QStringLiteral("Cannot write %1").arg(target));
+}
+
+// The copy of output mode "New File": "_new" before the extension, or "_" and a random
+// number when that name is taken; never the name of an existing file.
+QString fncCopyName(const QString& path, const QString& extension) {
+    const QString stem = modFileSystem::fncRemoveExtension(path);
+    QString name = stem + QStringLiteral("_new.") + extension;
+    for (int attempt = 0; QFileInfo::exists(name); ++attempt) {
+        if (attempt == kCopyNameAttempts)
+            throw vb::Err(vb::vbErrPathFileAccess,
+                          QStringLiteral("No free name for a copy of %1").arg(path));
+        name = QStringLiteral("%1_%2.%3")
+                   .arg(stem)
+                   .arg(QRandomGenerator::global()->bounded(9999))
+                   .arg(extension);
+    }
+    return name;
+}
+
+// Inserts the box's image into the document `work` as page `position` (0: after the last).
+void fncInsertPage(BatchImageBox& box, const QString& work, bool tiff, std::int32_t position,
+                   int recode) {
+    if (!tiff) {
+        box.InsertPDF(work, work, position);
+        return;
+    }
+    box.ExifSetAttribute(QStringLiteral("Software"), QStringLiteral("Tarvik MultiPage"));
+    if (!recode) {
+        box.InsertTIF(work, work, position);
+        return;
+    }
+    const ScratchFile page(fncScratchName());
+    box.InsertTIF(page.path(), page.path(), 0);
+    TiffPageTranscoder::appendPage(page.path(), work, recode, position);
+}
+
+}  // namespace
+
+bool fncSaveToMultiPage(std::uint8_t kind, ui::ListView& basket, ui::ListView& tasks,
+                        BatchImageBox& box, QString& filePath, ui::ProgressBar& progress,
+                        ui::PictureBox& picture, std::int16_t compression, std::int16_t colorDepth,
+                        std::uint8_t processTasks) {
+    gstrTrappingString = QStringLiteral("Saving to multipage file '%1'").arg(filePath);
+    const int rows = basket.listItems().Count();
+    if (rows == 0)
+        return true;
+    const bool tiff = kind == 0;
+    const TiffCompression plan =
+        tiff ? fncTiffCompression(compression) : TiffCompression{compression, 0};
+    try {
+        if (tiff)
+            box.ClearTIF();
+        else
+            box.ClearPDF();
+        box.setColorFormat(colorDepth);
+        box.setCompression(plan.box);
+        box.setReadImageNumber(1);
+        showProgress(progress, rows);
+        // Pages are numbered by the pages stored, so a skipped row leaves no gap.
+        std::int32_t pages = 0;
+        bool stopped = false;
+        for (int i = 1; i <= rows && !stopped; ++i) {
+            if (fncPrepareRow(i, basket, tasks, box, picture, processTasks, stopped)) {
+                box.setColorFormat(colorDepth);
+                box.setCompression(plan.box);
+                if (tiff)
+                    box.AddToTIF(++pages);
+                else
+                    box.AddToPDF(++pages);
+            }
+            if (!stopped)
+                progress.setValue(i);
+        }
+        if (pages > 0) {
+            const QString target = fncDocumentName(filePath, tiff);
+            fncWriteDocument(box, target, tiff, plan.recode);
+            filePath = target;
+        }
+        progress.hide();
+        return pages > 0 || stopped;
+    } catch (...) {
+        progress.hide();
+        vb::MsgBox(kSaveFailed, vb::vbCritical + vb::vbOKOnly);
+        return false;
+    }
+}
+
+bool fncAppendToMultiPage(ui::ListView& basket, ui::ListView& tasks, BatchImageBox& box,
+                          ui::ProgressBar& progress, const QString& filePath,
+                          ui::PictureBox& picture, std::uint8_t outputMode, std::uint8_t appendMode,
+                          std::int16_t compression, std::int16_t colorDepth,
+                          std::uint8_t processTasks) {
+    gstrTrappingString = QStringLiteral("Saving to multipage file '%1'").arg(filePath);
+    const QString extension = modFileSystem::fncGetExtension(filePath).toLower();
+    const bool tiff = extension == QStringLiteral("tif") || extension == QStringLiteral("tiff");
+    try {
+        if (!tiff && extension != QStringLiteral("pdf"))
+            throw vb::Err(vb::vbErrInvalidProcedureCall,
+                          QStringLiteral("Only TIFF and PDF documents take pages"));
+        const int rows = basket.listItems().Count();
+        const bool newFile = outputMode == kNewFile;
+        if (rows == 0 && !newFile)
+            return true;
+        const QString document = newFile ? fncCopyName(filePath, extension) : filePath;
+        const TiffCompression plan =
+            tiff ? fncTiffCompression(compression) : TiffCompression{compression, 0};
+        bool stopped = false;
+        // The pages go into a copy beside the document, which takes the document's place
+        // when the job ends: an error leaves the document as it was.
+        const bool written = app::replaceFile(document, [&](const QString& temp) {
+            const ScratchFile work(temp + QStringLiteral(".") + extension);
+            if (newFile || QFileInfo(filePath).isFile())
+                modFileSystem::subCopyFile(filePath, work.path());
+            if (rows > 0) {
+                box.Clear();
+                box.setCompression(plan.box);
+                box.setColorFormat(colorDepth);
+                showProgress(progress, rows);
+                std::int32_t inserted = 0;
+                for (int i = 1; i <= rows && !stopped; ++i) {
+                    if (fncPrepareRow(i, basket, tasks, box, picture, processTasks, stopped)) {
+                        box.setCompression(plan.box);
+                        box.setColorFormat(colorDepth);
+                        if (appendMode == kBeginningOfFile)
+                            fncInsertPage(box, work.path(), tiff, ++inserted, plan.recode);
+                        else if (appendMode == kEndOfFile)
+                            fncInsertPage(box, work.path(), tiff, 0, plan.recode);
+                    }
+                    if (!stopped)
+                        progress.setValue(i);
+                }
+                progress.hide();
+            }
+            if (!QFileInfo(work.path()).isFile())
+                return false;
+            fncMoveOver(work.path(), temp);
+            return true;
+        });
+        if (!written && (newFile || QFileInfo(filePath).isFile()))
+            throw vb::Err(vb::vbErrPathFileAccess, QStringLiteral("Cannot write %1").arg(document));
+        box.ClearPDF();
+        return true;
+    } catch (...) {
+        progress.hide();
+        vb::MsgBox(kAppendFailed, vb::vbCritical + vb::vbOKOnly);
+        return false;
+    }
+}
+
+}  // namespace pixmoor::modMultiPage
