@@ -1,6 +1,7 @@
 #include "tests/batch/support/BasketFixtures.h"
 
 #include "platform/gdi/HandleRegistry.h"
+#include "tests/batch/support/TiffFixtures.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -20,7 +21,9 @@ void bindThumbnailServices(BatchServices& services) {
     services.LoadPic = [](const QString& path, std::int32_t loadAs, std::int32_t width,
                           std::int32_t height, std::uint32_t backColor, std::int32_t& actualWidth,
                           std::int32_t& actualHeight) -> gdi::PicturePtr {
-        const QImage image = QImageReader(path).read();
+        QImage image = QImageReader(path).read();
+        if (image.isNull() && !readTiffPages(path).isEmpty())
+            image = readTiffPages(path).first();
         if (image.isNull())
             return nullptr;
         actualWidth = image.width();

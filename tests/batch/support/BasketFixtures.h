@@ -12,7 +12,8 @@ namespace pixmoor::test {
 // and centred, as the thumbnail routes of the program make them.
 QImage fittedThumbnail(const QImage& image, int width, int height, std::uint32_t backColor);
 
-// Binds LoadPic (Qt's readers) and ResizePicture to simple real implementations for tests.
+// Binds LoadPic (Qt's readers and libtiff) and ResizePicture to simple real implementations for
+// tests.
 void bindThumbnailServices(BatchServices& services);
 
 }  // namespace pixmoor::test

@@ -73,8 +73,12 @@ std::int32_t TestImageBox::ImageCount(const QString& fileName) {
     calls << "ImageCount";
     if (!QFileInfo(fileName).isFile())
         fail("File not found: " + fileName);
-    if (isTiff(fileName))
-        return static_cast<std::int32_t>(readTiffPages(fileName).size());
+    if (isTiff(fileName)) {
+        const auto pages = static_cast<std::int32_t>(readTiffPages(fileName).size());
+        if (pages == 0)
+            fail("File is not a supported graphics format");
+        return pages;
+    }
     if (QImageReader(fileName).canRead())
         return 1;
     fail("File is not a supported graphics format");
