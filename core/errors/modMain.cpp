@@ -5,6 +5,12 @@
 namespace pixmoor::modMain {
 
 std::int16_t gblnStopProcess = 0;
+QString gstrTipBrowse;
+QString gstrTipFolder;
+QString gstrTipPreview;
+QString gstrTipQueue;
+QString gstrTipEXIF;
+QString gstrTipIPTC;
 
 bool fncStopRequested() {
     vb::DoEvents();
@@ -12,6 +18,15 @@ bool fncStopRequested() {
         return false;
     gblnStopProcess = 0;
     return true;
+}
+
+void subSetTips() {
+    gstrTipBrowse = "Browse for a particular folder containing images.";
+    gstrTipFolder = "List all supported image formats from the selected folder.";
+    gstrTipPreview = "Container for the preview file.";
+    gstrTipQueue = "List all images enqueued for processing and generating documents.";
+    gstrTipEXIF = "List all available EXIF attributes from JPEG/TIFF/RAWs files.";
+    gstrTipIPTC = "List all available IPTC attributes from JPEG/TIFF/RAWs files.";
 }
 
 }  // namespace pixmoor::modMain

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
-// The process-wide stop flag of long jobs.
+// The process-wide stop flag of long jobs, and the tip texts of the main window's panes.
 namespace pixmoor::modMain {
 
 // 0 = run, -1 = stop requested. Cleared by every job at its start and when it sees -1; set by
@@ -13,5 +15,17 @@ extern std::int16_t gblnStopProcess;
 // when a Cancel click is handled), then tests the flag. When a stop was requested the flag is
 // cleared and true is returned: the job leaves its loop.
 bool fncStopRequested();
+
+// Tool tips of the main window's panes: folder tree, folder file list, preview picture, image
+// basket list, EXIF list and IPTC list. Empty until subSetTips fills them.
+extern QString gstrTipBrowse;
+extern QString gstrTipFolder;
+extern QString gstrTipPreview;
+extern QString gstrTipQueue;
+extern QString gstrTipEXIF;
+extern QString gstrTipIPTC;
+
+// Sets the six tip texts; the main window calls it when tool tips are switched on.
+void subSetTips();
 
 }  // namespace pixmoor::modMain
