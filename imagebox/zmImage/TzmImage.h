@@ -1,0 +1,558 @@
+#pragma once
+
+// The image control: one engine image with every setting of an image box, its view state
+// (zoom, scroll bars, paint box), and the members that load, save, exchange and capture the
+// image. The class holds no widget: the view (TzmImageView) paints it and feeds it the
+// control's size and mouse events, so the layout and every member also work without a
+// display.
+//
+// Common rules of the members:
+// - With no image, a member that works on the image returns at once, changes nothing and
+//   raises nothing; getters give neutral values (0, false, cfNone, white ...).
+// - Members that hand the image out (SaveToFile, WriteBinary, NewFileSize, BMPHandle get,
+//   Picture, Copy, PostImage, and the page members) work on the selected region while
+//   UseSelection is True and leave the image and its selection as they were
+//   (WithHandedOutImage).
+// - Failures are EImageBoxError exceptions with a fixed English message; a failed read leaves
+//   the previous image, selection, LastFileName and layout in place.
+// - A member that changes pixels asks the view for a repaint; one that may change the size
+//   or the colour format runs RecalcLayout.
+
+#include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
+#include "imagebox/icBitmap/TicBitmap.h"
+#include "imagebox/icPDF/TicPDF.h"
+#include "imagebox/zmImage/TTifPageList.h"
+#include "imagebox/zmImageProcs/TzmCanvas.h"
+#include "platform/gdi/Picture.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pixmoor::imagebox {
+
+// Mouse buttons and shift states as the control reports them.
+enum TMouseButton : std::uint8_t { mbLeft = 0, mbRight = 1, mbMiddle = 2, mbOther = 3 };
+enum TShiftStateFlag : std::uint8_t {
+    ssShift = 0x01,
+    ssAlt = 0x02,
+    ssCtrl = 0x04,
+    ssLeft = 0x08,
+    ssRight = 0x10,
+    ssMiddle = 0x20,
+    ssDouble = 0x40,
+};
+using TShiftState = std::uint8_t;
+
+using TMouseMoveEvent = std::function<void(TShiftState shift, int x, int y)>;
+using TMouseButtonEvent = std::function<void(TMouseButton button, TShiftState shift, int x, int y)>;
+using TNotifyEvent = std::function<void()>;
+
+// The five mouse handlers of the paint box. An empty handler means the control's own handler
+// (the event of the same name); a mouse selection puts its own handlers here for as long as
+// it runs.
+struct TzmMouseHandlers {
+    TMouseMoveEvent MouseMove;
+    TMouseButtonEvent MouseDown;
+    TMouseButtonEvent MouseUp;
+    TNotifyEvent Click;
+    TNotifyEvent DblClick;
+};
+
+// Where the view sends a mouse event: the paint box (over the image) or the rest of the
+// control (the background and, translated into control coordinates, the scroll bars).
+enum class TzmMouseTarget { PaintBox, Control };
+
+// One scroll bar as the layout leaves it. Positions run from Min to Max − PageSize.
+struct TzmScrollBar {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int Position = 0;
+    int Min = 0;
+    int Max = 0;
+    int PageSize = 0;
+    int LargeChange = 1;
+    int SmallChange = 1;
+    bool Enabled = false;
+    bool Visible = false;
+};
+
+// What the control asks of the window that shows it. Without a site (no view) the requests
+// are dropped: the state is still complete.
+class TzmImageSite {
+public:
+    virtual ~TzmImageSite() = default;
+    // Repaint later, from the event loop.
+    virtual void Invalidate() = 0;
+    // Repaint now.
+    virtual void PaintNow() = 0;
+    // The paint box or a scroll bar moved, resized, or changed its range or position.
+    virtual void LayoutChanged() = 0;
+    // Give the control the keyboard focus.
+    virtual void TakeFocus() = 0;
+};
+
+class TzmImage {
+public:
+    // Thickness of both scroll bars.
+    static constexpr int kScrollBarSize = 16;
+
+    TzmImage();
+    ~TzmImage();
+    TzmImage(const TzmImage&) = delete;
+    TzmImage& operator=(const TzmImage&) = delete;
+
+    // The window that shows the control (nullptr: none). The site must outlive its
+    // registration.
+    void SetSite(TzmImageSite* site) { FSite = site; }
+
+    // The engine image, nullptr while no image is loaded.
+    TicBitmap* Bitmap() { return FImage.get(); }
+    const TicBitmap* Bitmap() const { return FImage.get(); }
+
+    // Settings kept in the control ----------------------------------------------------------
+    bool MergeTransparent() const { return FMergeTransparent; }
+    void SetMergeTransparent(bool value) { FMergeTransparent = value; }
+    TColor MergeTransparentColor() const { return FMergeTransparentColor; }
+    void SetMergeTransparentColor(TColor value) { FMergeTransparentColor = value; }
+    double MergeTransparency() const { return FMergeTransparency; }
+    void SetMergeTransparency(double value) { FMergeTransparency = value; }
+    std::uint8_t MergeStyle() const { return FMergeStyle; }
+    void SetMergeStyle(std::uint8_t value) { FMergeStyle = value; }
+    std::int32_t MergeLeft() const { return FMergeLeft; }
+    void SetMergeLeft(std::int32_t value) { FMergeLeft = value; }
+    std::int32_t MergeTop() const { return FMergeTop; }
+    void SetMergeTop(std::int32_t value) { FMergeTop = value; }
+    bool MergeReverse() const { return FMergeReverse; }
+    void SetMergeReverse(bool value) { FMergeReverse = value; }
+    bool UseLZW() const { return FUseLZW; }
+    void SetUseLZW(bool value) { FUseLZW = value; }
+    // The low 8 bits of the value are taken; 0 becomes 1, values above 100 become 100.
+    std::uint8_t JPEGQuality() const { return FJPEGQuality; }
+    void SetJPEGQuality(std::int32_t value);
+
+    TColor PenColor() const { return FPenColor; }
+    void SetPenColor(TColor value) { FPenColor = value; }
+    std::uint8_t PenMode() const { return FPenMode; }
+    void SetPenMode(std::uint8_t value) { FPenMode = value; }
+    std::int32_t PenWidth() const { return FPenWidth; }
+    void SetPenWidth(std::int32_t value) { FPenWidth = value; }
+    std::uint8_t PenStyle() const { return FPenStyle; }
+    void SetPenStyle(std::uint8_t value) { FPenStyle = value; }
+    TColor BrushColor() const { return FBrushColor; }
+    void SetBrushColor(TColor value) { FBrushColor = value; }
+    std::uint8_t BrushStyle() const { return FBrushStyle; }
+    void SetBrushStyle(std::uint8_t value) { FBrushStyle = value; }
+    bool Resample() const { return FResample; }
+    void SetResample(bool value) { FResample = value; }
+    bool TextTransparent() const { return FTextTransparent; }
+    void SetTextTransparent(bool value) { FTextTransparent = value; }
+    TzmFont& TextFont() { return FTextFont; }
+    const TzmFont& TextFont() const { return FTextFont; }
+    float TextAngle() const { return FTextAngle; }
+    void SetTextAngle(float value) { FTextAngle = value; }
+    std::uint8_t TextJustify() const { return FTextJustify; }
+    void SetTextJustify(std::uint8_t value) { FTextJustify = value; }
+    TColor FloodFillColor() const { return FFloodFillColor; }
+    void SetFloodFillColor(TColor value) { FFloodFillColor = value; }
+    std::uint8_t FloodFillStyle() const { return FFloodFillStyle; }
+    void SetFloodFillStyle(std::uint8_t value) { FFloodFillStyle = value; }
+    bool Antialias() const { return FAntialias; }
+    void SetAntialias(bool value) { FAntialias = value; }
+    std::int32_t FilterType() const { return FFilterType; }
+    void SetFilterType(std::int32_t value) { FFilterType = value; }
+    // Repaints when a selection exists.
+    bool SelectionVisible() const { return FSelectionVisible; }
+    void SetSelectionVisible(bool value);
+    std::int32_t BlankTol() const { return FBlankTol; }
+    void SetBlankTol(std::int32_t value) { FBlankTol = value; }
+    // Also set on the current image.
+    bool KeepICCProfile() const { return FKeepICCProfile; }
+    void SetKeepICCProfile(bool value);
+    // A bitmap handed in through BMPHandle stays the caller's while True.
+    bool ReleaseBMPHandle() const { return FReleaseBMPHandle; }
+    void SetReleaseBMPHandle(bool value) { FReleaseBMPHandle = value; }
+    // 1-based page read from a multi-page file; values of 0 or less become 1.
+    std::int32_t ReadImageNumber() const { return FReadImageNumber; }
+    void SetReadImageNumber(std::int32_t value) { FReadImageNumber = value <= 0 ? 1 : value; }
+
+    // Printing (kept here, used by the printing members).
+    double PrintTop() const { return FPrintTop; }
+    void SetPrintTop(double value) { FPrintTop = value; }
+    double PrintLeft() const { return FPrintLeft; }
+    void SetPrintLeft(double value) { FPrintLeft = value; }
+    std::uint8_t PrintUnits() const { return FPrintUnits; }
+    void SetPrintUnits(std::uint8_t value) { FPrintUnits = value; }
+    bool UsePrintDialog() const { return FUsePrintDialog; }
+    void SetUsePrintDialog(bool value) { FUsePrintDialog = value; }
+    double PrintScale() const { return FPrintScale; }
+    void SetPrintScale(double value) { FPrintScale = value; }
+    std::uint8_t PrintOrientation() const { return FPrintOrientation; }
+    void SetPrintOrientation(std::uint8_t value) { FPrintOrientation = value; }
+    std::int32_t PrinterIndex() const { return FPrinterIndex; }
+    void SetPrinterIndex(std::int32_t value) { FPrinterIndex = value; }
+    std::int32_t PrintCopies() const { return FPrintCopies; }
+    void SetPrintCopies(std::int32_t value) { FPrintCopies = value; }
+    bool PrintFit() const { return FPrintFit; }
+    void SetPrintFit(bool value) { FPrintFit = value; }
+    bool PrintCentre() const { return FPrintCentre; }
+    void SetPrintCentre(bool value) { FPrintCentre = value; }
+    const QString& PrintTitle() const { return FPrintTitle; }
+    void SetPrintTitle(const QString& value) { FPrintTitle = value; }
+    // Values of 0 or less are ignored.
+    std::int32_t PrintPaperSize() const { return FPrintPaperSize; }
+    void SetPrintPaperSize(std::int32_t value);
+    std::int32_t PrintPaperSource() const { return FPrintPaperSource; }
+    void SetPrintPaperSource(std::int32_t value);
+
+    // Captions of the print-preview dialog.
+    enum TPreviewCaption {
+        PDS_Title, PDS_Orientation, PDS_Scale, PDS_Centre, PDS_Left, PDS_Fit, PDS_Copies,
+        PDS_Position, PDS_Paper, PDS_PaperDefault, PDS_Portrait, PDS_Cancel, PDS_Landscape,
+        PDS_Units, PDS_Top, PDS_Print, PDS_Printer, PDS_CaptionCount
+    };
+    const QString& PreviewCaption(TPreviewCaption which) const { return FPreviewCaptions[which]; }
+    void SetPreviewCaption(TPreviewCaption which, const QString& value) { FPreviewCaptions[which] = value; }
+
+    // Scanning settings (kept here; the scanner connection takes them when it exists).
+    std::int32_t CurrentTwainDevice() const { return FCurrentTwainDevice; }
+    void SetCurrentTwainDevice(std::int32_t value) { FCurrentTwainDevice = value; }
+    bool WaitForAcquire() const { return FWaitForAcquire; }
+    void SetWaitForAcquire(bool value) { FWaitForAcquire = value; }
+    bool UseTwainInterface() const { return FUseTwainInterface; }
+    void SetUseTwainInterface(bool value) { FUseTwainInterface = value; }
+    bool KeepTwainInterfaceOpen() const { return FKeepTwainInterfaceOpen; }
+    void SetKeepTwainInterfaceOpen(bool value) { FKeepTwainInterfaceOpen = value; }
+    bool ShowTwainProgress() const { return FShowTwainProgress; }
+    void SetShowTwainProgress(bool value) { FShowTwainProgress = value; }
+    const QString& TwainAppName() const { return FTwainAppName; }
+    void SetTwainAppName(const QString& value) { FTwainAppName = value; }
+    bool UseADF() const { return FUseADF; }
+    void SetUseADF(bool value) { FUseADF = value; }
+    bool TwainMultiImage() const { return FTwainMultiImage; }
+    void SetTwainMultiImage(bool value) { FTwainMultiImage = value; }
+    std::int32_t TwainImagesToRead() const { return FTwainImagesToRead; }
+    void SetTwainImagesToRead(std::int32_t value) { FTwainImagesToRead = value; }
+
+    // Web requests: credentials are used for the one request and never stored elsewhere.
+    const QString& URLUserName() const { return FURLUserName; }
+    void SetURLUserName(const QString& value) { FURLUserName = value; }
+    const QString& URLPassword() const { return FURLPassword; }
+    void SetURLPassword(const QString& value) { FURLPassword = value; }
+    const QString& HTTPUserAgent() const { return FHTTPUserAgent; }
+    void SetHTTPUserAgent(const QString& value) { FHTTPUserAgent = value; }
+    std::int32_t PostReturnCode() const { return FPostReturnCode; }
+    // Appends the line Name + "=" + Value for the next PostImage.
+    void AddFormVar(const QString& name, const QString& value);
+    const QStringList& FormVars() const { return FFormVars; }
+
+    bool DesignMode() const { return FDesignMode; }
+    void SetDesignMode(bool value) { FDesignMode = value; }
+
+    // Page lists: multi-page TIFF pages and PDF pages, independent of the image.
+    TTifPageList& TifPages() { return FTifPages; }
+    const TTifPageList& TifPages() const { return FTifPages; }
+    TicPDF& PdfPages() { return FPdfPages; }
+    const TicPDF& PdfPages() const { return FPdfPages; }
+    // Points collected for Polygon and PolyBezier.
+    std::vector<QPoint>& PolygonPoints() { return FPolygonPoints; }
+    std::vector<QPoint>& BezierPoints() { return FBezierPoints; }
+
+    // Image values (0, False or the neutral value with no image; setters need an image) -------
+    bool ImageLoaded() const { return FImage != nullptr; }
+    std::int32_t ImageWidth() const;
+    std::int32_t ImageHeight() const;
+    TxColorFormat ColorFormat() const;
+    bool Transparent() const;
+    void SetTransparent(bool value);
+    TColor BGColor() const;
+    void SetBGColor(TColor value);
+    std::int32_t XDPI() const;
+    void SetXDPI(std::int32_t value);
+    std::int32_t YDPI() const;
+    void SetYDPI(std::int32_t value);
+    std::int32_t XPelsPerMeter() const;
+    void SetXPelsPerMeter(std::int32_t value);
+    std::int32_t YPelsPerMeter() const;
+    void SetYPelsPerMeter(std::int32_t value);
+    TxCompression Compression() const;
+    void SetCompression(std::uint8_t value);
+    bool ProgressiveJPEG() const;
+    void SetProgressiveJPEG(bool value);
+    bool WasCMYK() const;
+    std::int32_t JPEGApproxQuality() const;
+    double JPEGApproxQualityError() const;
+    // The blank-page test with tolerance BlankTol.
+    bool IsBlank() const;
+    // Number of pixels of one colour, at most the largest 32-bit number.
+    std::int32_t ColorCount(TColor color) const;
+
+    // View: layout, zoom and scroll bars ----------------------------------------------------
+    // The control's client size; runs RecalcLayout.
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return FClientWidth; }
+    int ClientHeight() const { return FClientHeight; }
+    // Lays out the paint box and the scroll bars for the image, the zoom and the size.
+    void RecalcLayout();
+
+    double Zoom() const { return FZoom; }
+    // Keeps the image point at the centre of the view there. Ignored while AutoZoom is True,
+    // and for values of 0 or less (nothing could be painted at such a zoom).
+    void SetZoom(double value);
+    bool AutoZoom() const { return FAutoZoom; }
+    void SetAutoZoom(bool value);
+    std::int32_t ZoomedWidth() const { return FImage ? FZoomedWidth : 0; }
+    std::int32_t ZoomedHeight() const { return FImage ? FZoomedHeight : 0; }
+    bool ShowScrollBars() const { return FShowScrollBars; }
+    void SetShowScrollBars(bool value);
+    bool ScaleToGray() const { return FScaleToGray; }
+    void SetScaleToGray(bool value);
+    // Values outside 1..32767 are ignored; otherwise also the small step of both bars.
+    std::int32_t ScrollSpeed() const { return FScrollSpeed; }
+    void SetScrollSpeed(std::int32_t value);
+    bool KeepScrollPos() const { return FKeepScrollPos; }
+    void SetKeepScrollPos(bool value) { FKeepScrollPos = value; }
+    // Whether a bar is enabled (also while ShowScrollBars hides it).
+    bool HasScrollBarHoriz() const { return FHorzBar.Enabled; }
+    bool HasScrollBarVert() const { return FVertBar.Enabled; }
+    std::int32_t ScrollBarHorizPos() const { return FHorzBar.Enabled ? FHorzBar.Position : 0; }
+    std::int32_t ScrollBarVertPos() const { return FVertBar.Enabled ? FVertBar.Position : 0; }
+    // Only while the bar is enabled; kept within the bar's range.
+    void SetScrollBarHorizPos(std::int32_t value);
+    void SetScrollBarVertPos(std::int32_t value);
+    std::int32_t ScrollBarHorizWidth() const { return FHorzBar.Enabled ? FHorzBar.Width : 0; }
+    std::int32_t ScrollBarVertHeight() const { return FVertBar.Enabled ? FVertBar.Height : 0; }
+    // Paints at once.
+    void Redraw();
+    // Loads a cursor file into the application's cursor table under `index`; a file that does
+    // not load is ignored.
+    void AddCursor(std::int16_t index, const QString& fileName);
+
+    const QRect& PaintBox() const { return FPaintBox; }
+    const TzmScrollBar& HorzBar() const { return FHorzBar; }
+    const TzmScrollBar& VertBar() const { return FVertBar; }
+    bool LayoutBusy() const { return FLayoutBusy; }
+    // What the paint box shows: the visible part of the image at the zoom, FPaintBox's size.
+    // Valid until the image, the zoom buffer or the layout changes. Null with no image.
+    QImage VisibleImage();
+    // The outline of the selection in paint-box coordinates, as the pixels it passes through
+    // (right and bottom inclusive), when SelectionVisible is True and a rectangle or an
+    // ellipse is selected.
+    bool SelectionOutline(QRect& rect, bool& ellipse) const;
+    // Called by the view when the user moved a bar.
+    void UserScrolled(bool horizontal, int position);
+
+    // Mouse ---------------------------------------------------------------------------------
+    // Events raised in control coordinates (paint-box coordinates are the same).
+    TMouseMoveEvent OnMouseMove;
+    TMouseButtonEvent OnMouseDown;
+    TMouseButtonEvent OnMouseUp;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    // Raised after every change of a scroll position.
+    TNotifyEvent OnScroll;
+    // Raised by acquisition.
+    TNotifyEvent OnAcquire;
+    TNotifyEvent OnAcquireCancel;
+    TNotifyEvent OnAcquireFinish;
+    // The paint box's handlers; empty ones are the control's.
+    TzmMouseHandlers& PaintBoxHandlers() { return FPaintBoxHandlers; }
+    // Entry points of the view.
+    void MouseMove(TzmMouseTarget target, TShiftState shift, int x, int y);
+    void MouseDown(TzmMouseTarget target, TMouseButton button, TShiftState shift, int x, int y);
+    void MouseUp(TzmMouseTarget target, TMouseButton button, TShiftState shift, int x, int y);
+    void Click(TzmMouseTarget target);
+    void DblClick(TzmMouseTarget target);
+
+    // Loading, saving and exchange ---------------------------------------------------------
+    void LoadFromFile(const QString& fileName);
+    void LoadFromURL(const QString& url);
+    // Decodes encoded bytes (the format only decides whether GIF data may be read).
+    void ReadBinary(TxGraphicsFormat format, const QByteArray& data);
+    // Number of images in a file or in an "http://" address (1 for single-image formats).
+    std::int32_t ImageCount(const QString& fileName) const;
+    std::int32_t ImageCountBinary(TxGraphicsFormat format, const QByteArray& data) const;
+    void SaveToFile(const QString& fileName);
+    // The image, or the TIFF page list for gfTIF while it holds pages, encoded; empty when
+    // there is nothing to encode (no image, gfPDF, an unknown format).
+    QByteArray WriteBinary(TxGraphicsFormat format);
+    std::int32_t NewFileSize(TxGraphicsFormat format);
+    // A new bitmap handle holding a copy of the image; the caller owns it. 0 with no image.
+    gdi::Handle BMPHandle();
+    // Takes the image from a bitmap handle or a packed-bitmap handle (0: nothing). Throws for
+    // a handle that is neither, or a packed bitmap that is damaged or of a kind not read;
+    // the previous image stays then.
+    void SetBMPHandle(gdi::Handle handle);
+    // A picture object holding a copy of the image; nullptr with no image.
+    gdi::PicturePtr Picture();
+    // The image as a packed bitmap (a BMP file without its 14-byte header); empty with no
+    // image. The selection is not applied.
+    QByteArray PictureData() const;
+    void Copy();
+    void Paste();
+    bool LoadDialog();
+    bool SaveDialog();
+    void Clear();
+    void NewImage(std::int32_t width, std::int32_t height);
+    const QString& LastFileName() const { return FLastFileName; }
+    bool PostImage(const QString& url, const QString& fileName, const QString& formVarName,
+                   TxGraphicsFormat fileType);
+
+    // Screen capture ------------------------------------------------------------------------
+    // Replaces the image by what the screen shows of a window (the part on the screen);
+    // silent when nothing can be captured.
+    void CaptureWindow(gdi::Handle window);
+    void CaptureScreen();
+
+private:
+    // Runs `work` on the image, or on a cropped copy while UseSelection is True; `mayModify`
+    // says whether the work changes the image it gets (it then gets a copy). The control's
+    // image and selection are never touched.
+    template <typename Work>
+    decltype(auto) WithHandedOutImage(bool mayModify, Work&& work);
+    // A new empty engine image with the control's ICC and GIF settings.
+    std::unique_ptr<TicBitmap> NewBitmap() const;
+    // Puts a fully read image in place of the current one.
+    void ReplaceImage(std::unique_ptr<TicBitmap> image);
+    void Invalidate();
+    void SetBarPosition(TzmScrollBar& bar, int position);
+    void ScrollChanged();
+    void SaveScrollPos();
+    void RestoreViewPos();
+    void LayoutHorzBar(bool needed, bool verticalShown);
+    void LayoutVertBar(bool needed, bool horizontalShown);
+    void DoMouseMove(TShiftState shift, int x, int y);
+    void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void DoMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // Captures a rectangle of the desktop (the part on the screen) as the image.
+    void CaptureArea(const QRect& area);
+    bool PostData(const QString& url, const QString& fileName, const QString& formVarName,
+                  const QByteArray& data);
+
+    TzmImageSite* FSite = nullptr;
+    QRect FPaintBox;
+    TzmScrollBar FHorzBar;
+    TzmScrollBar FVertBar;
+    std::unique_ptr<TicBitmap> FImage;
+    int FClientWidth = 1;
+    int FClientHeight = 1;
+
+    bool FMergeTransparent = false;
+    TColor FMergeTransparentColor = 0xFFFFFF;
+    double FMergeTransparency = 0;
+    std::uint8_t FMergeStyle = wmSingle;
+    std::int32_t FMergeLeft = 0;
+    std::int32_t FMergeTop = 0;
+    bool FUseLZW = true;
+    std::uint8_t FJPEGQuality = 90;
+    TColor FPenColor = 0;
+    std::uint8_t FPenMode = pmCopy;
+    std::int32_t FPenWidth = 1;
+    std::uint8_t FPenStyle = psSolid;
+    TColor FBrushColor = 0xFFFFFF;
+    std::uint8_t FBrushStyle = bsSolid;
+    bool FResample = false;
+    bool FTextTransparent = false;
+    TzmFont FTextFont;
+    float FTextAngle = 0;
+    TColor FFloodFillColor = 0;
+    std::uint8_t FFloodFillStyle = fsSurface;
+    bool FMergeReverse = false;
+    bool FSelectionVisible = true;
+    // Mouse selection: left button held, start and last point in zoomed-view coordinates,
+    // and the shape being drawn (0 none, 1 rectangle, 2 ellipse).
+    bool FDragging = false;
+    QPoint FDragStart;
+    QPoint FDragPoint;
+    std::uint8_t FSelectMode = 0;
+    double FPrintTop = 0;
+    double FPrintLeft = 0;
+    std::uint8_t FPrintUnits = pucm;
+    bool FUsePrintDialog = true;
+    double FPrintScale = 100;
+    std::uint8_t FPrintOrientation = poPortrait;
+    std::int32_t FPrinterIndex = -1;
+    std::int32_t FPrintCopies = 1;
+    bool FPrintFit = false;
+    bool FPrintCentre = false;
+    QString FPrintTitle = QStringLiteral("Fallowdene Zimbrel");
+    std::int32_t FPrintPaperSize = 0;
+    std::int32_t FPrintPaperSource = 1;
+    bool FKeepScrollPos = false;
+    std::int32_t FSavedHorzPos = 0;
+    std::int32_t FSavedVertPos = 0;
+    std::int32_t FFilterType = 1;
+    QStringList FFormVars;
+    double FZoom = 100;
+    std::int32_t FZoomedWidth = 0;
+    std::int32_t FZoomedHeight = 0;
+    TicBitmap FZoomBuffer;
+    QPoint FZoomCentre;
+    bool FCentrePending = false;
+    bool FLayoutBusy = false;
+    std::vector<QPoint> FPolygonPoints;
+    bool FAutoZoom = false;
+    bool FAntialias = false;
+    std::uint8_t FTextJustify = tjLeft;
+    std::int32_t FReadImageNumber = 1;
+    bool FShowScrollBars = true;
+    std::int32_t FCurrentTwainDevice = -1;
+    bool FWaitForAcquire = true;
+    bool FUseTwainInterface = true;
+    bool FKeepTwainInterfaceOpen = false;
+    bool FShowTwainProgress = false;
+    QString FTwainAppName = QStringLiteral("Zimbrel");
+    bool FScaleToGray = false;
+    bool FDesignMode = false;
+    bool FReleaseBMPHandle = true;
+    QString FURLUserName;
+    QString FURLPassword;
+    bool FUseADF = false;
+    bool FTwainMultiImage = false;
+    std::int32_t FTwainImagesToRead = 0;
+    TicPDF FPdfPages;
+    TTifPageList FTifPages;
+    std::vector<QPoint> FBezierPoints;
+    std::int32_t FBlankTol = 100;
+    std::int32_t FPostReturnCode = 0;
+    QString FLastFileName;
+    std::int32_t FScrollSpeed = 1;
+    QString FHTTPUserAgent;
+    QString FPreviewCaptions[PDS_CaptionCount];
+    bool FKeepICCProfile = false;
+    TzmMouseHandlers FPaintBoxHandlers;
+};
+
+}  // namespace pixmoor::imagebox
+
+namespace pixmoor::imagebox {
+
+template <typename Work>
+decltype(auto) TzmImage::WithHandedOutImage(bool mayModify, Work&& work) {
+    TicBitmap& image = *FImage;
+    if (!image.UseSelection() && !mayModify)
+        return work(image);
+    // Work on a copy: the view keeps showing the untouched image, and nothing has to be put
+    // back when the work fails.
+    TicBitmap working;
+    working.Assign(image);
+    if (image.UseSelection()) {
+        working.SelMask() = image.SelMask();
+        working.SetSelKind(image.SelKind());
+        working.SetSelBounds(image.SelX1(), image.SelX2(), image.SelY1(), image.SelY2());
+        working.CropToSelection();
+    }
+    return work(working);
+}
+
+}  // namespace pixmoor::imagebox
