@@ -1,10 +1,15 @@
 // Filling the list views the way a folder listing and the image basket do: rows with
-// sub-items added one by one, into an unsorted and into a sorted list, then sorted by a column.
+// sub-items added one by one, into an unsorted and into a sorted list, then sorted by a column;
+// and the basket's edits: deleting selected rows with their thumbnails, moving dropped rows.
 #include "core/helpers/modFileSystem.h"
+#include "core/helpers/modListViewDrapDrop.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QImage>
+#include <QListWidget>
 
 using namespace pixmoor;
 
@@ -52,6 +57,54 @@ static void BM_ListViewSortByColumn(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ListViewSortByColumn)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A basket of `rows` rows with a thumbnail each, every other row selected.
+static void fillBasket(ui::ListView& lv, ui::ImageList& thumbnails, int rows) {
+    lv.setView(ui::lvwReport);
+    lv.setMultiSelect(true);
+    addColumns(lv);
+    QImage thumb(48, 48, QImage::Format_RGB32);
+    thumb.fill(Qt::gray);
+    fill(lv, rows);
+    for (const ui::ListItemPtr& row : lv.listItems().items()) {
+        thumbnails.listImages().Add(0, row->Key(), thumb);
+        row->setSmallIcon(row->Key());
+        row->setSelected(row->Index() % 2 == 0);
+    }
+    lv.setSmallIcons(&thumbnails);
+}
+
+static void BM_BasketDeleteSelectedRows(benchmark::State& state) {
+    QListWidget scratch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::ListView lv;
+        ui::ImageList thumbnails;
+        fillBasket(lv, thumbnails, static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        modListViewDrapDrop::subDeleteSelectedItems(&lv, &scratch, &thumbnails);
+        benchmark::DoNotOptimize(lv.listItems().Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BasketDeleteSelectedRows)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+static void BM_BasketMoveDroppedRows(benchmark::State& state) {
+    ui::ListView lv;
+    ui::ImageList thumbnails;
+    fillBasket(lv, thumbnails, static_cast<int>(state.range(0)));
+    lv.resize(600, 400);
+    lv.show();
+    QApplication::processEvents();
+    lv.setSelectedItem(lv.listItems().Item(state.range(0) / 2));
+    for (auto _ : state) {
+        // The first row on screen is the drop target: the selected half moves to the top.
+        modListViewDrapDrop::subDragItemsWithinControl(&lv, 30, 30, 3);
+        benchmark::DoNotOptimize(lv.listItems().Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+}
+BENCHMARK(BM_BasketMoveDroppedRows)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <utility>
 
 namespace pixmoor::ui {
 namespace {
@@ -159,19 +160,26 @@ void ListView::setSortOrder(int order) {
 // ---- Rows -------------------------------------------------------------------------------
 
 void ListView::insertRow(int index, const ListItemPtr& item) {
+    // The selection model re-splits its ranges around a new or removed row and reports that as
+    // a selection change; the rows' own flags already hold the selection, so they are not read
+    // back from it (which would cost a pass over every row for each row added or removed).
+    const bool wasSyncing = std::exchange(syncing_, true);
     model_->beginInsertRows({}, index - 1, index - 1);
     items_.items_.insert(index, item);
     item->owner_ = this;
     model_->endInsertRows();
+    syncing_ = wasSyncing;
     if (item->selected_)
         itemSelectionChanged(*item);
 }
 
 void ListView::removeRow(int index) {
+    const bool wasSyncing = std::exchange(syncing_, true);
     model_->beginRemoveRows({}, index - 1, index - 1);
     const ListItemPtr item = items_.items_.take(index);
     item->owner_ = nullptr;
     model_->endRemoveRows();
+    syncing_ = wasSyncing;
 }
 
 void ListView::clearRows() {
