@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QLineEdit;
+class QScrollBar;
+class QSlider;
+
+namespace pixmoor {
+
+// A number field of the output-option forms: a text box with its spin button and, for the
+// JPEG fields, a slider, following each other.
+// - Typing lets only digits and Backspace through; the text has at most `maxLength`
+//   characters (0: no limit); gaining the focus puts the caret at the end.
+// - An emptied text gets `emptyText()` back, selected.
+// - Leaving the field clamps the text into the range (the slider's range when there is a
+//   slider), then the spin button and the slider take the value.
+// - A change of the spin button puts its value into the text box and the slider; a change of
+//   the slider puts its value into the text box and the spin button, then calls the handler
+//   of onSliderChanged.
+// - The handler of onTextChanged is called after every change of the text (once the
+//   emptied-field rule has put the text back).
+class NumberField : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        std::int16_t minimum = 0;
+        std::int16_t maximum = 0;
+        int maxLength = 0;
+        std::function<QString()> emptyText;
+    };
+
+    NumberField(QLineEdit* text, QScrollBar* spin, QSlider* slider, Options options);
+
+    void onSliderChanged(std::function<void(int)> handler) { sliderChanged_ = std::move(handler); }
+    void onTextChanged(std::function<void(const QString&)> handler) {
+        textChanged_ = std::move(handler);
+    }
+
+    // The spin button's value when `text` is a number within its range.
+    bool spinTakes(const QString& text);
+
+    // Puts `value` into the field (slider, spin button and text), as loading does.
+    void setValue(int value);
+
+    // The text as a 16-bit integer, or nothing when it is none.
+    static bool toInt16(const QString& text, std::int16_t* value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void textEdited(const QString& text);
+    void focusLost();
+    void spinChanged(int value);
+    void sliderMoved(int value);
+    void showInText(int value);
+
+    QLineEdit* text_;
+    QScrollBar* spin_;
+    QSlider* slider_;
+    Options options_;
+    std::function<void(int)> sliderChanged_;
+    std::function<void(const QString&)> textChanged_;
+};
+
+}  // namespace pixmoor

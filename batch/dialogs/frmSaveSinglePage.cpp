@@ -1,0 +1,611 @@
+#include "batch/dialogs/frmSaveSinglePage.h"
+
+#include "batch/dialogs/NumberField.h"
+#include "core/dialogs/modBrowseForFolder.h"
+#include "core/dialogs/modCommonDialog.h"
+#include "core/helpers/modFileSystem.h"
+#include "core/helpers/modGenericFunctions.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/KeyPress.h"
+#include "platform/vb/MsgBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace pixmoor {
+
+const std::array<const char*, 7> frmSaveSinglePage::kColorDepths = {
+    "24 bit (true color)", "256 Colors",    "256 Grayscale", "16 Colors",
+    "16 Grayscale",        "Monochrome",    "Monochrome B/W"};
+
+namespace {
+
+tFormatSetting& setting() {
+    return gSaveSingle.tSetting;
+}
+
+// Where the colour depth of a format is stored at Save.
+using DepthStore = void (*)(tFormatSetting&, int code);
+constexpr DepthStore kBmpDepth = [](tFormatSetting& s, int c) { s.BMP.iColorDepth = c; };
+constexpr DepthStore kGifDepth = [](tFormatSetting& s, int c) { s.GIFF.iColorDepth = c; };
+constexpr DepthStore kJpgDepth = [](tFormatSetting& s, int c) { s.JPG.iColorDepth = c; };
+constexpr DepthStore kPngDepth = [](tFormatSetting& s, int c) { s.PNG.iColorDepth = c; };
+constexpr DepthStore kTiffDepth = [](tFormatSetting& s, int c) {
+    s.Tiff.iColorDepth = std::int16_t(c);
+};
+constexpr DepthStore kPcxDepth = [](tFormatSetting& s, int c) { s.PCX.iColorDepth = c; };
+constexpr DepthStore kPdfDepth = [](tFormatSetting& s, int c) { s.PDF.iColorDepth = c; };
+constexpr DepthStore kTgaDepth = [](tFormatSetting& s, int c) { s.TGA.iColorDepth = c; };
+constexpr DepthStore kPnmDepth = [](tFormatSetting& s, int c) { s.PNM.iColorDepth = c; };
+constexpr DepthStore kSgiDepth = [](tFormatSetting& s, int c) { s.SGI.iColorDepth = c; };
+
+using Panel = QFrame* FormatOptionPanels::*;
+
+// One entry of the format list; its position is the output format index iFileFormat.
+struct FormatEntry {
+    const char* caption;
+    int firstDepth;  // codes offered in the colour-depth list; -1: no colour-depth area
+    int lastDepth;
+    Panel panel;       // the option panel shown, or none
+    bool iptc;         // metadata rows shown
+    bool exif;
+    DepthStore store;  // where the colour depth goes at Save, or nowhere
+    int fixedDepth;    // the depth stored for the format itself (-1: the list's choice)
+    bool atOnce;       // the fixed depth is also written when the format is chosen
+};
+
+constexpr FormatEntry kFormats[] = {
+    {"Bitmap BMP", 0, 6, nullptr, false, false, kBmpDepth, -1, false},
+    {"CompuServe GIF", 1, 6, &FormatOptionPanels::picFrameGIF, false, false, kGifDepth, -1, false},
+    {"JPEG Group JPG 24", -1, -1, &FormatOptionPanels::picFrameJPG, true, true, kJpgDepth, 0, true},
+    {"JPEG Group JPG 8 (Grayscale)", -1, -1, &FormatOptionPanels::picFrameJPG, true, true,
+     kJpgDepth, 2, true},
+    {"JPEG2000 JP2", -1, -1, &FormatOptionPanels::picFrameJPG2000, false, false, nullptr, -1,
+     false},
+    {"JPEG2000 JPC", -1, -1, &FormatOptionPanels::picFrameJPG2000, false, false, nullptr, -1,
+     false},
+    {"Portable Network PNG 24", -1, -1, nullptr, false, false, kPngDepth, 0, true},
+    {"Portable Network PNG 8", -1, -1, &FormatOptionPanels::picFramePNG, false, false, kPngDepth,
+     1, true},
+    {"Tag Image File TIFF", 0, 6, &FormatOptionPanels::picFrameTiff, true, true, kTiffDepth, -1,
+     false},
+    {"Paintbrush PCX", 0, 6, nullptr, false, false, kPcxDepth, -1, false},
+    {"Photoshop PSD", -1, -1, nullptr, true, false, nullptr, -1, false},
+    {"Portable Document PDF", 0, 6, nullptr, false, false, kPdfDepth, -1, false},
+    {"Icons ICO", -1, -1, &FormatOptionPanels::picFrameICO, false, false, nullptr, -1, false},
+    {"Targa TGA", 0, 2, nullptr, false, false, kTgaDepth, -1, false},
+    {"Portable Bitmap PBM", -1, -1, &FormatOptionPanels::picFramePNM, false, false, kPnmDepth, 6,
+     false},
+    {"Portable Graymap PGM", -1, -1, &FormatOptionPanels::picFramePNM, false, false, kPnmDepth, 2,
+     false},
+    {"Portable Pixmap PPM", -1, -1, &FormatOptionPanels::picFramePNM, false, false, kPnmDepth, 0,
+     false},
+    {"Silicon Graphics SGI", 0, 6, nullptr, false, false, kSgiDepth, -1, false},
+    {"X Pixmap XPM", -1, -1, nullptr, false, false, nullptr, -1, false},
+    {"Wireless Bitmap WBM", -1, -1, nullptr, false, false, nullptr, -1, false},
+};
+constexpr int kFormatCount = int(std::size(kFormats));
+
+const QStringList kNamingTokens = {
+    "[No Prefix]",          "[Resulting resolution]", "[Resulting size]",
+    "[Date Today-Time]",    "[Date Today]",           "[Source resolution]",
+    "[Source size]",        "[Source Date Created]",  "[Source Date Modified]",
+    "[Source Date Accessed]", "[EXIF Image Description]", "[EXIF Artist]",
+    "[EXIF Date]",          "[EXIF Date-Time]",       "[EXIF Make]",
+    "[EXIF Model]",         "[EXIF Make & Model]",    "[EXIF X-Y Dimension]",
+    "[IPTC Headline]",      "[IPTC Caption]",         "[IPTC Author]",
+    "[IPTC Date Created]",  "[IPTC Date Released]",   "[IPTC Ref. Date]",
+    "[IPTC Ref. Number]"};
+const QStringList kSeparators = {"_", "-", "=", ",", ".", ";", "!", "AND", "[WhiteSpace]",
+                                 "[No Separator]"};
+const QStringList kCounters = {"[Starting 1]", "[Starting 1001]"};
+
+std::uint8_t flag(const QCheckBox* box) {
+    return box->isChecked() ? 1 : 0;
+}
+
+// A naming text as it may reach a file name: "/", "\" and control characters, which paste
+// can bring past the key filter, are removed.
+QString fncCleanNamePart(const QString& text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text)
+        if (c != '/' && c != '\\' && c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            clean += c;
+    return clean;
+}
+
+QComboBox* newNamingList(QWidget* parent, const QStringList& entries, bool numeric) {
+    auto* list = new QComboBox(parent);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(entries);
+    ui::onKeyPress(list->lineEdit(), [numeric](std::int16_t& keyAscii) {
+        if (numeric)
+            modGenericFunctions::subNumericKeyFilter(keyAscii, -1);
+        else
+            modFileSystem::subFileNameKeyFilter(keyAscii);
+    });
+    return list;
+}
+
+QLabel* redExample(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet("color: red;");
+    return label;
+}
+
+QFrame* separatorLine(QWidget* parent, QPalette::ColorRole role) {
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, pal.color(role));
+    line->setPalette(pal);
+    return line;
+}
+
+void addLinePair(QVBoxLayout* layout, QWidget* parent) {
+    layout->addWidget(separatorLine(parent, QPalette::Dark));
+    layout->addWidget(separatorLine(parent, QPalette::Light));
+}
+
+QLineEdit* newReadOnlyPath(QWidget* parent, bool scrollBarColour) {
+    auto* text = new QLineEdit(parent);
+    text->setReadOnly(true);
+    if (scrollBarColour) {
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::Base, ui::translateOleColor(std::int32_t(0x80000000u)));
+        text->setPalette(pal);
+    }
+    return text;
+}
+
+}  // namespace
+
+frmSaveSinglePage::frmSaveSinglePage(QWidget* owner, int basketCount)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      basketCount_(std::max(1, basketCount)) {
+    setWindowTitle("Output images in batch");
+    setFont(QFont("Tahoma", 8));
+    setFixedSize(634, 544);  // 9510 x 8160 twips
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(4);
+    buildHeader(this);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 0, 8, 0);
+    body->setSpacing(4);
+    body->addWidget(buildFormatGroup());
+    body->addWidget(buildNamingGroup());
+    body->addWidget(buildDestinationGroup());
+    body->addWidget(buildMetadataGroup());
+    layout->addLayout(body);
+    layout->addStretch();
+    addLinePair(layout, this);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(8, 0, 8, 0);
+    chkProcessEditingList = new QCheckBox("Process task basket", this);
+    chkOverwrite = new QCheckBox("Overwrite existing files", this);
+    cmdCancel = new QPushButton("E&xit", this);
+    cmdStarConversion = new QPushButton("Save", this);
+    cmdStarConversion->setDefault(true);
+    bottom->addWidget(chkProcessEditingList);
+    bottom->addWidget(chkOverwrite);
+    bottom->addStretch();
+    bottom->addWidget(cmdCancel);
+    bottom->addWidget(cmdStarConversion);
+    layout->addLayout(bottom);
+
+    subSetup();
+    wireEvents();
+}
+
+void frmSaveSinglePage::buildHeader(QWidget* parent) {
+    auto* banner = new QFrame(parent);
+    banner->setFixedHeight(70);  // 9600 x 1050 twips
+    banner->setAutoFillBackground(true);
+    QPalette pal = banner->palette();
+    QLinearGradient shade(0, 0, 640, 0);
+    shade.setColorAt(0, pal.color(QPalette::Base));
+    shade.setColorAt(1, pal.color(QPalette::Highlight).lighter(170));
+    pal.setBrush(QPalette::Window, shade);
+    banner->setPalette(pal);
+    auto* text = new QVBoxLayout(banner);
+    text->setContentsMargins(16, 10, 16, 10);
+    lblTitle = new QLabel("Image Formats Converter", banner);
+    QFont bold = lblTitle->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    lblTitle->setFont(bold);
+    lblCaption = new QLabel("Convert && process files to different image formats in batch", banner);
+    lblCaption->setTextFormat(Qt::PlainText);
+    lblCaption->setText(lblCaption->text().replace("&&", "&"));
+    text->addWidget(lblTitle);
+    text->addWidget(lblCaption);
+    auto* layout = static_cast<QVBoxLayout*>(parent->layout());
+    layout->addWidget(banner);
+    addLinePair(layout, parent);
+}
+
+QWidget* frmSaveSinglePage::buildFormatGroup() {
+    auto* group = new QGroupBox("File format", this);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setVerticalSpacing(5);
+    cboFormat = new QComboBox(group);
+    cboFormat->setMinimumWidth(200);
+    picColorDepth = new QWidget(group);
+    auto* depth = new QHBoxLayout(picColorDepth);
+    depth->setContentsMargins(0, 0, 0, 0);
+    cboColorFormat = new QComboBox(picColorDepth);
+    cboColorFormat->setMinimumWidth(140);
+    depth->addWidget(new QLabel("Color Depth", picColorDepth));
+    depth->addWidget(cboColorFormat);
+    grid->addWidget(new QLabel("Select a format", group), 0, 0);
+    grid->addWidget(cboFormat, 0, 1);
+    grid->addWidget(picColorDepth, 0, 3);
+    grid->setColumnStretch(2, 1);
+    // The place of the option panels, one at a time.
+    auto* place = new QWidget(group);
+    place->setFixedSize(540, 49);  // 8100 x 735 twips
+    grid->addWidget(place, 1, 0, 1, 4, Qt::AlignLeft);
+    buildPanels(place, Host::BatchDialog, QRect(0, 0, 540, 49), &setting().Ico,
+                &setting().JPG.iJPGQuality, &setting().JPG2000.iJPG2000Quality);
+    return group;
+}
+
+QWidget* frmSaveSinglePage::buildNamingGroup() {
+    auto* group = new QGroupBox("Output naming scheme", this);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setVerticalSpacing(2);
+    auto* options = new QButtonGroup(group);
+    OptName = {new QRadioButton("Retain the original filename (extension will differ)", group),
+               new QRadioButton("Hybrid", group), new QRadioButton("Generic ", group)};
+    for (int i = 0; i < 3; ++i)
+        options->addButton(OptName[i], i);
+    cboRenamePrefix = newNamingList(group, kNamingTokens, false);
+    cboSeparator1 = newNamingList(group, kSeparators, false);
+    cboSeparator2 = newNamingList(group, kSeparators, false);
+    cboRenameSuffix = newNamingList(group, kNamingTokens, false);
+    txtRenameGeneric = new QLineEdit(group);
+    cboRenameGeneric = newNamingList(group, kCounters, true);
+    for (QComboBox* list : {cboRenamePrefix, cboRenameSuffix})
+        list->setMinimumWidth(150);
+
+    grid->addWidget(OptName[0], 0, 0, 1, 3);
+    grid->addWidget(redExample("Eg. sample.tif", group), 0, 3, 1, 3);
+    grid->addWidget(new QLabel("Prefix", group), 1, 1);
+    grid->addWidget(new QLabel("Separator", group), 1, 2);
+    grid->addWidget(new QLabel("Separator", group), 1, 4);
+    grid->addWidget(new QLabel("Postfix", group), 1, 5);
+    grid->addWidget(OptName[1], 2, 0);
+    grid->addWidget(cboRenamePrefix, 2, 1);
+    grid->addWidget(cboSeparator1, 2, 2);
+    grid->addWidget(new QLabel("Original filename", group), 2, 3);
+    grid->addWidget(cboSeparator2, 2, 4);
+    grid->addWidget(cboRenameSuffix, 2, 5);
+    grid->addWidget(redExample("Eg. Prefix_sample_Postfix.tif", group), 3, 1, 1, 5);
+    grid->addWidget(new QLabel("Specify a generic name", group), 4, 1);
+    grid->addWidget(new QLabel("Count (identity token)", group), 4, 2, 1, 2);
+    grid->addWidget(OptName[2], 5, 0);
+    grid->addWidget(txtRenameGeneric, 5, 1);
+    grid->addWidget(cboRenameGeneric, 5, 2, 1, 2);
+    grid->addWidget(redExample("Eg. Sample1.tif", group), 5, 4, 1, 2);
+    return group;
+}
+
+QWidget* frmSaveSinglePage::buildDestinationGroup() {
+    auto* group = new QGroupBox("Destination Folder", this);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setVerticalSpacing(2);
+    auto* options = new QButtonGroup(group);
+    optDestinationFolder = {new QRadioButton("Place the output files to the source folder", group),
+                            new QRadioButton("Place the output files to folder", group)};
+    for (int i = 0; i < 2; ++i)
+        options->addButton(optDestinationFolder[i], i);
+    txtDestinationFolder = newReadOnlyPath(group, false);
+    cmdBrowseFolder = new QPushButton("Browse", group);
+    grid->addWidget(optDestinationFolder[0], 0, 0, 1, 3);
+    grid->addWidget(optDestinationFolder[1], 1, 0);
+    grid->addWidget(txtDestinationFolder, 1, 1);
+    grid->addWidget(cmdBrowseFolder, 1, 2);
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
+QWidget* frmSaveSinglePage::buildMetadataGroup() {
+    auto* group = new QGroupBox("Import Metadata EXIF/IPTC to all output files ", this);
+    auto* rows = new QVBoxLayout(group);
+    rows->setContentsMargins(8, 4, 8, 4);
+    rows->setSpacing(2);
+    auto row = [group, rows](QWidget*& area, QCheckBox*& check, QLineEdit*& path,
+                             QPushButton*& browse, const QString& caption) {
+        area = new QWidget(group);
+        auto* line = new QHBoxLayout(area);
+        line->setContentsMargins(0, 0, 0, 0);
+        check = new QCheckBox(caption, area);
+        check->setMinimumWidth(190);
+        path = newReadOnlyPath(area, true);
+        browse = new QPushButton("Browse", area);
+        line->addWidget(check);
+        line->addWidget(path, 1);
+        line->addWidget(browse);
+        rows->addWidget(area);
+    };
+    row(picIPTC, chkImportIPTC, txtImportIPTC, cmdImportIPTC, "Import a .FFO (IPTC file info)");
+    row(picEXIF, chkImportEXIF, txtImportEXIF, cmdImportEXIF, "Import a .XIFF (EXIF file info)");
+    return group;
+}
+
+void frmSaveSinglePage::subSetup() {
+    tFormatSetting& s = setting();
+    for (QFrame* panel : panels())
+        panel->hide();
+    loadPanels(s);
+    for (const FormatEntry& entry : kFormats)
+        cboFormat->addItem(entry.caption);
+    selectPosition(cboFormat, gSaveSingle.iFileFormat);
+    cboFormat_Click();
+
+    OptName[std::clamp<int>(gSaveSingle.OptionNaming, 0, 2)]->setChecked(true);
+    OptName_Click(std::clamp<int>(gSaveSingle.OptionNaming, 0, 2));
+    cboRenamePrefix->setEditText(gSaveSingle.Prefix);
+    cboRenameSuffix->setEditText(gSaveSingle.Suffix);
+    cboSeparator1->setEditText(gSaveSingle.Separator1);
+    cboSeparator2->setEditText(gSaveSingle.Separator2);
+    txtRenameGeneric->setText(gSaveSingle.GenericName);
+    cboRenameGeneric->setEditText(gSaveSingle.GenericIdentityToken);
+
+    const int destination = gSaveSingle.OptionDestinationFolder == 1 ? 1 : 0;
+    optDestinationFolder[destination]->setChecked(true);
+    optDestinationFolder_Click(destination);
+    txtDestinationFolder->setText(gSaveSingle.DestinationFolderPath);
+
+    loadCheck(chkOverwrite, gSaveSingle.Overwrite);
+    loadCheck(chkProcessEditingList, gSaveSingle.ProcessEditingList);
+    loadCheck(chkImportEXIF, gSaveSingle.ImportEXIF);
+    loadCheck(chkImportIPTC, gSaveSingle.ImportIPTC);
+    chkImportEXIF_Click();
+    chkImportIPTC_Click();
+    txtImportEXIF->setText(gSaveSingle.EXIFFile);
+    txtImportIPTC->setText(gSaveSingle.IPTCFile);
+}
+
+void frmSaveSinglePage::wireEvents() {
+    using F = frmSaveSinglePage;
+    connect(cboFormat, &QComboBox::currentIndexChanged, this, &F::cboFormat_Click);
+    connect(cboICOSize, &QComboBox::currentIndexChanged, this, &F::cboICOSize_Click);
+    for (int i = 0; i < 3; ++i)
+        connect(OptName[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                OptName_Click(i);
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(optDestinationFolder[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optDestinationFolder_Click(i);
+        });
+    connect(chkImportIPTC, &QCheckBox::toggled, this, &F::chkImportIPTC_Click);
+    connect(chkImportEXIF, &QCheckBox::toggled, this, &F::chkImportEXIF_Click);
+    connect(cmdBrowseFolder, &QPushButton::clicked, this, &F::cmdBrowseFolder_Click);
+    connect(cmdImportIPTC, &QPushButton::clicked, this, &F::cmdImportIPTC_Click);
+    connect(cmdImportEXIF, &QPushButton::clicked, this, &F::cmdImportEXIF_Click);
+    connect(cmdStarConversion, &QPushButton::clicked, this, &F::cmdStarConversion_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &F::cmdCancel_Click);
+}
+
+void frmSaveSinglePage::cboFormat_Click() {
+    const int position = cboFormat->currentIndex();
+    if (position < 0 || position >= kFormatCount)
+        return;
+    const FormatEntry& entry = kFormats[position];
+    for (QFrame* panel : panels())
+        panel->hide();
+    picIPTC->hide();
+    picEXIF->hide();
+    picColorDepth->setVisible(entry.firstDepth >= 0);
+    if (entry.firstDepth >= 0) {
+        std::array<bool, 7> codes{};
+        for (int code = entry.firstDepth; code <= entry.lastDepth; ++code)
+            codes[std::size_t(code)] = true;
+        subFillColorDepthList(codes);
+        cboColorFormat->setCurrentIndex(0);
+    }
+    if (entry.panel)
+        (this->*entry.panel)->show();
+    picIPTC->setVisible(entry.iptc);
+    picEXIF->setVisible(entry.exif);
+    if (entry.atOnce)
+        entry.store(setting(), entry.fixedDepth);
+}
+
+void frmSaveSinglePage::subFillColorDepthList(const std::array<bool, 7>& codes) {
+    cboColorFormat->clear();
+    for (int code = 0; code < 7; ++code)
+        if (codes[std::size_t(code)])
+            cboColorFormat->addItem(kColorDepths[std::size_t(code)], code);
+}
+
+void frmSaveSinglePage::subStoreColorDepth() {
+    const int position = cboFormat->currentIndex();
+    if (position < 0 || position >= kFormatCount || !kFormats[position].store)
+        return;
+    const FormatEntry& entry = kFormats[position];
+    if (entry.fixedDepth >= 0)
+        entry.store(setting(), entry.fixedDepth);
+    else if (cboColorFormat->currentIndex() >= 0)
+        entry.store(setting(), cboColorFormat->currentData().toInt());
+}
+
+void frmSaveSinglePage::cboICOSize_Click() {
+    subIcoSizeChoice(cboICOSize->currentIndex());
+}
+
+void frmSaveSinglePage::OptName_Click(int index) {
+    gSaveSingle.OptionNaming = std::int16_t(index);
+    subEnableNamingControls(index);
+}
+
+void frmSaveSinglePage::subEnableNamingControls(int index) {
+    for (QWidget* hybrid : {static_cast<QWidget*>(cboRenamePrefix), static_cast<QWidget*>(cboSeparator1),
+                            static_cast<QWidget*>(cboSeparator2), static_cast<QWidget*>(cboRenameSuffix)})
+        hybrid->setEnabled(index == 1);
+    txtRenameGeneric->setEnabled(index == 2);
+    cboRenameGeneric->setEnabled(index == 2);
+}
+
+void frmSaveSinglePage::optDestinationFolder_Click(int index) {
+    gSaveSingle.OptionDestinationFolder = std::uint8_t(index);
+    subEnableDestinationControls(index);
+}
+
+void frmSaveSinglePage::subEnableDestinationControls(int index) {
+    txtDestinationFolder->setEnabled(index == 1);
+    cmdBrowseFolder->setEnabled(index == 1);
+}
+
+void frmSaveSinglePage::chkImportIPTC_Click() {
+    txtImportIPTC->setVisible(chkImportIPTC->isChecked());
+    cmdImportIPTC->setVisible(chkImportIPTC->isChecked());
+}
+
+void frmSaveSinglePage::chkImportEXIF_Click() {
+    txtImportEXIF->setVisible(chkImportEXIF->isChecked());
+    cmdImportEXIF->setVisible(chkImportEXIF->isChecked());
+}
+
+void frmSaveSinglePage::cmdBrowseFolder_Click() {
+    const QString folder =
+        modBrowseForFolder::fncBrowseForDestination(this, txtDestinationFolder->text());
+    if (!folder.isEmpty())
+        txtDestinationFolder->setText(folder);
+}
+
+namespace {
+
+// Asks for a side file with the Open dialog; its path, or "" when cancelled.
+QString chooseSideFile(const QString& title, const QString& filter) {
+    modCommonDialog::gstrDialogTitle = title;
+    modCommonDialog::gstrDialogFileName.clear();
+    modCommonDialog::gstrDialogFilter = filter;
+    modCommonDialog::glngDialogFlags = modCommonDialog::OFN_READONLY | modCommonDialog::OFN_HIDEREADONLY;
+    modCommonDialog::subShowOpen();
+    return modCommonDialog::gstrDialogFileName;
+}
+
+}  // namespace
+
+void frmSaveSinglePage::cmdImportIPTC_Click() {
+    const QString path = chooseSideFile("Open IPTC .ffo file", "IPTC file (*.ffo)|*.ffo");
+    if (!path.isEmpty())
+        txtImportIPTC->setText(path);
+}
+
+void frmSaveSinglePage::cmdImportEXIF_Click() {
+    const QString path = chooseSideFile("Open EXIF .xiff file", "EXIF file (*.xiff)|*.xiff");
+    if (!path.isEmpty())
+        txtImportEXIF->setText(path);
+}
+
+void frmSaveSinglePage::subStorePanelOptions() {
+    tFormatSetting& s = setting();
+    s.GIFF.bCompression = std::uint8_t(checkedIndex(optGIFCompression));
+    s.GIFF.blnTransparent = flag(chkGIFTransparent);
+    s.GIFF.lngTransparentColor = cmdGIFTransparentColor->BackColor();
+    s.PNG.bTransparent = flag(chkPNGTransparent);
+    s.PNG.lngTransparentColor = cmdPNGtransprentColor->BackColor();
+    s.JPG2000.bCompression = std::uint8_t(checkedIndex(optJPG2000Compression));
+    s.JPG2000.iJPG2000Quality = std::int16_t(sldJPEG2000Compression->value());
+    s.JPG.iJPGQuality = std::int16_t(sldJPGQuality->value());
+    s.JPG.bEncoding = std::uint8_t(checkedIndex(optJPGEncoding));
+    s.PNM.bType = std::uint8_t(checkedIndex(optPNMFormat));
+    s.Ico.iSize = std::int16_t(cboICOSize->currentIndex());
+    s.Ico.iColorDepth = std::int16_t(cboICOColorDepth->currentIndex());
+    // Stored within the icon sizes the writer can make, also when Enter saved a typed text.
+    s.Ico.iCustomWidth = modGenericFunctions::fncClampedValue(txtICOWidth->text(), 10, 255);
+    s.Ico.iCustomHeight = modGenericFunctions::fncClampedValue(txtICOHeight->text(), 10, 255);
+    s.Ico.bResizeFit = flag(chkICOResizeFit);
+    s.Ico.bResample = flag(chkICOResample);
+    s.Tiff.iCompression = std::int16_t(cboTIFFCompression->currentIndex());
+}
+
+void frmSaveSinglePage::subStoreNaming() {
+    gSaveSingle.Suffix = fncCleanNamePart(cboRenameSuffix->currentText());
+    gSaveSingle.Prefix = fncCleanNamePart(cboRenamePrefix->currentText());
+    gSaveSingle.Separator1 = fncCleanNamePart(cboSeparator1->currentText());
+    gSaveSingle.Separator2 = fncCleanNamePart(cboSeparator2->currentText());
+    gSaveSingle.GenericName = fncCleanNamePart(txtRenameGeneric->text());
+    // Trimmed, so the batch reads exactly the token or number that passed the check.
+    gSaveSingle.GenericIdentityToken = fncCleanNamePart(cboRenameGeneric->currentText()).trimmed();
+    gSaveSingle.Overwrite = flag(chkOverwrite);
+}
+
+QString frmSaveSinglePage::fncCounterProblem(const QString& counter) const {
+    const QString t = counter.trimmed();
+    if (t.isEmpty())
+        return "The count variable cannot be empty!";
+    if (kCounters.contains(t))
+        return QString();
+    // A number: a whole number whose last value (one per image) still fits.
+    bool whole = false;
+    const qlonglong first = t.toLongLong(&whole);
+    if (!whole)
+        return "Count should be numeric!";
+    if (first < std::numeric_limits<std::int32_t>::min() ||
+        first + basketCount_ - 1 > std::numeric_limits<std::int32_t>::max())
+        return "The count is too large for the number of images in the basket!";
+    return QString();
+}
+
+void frmSaveSinglePage::cmdStarConversion_Click() {
+    subStorePanelOptions();
+    subStoreColorDepth();
+    gSaveSingle.iFileFormat = std::int16_t(cboFormat->currentIndex());
+    subStoreNaming();
+    if (const QString problem = fncCounterProblem(cboRenameGeneric->currentText());
+        !problem.isEmpty()) {
+        vb::MsgBox(problem, vb::vbOKOnly | vb::vbInformation);
+        return;
+    }
+    QString folder = txtDestinationFolder->text();
+    gSaveSingle.DestinationFolderPath = modFileSystem::fncAddBackslash(folder);
+    gSaveSingle.EXIFFile = txtImportEXIF->text();
+    gSaveSingle.IPTCFile = txtImportIPTC->text();
+    gSaveSingle.ImportEXIF = flag(chkImportEXIF);
+    gSaveSingle.ImportIPTC = flag(chkImportIPTC);
+    gSaveSingle.ProcessEditingList = flag(chkProcessEditingList);
+    gSaveSingle.save = true;  // only now: a stopped Save never runs the batch
+    accept();
+}
+
+void frmSaveSinglePage::cmdCancel_Click() {
+    gSaveSingle.save = false;
+    done(QDialog::Rejected);
+}
+
+void frmSaveSinglePage::reject() {
+    cmdCancel_Click();
+}
+
+}  // namespace pixmoor
