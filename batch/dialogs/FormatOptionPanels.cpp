@@ -310,11 +310,20 @@ void FormatOptionPanels::buildIco(Host host) {
     grid->addWidget(cboICOColorDepth, 0, 1);
     grid->addWidget(new QLabel("Icon Size" + colon, picFrameICO), 0, 2);
     grid->addWidget(cboICOSize, 0, 3);
-    grid->addWidget(chkICOResizeFit, 0, 4);
     grid->addWidget(picICOCustom, 1, 0, 1, 4);
-    grid->addWidget(chkICOResample, 1, 4);
+    if (host == Host::FileDialog) {
+        // The narrower form puts the two check boxes on a row of their own.
+        auto* checks = tight(new QHBoxLayout, 12);
+        checks->addWidget(chkICOResizeFit);
+        checks->addWidget(chkICOResample);
+        checks->addStretch();
+        grid->addLayout(checks, 2, 0, 1, 4);
+    } else {
+        grid->addWidget(chkICOResizeFit, 0, 4);
+        grid->addWidget(chkICOResample, 1, 4);
+    }
     grid->setColumnStretch(5, 1);
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(3, 1);
 
     const auto blank = [] { return QStringLiteral("255"); };
     icoWidthField = new NumberField(txtICOWidth, txtICOWidthD, nullptr, {10, 255, 0, blank});

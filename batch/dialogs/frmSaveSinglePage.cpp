@@ -289,11 +289,15 @@ QWidget* frmSaveSinglePage::buildNamingGroup() {
     cboRenameSuffix = newNamingList(group, kNamingTokens, false);
     txtRenameGeneric = new QLineEdit(group);
     cboRenameGeneric = newNamingList(group, kCounters, true);
-    for (QComboBox* list : {cboRenamePrefix, cboRenameSuffix})
-        list->setMinimumWidth(150);
+    for (QWidget* wide : {static_cast<QWidget*>(cboRenamePrefix),
+                          static_cast<QWidget*>(cboRenameSuffix),
+                          static_cast<QWidget*>(txtRenameGeneric)})
+        wide->setFixedWidth(130);
+    for (QComboBox* narrow : {cboSeparator1, cboSeparator2})
+        narrow->setFixedWidth(64);
 
-    grid->addWidget(OptName[0], 0, 0, 1, 3);
-    grid->addWidget(redExample("Eg. sample.tif", group), 0, 3, 1, 3);
+    grid->addWidget(OptName[0], 0, 0, 1, 4);
+    grid->addWidget(redExample("Eg. sample.tif", group), 0, 4, 1, 2);
     grid->addWidget(new QLabel("Prefix", group), 1, 1);
     grid->addWidget(new QLabel("Separator", group), 1, 2);
     grid->addWidget(new QLabel("Separator", group), 1, 4);
@@ -306,11 +310,12 @@ QWidget* frmSaveSinglePage::buildNamingGroup() {
     grid->addWidget(cboRenameSuffix, 2, 5);
     grid->addWidget(redExample("Eg. Prefix_sample_Postfix.tif", group), 3, 1, 1, 5);
     grid->addWidget(new QLabel("Specify a generic name", group), 4, 1);
-    grid->addWidget(new QLabel("Count (identity token)", group), 4, 2, 1, 2);
+    grid->addWidget(new QLabel("Count (identity token)", group), 4, 2, 1, 3);
     grid->addWidget(OptName[2], 5, 0);
     grid->addWidget(txtRenameGeneric, 5, 1);
     grid->addWidget(cboRenameGeneric, 5, 2, 1, 2);
-    grid->addWidget(redExample("Eg. Sample1.tif", group), 5, 4, 1, 2);
+    grid->addWidget(redExample("Eg. Sample1.tif", group), 5, 5);
+    grid->setColumnStretch(6, 1);
     return group;
 }
 
@@ -351,6 +356,12 @@ QWidget* frmSaveSinglePage::buildMetadataGroup() {
         line->addWidget(check);
         line->addWidget(path, 1);
         line->addWidget(browse);
+        // A hidden row keeps its place, as do its text box and button.
+        for (QWidget* keep : {area, static_cast<QWidget*>(path), static_cast<QWidget*>(browse)}) {
+            QSizePolicy policy = keep->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            keep->setSizePolicy(policy);
+        }
         rows->addWidget(area);
     };
     row(picIPTC, chkImportIPTC, txtImportIPTC, cmdImportIPTC, "Import a .FFO (IPTC file info)");
