@@ -173,6 +173,15 @@ private:
     codecs::ByteSpan span_;
 };
 
+// The control's credentials and user agent for one web request.
+codecs::HttpOptions WebOptions(const QString& userName, const QString& password, const QString& userAgent) {
+    codecs::HttpOptions options;
+    options.userName = userName;
+    options.password = password;
+    options.userAgent = userAgent;
+    return options;
+}
+
 // Empties the form variables when the post attempt ends, however it ends.
 struct FormVarsReset {
     QStringList& vars;
@@ -216,10 +225,7 @@ void TzmImage::ReadBinary(TxGraphicsFormat format, const QByteArray& data) {
 
 std::int32_t TzmImage::ImageCount(const QString& fileName) const {
     if (fileName.left(7).toLower() == QLatin1String("http://")) {
-        codecs::HttpOptions options;
-        options.userName = FURLUserName;
-        options.password = FURLPassword;
-        options.userAgent = FHTTPUserAgent;
+        const codecs::HttpOptions options = WebOptions(FURLUserName, FURLPassword, FHTTPUserAgent);
         QByteArray data;
         try {
             data = codecs::HttpGet(QUrl(fileName.trimmed()), options);
@@ -427,8 +433,9 @@ bool TzmImage::PostImage(const QString& url, const QString& fileName, const QStr
 
 bool TzmImage::PostData(const QString& url, const QString& fileName, const QString& formVarName,
                         const QByteArray& data) {
+    const codecs::HttpOptions options = WebOptions(FURLUserName, FURLPassword, FHTTPUserAgent);
     const codecs::HttpPostResult result =
-        codecs::HttpPostFile(QUrl(url.trimmed()), fileName, formVarName, data, FFormVars, codecs::HttpOptions{});
+        codecs::HttpPostFile(QUrl(url.trimmed()), fileName, formVarName, data, FFormVars, options);
     FPostReturnCode = result.statusCode;
     return result.sent && result.statusCode == 200;
 }

@@ -303,13 +303,19 @@ TEST(ExchangeTest, PostImageSendsTheEncodedImageWithTheFormVariables) {
         EXPECT_TRUE(c.FormVars().isEmpty());
     }
     {
-        // The TIFF page list is posted in place of the image.
+        // The TIFF page list is posted in place of the image, with the control's user agent;
+        // the password never goes over plain http.
         Loopback server;
         c.TifPages().Insert(Gradient(3, 3), 0);
         c.TifPages().Insert(Gradient(3, 3), 0);
+        c.SetHTTPUserAgent(QStringLiteral("PixmoorTestAgent/1"));
+        c.SetURLUserName(QStringLiteral("user"));
+        c.SetURLPassword(QStringLiteral("secret"));
         EXPECT_TRUE(c.PostImage(server.url(), QStringLiteral("pages.tif"), QStringLiteral("upload"), gfTIF));
         const QByteArray body = server.request().mid(server.request().indexOf("II*"));
         EXPECT_EQ(codecs::TiffCodec::PageCount(codecs::SpanOf(body)), 2);
+        EXPECT_TRUE(server.request().contains("PixmoorTestAgent/1"));
+        EXPECT_FALSE(server.request().toLower().contains("authorization"));
     }
     c.AddFormVar(QStringLiteral("a"), QStringLiteral("1"));
     EXPECT_FALSE(c.PostImage(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("x.jpg"), QStringLiteral("f"), gfJPG));
