@@ -1,8 +1,11 @@
 // Layout, zoom, scroll positions and the zoomed picture, computed without a window.
 #include "imagebox/zmImage/TzmImage.h"
+#include "imagebox/zmImage/zmImageZoom.h"
 #include "tests/imagebox/zmImage/ZmImageFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace pixmoor::imagebox;
 using namespace pixmoor::test;
@@ -214,6 +217,45 @@ TEST(ViewLayoutTest, ScaleToGrayShowsZoomedOutBlackAndWhiteInGrey) {
     shown = c.VisibleImage();
     EXPECT_EQ(qRed(shown.pixel(0, 0)), 0);
     EXPECT_EQ(qRed(shown.pixel(1, 0)), 255);
+}
+
+TEST(ViewLayoutTest, HalftoneGivesTheMeanGreyOfEachBlock) {
+    // Random black and white pixels with a white band; areas that start inside a byte, and
+    // runs of rows longer than one byte can count.
+    TicBitmap page;
+    page.SetSize(100, 620, 1);
+    page.SetPalette({{0, 0, 0}, {255, 255, 255}});
+    std::mt19937 random(7);
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x)
+            page.SetPixelIndex(x, y, x >= 60 && x < 68 ? 1 : int(random() & 1));
+    const struct {
+        QRect area;
+        QSize buffer;
+    } cases[] = {
+        {{3, 5, 36, 20}, {12, 4}},   // 3 x 5 blocks
+        {{13, 0, 40, 600}, {5, 2}},  // 8 x 300 blocks
+        {{0, 0, 64, 8}, {64, 8}},    // one pixel each
+        {{7, 9, 27, 9}, {3, 1}},     // 9 x 9 blocks
+        {{91, 611, 9, 9}, {1, 1}},   // the last pixels of the page
+        {{56, 0, 16, 600}, {2, 1}},  // 8 x 600 blocks, one of them all white
+    };
+    for (const auto& t : cases) {
+        TBitmap buffer;
+        buffer.SetSize(t.buffer.width(), t.buffer.height(), 8);
+        zmImageZoom::ZoomHalftone(page, t.area, buffer);
+        const int bw = t.area.width() / t.buffer.width(), bh = t.area.height() / t.buffer.height();
+        for (int r = 0; r < t.buffer.height(); ++r)
+            for (int i = 0; i < t.buffer.width(); ++i) {
+                int set = 0;
+                for (int y = 0; y < bh; ++y)
+                    for (int x = 0; x < bw; ++x)
+                        set += page.PixelIndex(t.area.left() + i * bw + x, t.area.top() + r * bh + y);
+                const int total = bw * bh;
+                ASSERT_EQ(buffer.ScanLine(r)[i], (set * 255 + total / 2) / total)
+                    << t.area.x() << "," << t.area.y() << " block " << i << "," << r;
+            }
+    }
 }
 
 TEST(ViewLayoutTest, SelectionOutlineFollowsZoomAndScroll) {
