@@ -3,6 +3,7 @@
 #include "batch/BatchImageBox.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/ui/ProgressBar.h"
 
 #include <QByteArray>
@@ -50,6 +51,10 @@ struct MainWindowBaskets {
     QByteArray gvarOriginalImage;
     QByteArray gvarConfirmedImage;
     std::int32_t glngEditMode = 0;
+
+    // Hidden work pictures of the effect tasks: the image to process and the drawn result.
+    ui::PictureBox* pTemp = nullptr;
+    ui::PictureBox* pDest = nullptr;
 };
 
 // The main window's one instance.

@@ -13,7 +13,7 @@
 namespace pixmoor::FrameArtwork {
 namespace {
 
-using Sizes = std::array<QSize, kPieceCount>;
+using Sizes = std::array<QSize, kTileCount>;
 
 // TL, TM, TR, L, R, BL, BM, BR.
 constexpr Sizes sizes(QSize tl, QSize tm, QSize tr, QSize l, QSize r, QSize bl, QSize bm,
@@ -43,10 +43,10 @@ const std::array<Sizes, kStyleCount> kSizes = {
     uniform({18, 12}, {9, 12}, {12, 9}),
 };
 
-// Where a pixel of a piece lies along one axis of the framed image: before its first pixel
+// Where a pixel of a tile lies along one axis of the framed image: before its first pixel
 // (Start, p < 0 outside, p >= 0 inside), along its middle, or around its last pixel (End, p = 0
-// on the last pixel, p > 0 outside). Pieces are placed relative to the image edges, so a
-// piece pixel always has the same place whatever the image's size.
+// on the last pixel, p > 0 outside). Tiles are placed relative to the image edges, so a
+// tile pixel always has the same place whatever the image's size.
 enum class Anchor { Start, Mid, End };
 struct AxisPlace {
     Anchor anchor;
@@ -57,11 +57,11 @@ struct Place {
     AxisPlace x, y;
 };
 
-Place placeOf(const Sizes& s, Piece piece, int x, int y) {
+Place placeOf(const Sizes& s, Tile tile, int x, int y) {
     const int startX = x - s[Left].width();
     const int endX = x - (s[TopRight].width() - s[Right].width());
     const int startY = y - s[TopLeft].height();
-    switch (piece) {
+    switch (tile) {
     case TopLeft: return {{Anchor::Start, startX}, {Anchor::Start, startY}};
     case TopMiddle: return {{Anchor::Mid, 0}, {Anchor::Start, startY}};
     case TopRight: return {{Anchor::End, endX}, {Anchor::Start, startY}};
@@ -135,9 +135,9 @@ const FrameLook& frameLook(int style) {
           {0.75, qRgb(226, 220, 190)}, {0.85, qRgb(34, 78, 44)}, {1, qRgb(20, 48, 28)}},
          {}, 0.14, 0.05},
         // 7 white carved
-        {{{0, qRgb(196, 190, 180)}, {0.3, qRgb(252, 250, 242)}, {0.6, qRgb(224, 218, 208)},
-          {0.8, qRgb(255, 255, 250)}, {1, qRgb(176, 170, 160)}},
-         {}, 0.25, 0},
+        {{{0, qRgb(186, 180, 170)}, {0.3, qRgb(240, 237, 228)}, {0.6, qRgb(212, 206, 196)},
+          {0.8, qRgb(250, 248, 240)}, {1, qRgb(176, 170, 160)}},
+         {}, 0.08, 0},
     }};
     return looks[static_cast<std::size_t>(style)];
 }
@@ -211,11 +211,29 @@ const ShadowLook& shadowLook(int style) {
         {4, -4, 3.5, 0.6},   // 10 soft, top right
         {-4, -4, 3.5, 0.6},  // 11 soft, top left
         {0, 0, 5.5, 0.55},   // 12 glow all round
-        {6, 6, 1.2, 0.7},    // 13 hard, bottom right
-        {-6, 6, 1.2, 0.7},   // 14 hard, bottom left
+        {5, 5, 1.2, 0.7},    // 13 hard, bottom right
+        {-5, 5, 1.2, 0.7},   // 14 hard, bottom left
         {2, 2, 7.0, 0.4},    // 15 faint, wide
     }};
     return looks[static_cast<std::size_t>(style - kFirstShadowStyle)];
+}
+
+// Beside the image on one axis: before its first or after its last pixel.
+bool besideImage(const AxisPlace& a) {
+    return (a.anchor == Anchor::Start && a.p < 0) || (a.anchor == Anchor::End && a.p > 0);
+}
+
+// The shadow's offset along an axis. Beside the image (the other axis outside it) the shadow
+// starts at the image's edge rather than at its offset: the side tiles repeat along the whole
+// edge, so the corners must lead into them without a step.
+int offsetAlong(const AxisPlace& a, int offset, bool otherBeside) {
+    if (!otherBeside)
+        return offset;
+    if (a.anchor == Anchor::Start)
+        return std::min(offset, 0);
+    if (a.anchor == Anchor::End)
+        return std::max(offset, 0);
+    return offset;
 }
 
 // How far a pixel lies outside the shadow on one axis.
@@ -251,8 +269,10 @@ QRgb shadowPixel(int style, const Place& at) {
     if ((onLine(at.x) && alongImage(at.y)) || (onLine(at.y) && alongImage(at.x)))
         return kLine;
     const ShadowLook& look = shadowLook(style);
-    const double cover = falloff(outside(at.x, look.dx), look.softness) *
-                         falloff(outside(at.y, look.dy), look.softness);
+    const int dx = offsetAlong(at.x, look.dx, besideImage(at.y));
+    const int dy = offsetAlong(at.y, look.dy, besideImage(at.x));
+    const double cover = falloff(outside(at.x, dx), look.softness) *
+                         falloff(outside(at.y, dy), look.softness);
     return mix(kPaper, kShade, cover * look.strength);
 }
 
@@ -308,14 +328,13 @@ QPainterPath torn(const QRectF& r) {
 QPainterPath cloud(const QRectF& r) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    path.addEllipse(r.adjusted(r.width() * 0.12, r.height() * 0.18, -r.width() * 0.12,
-                               -r.height() * 0.12));
-    const double bump = r.height() * 0.3;
-    for (int i = 0; i < 7; ++i) {
-        const double a = 2 * M_PI * i / 7;
-        const QPointF c = r.center() + QPointF(std::cos(a) * r.width() * 0.34,
-                                               std::sin(a) * r.height() * 0.32);
-        path.addEllipse(c, bump, bump * 0.85);
+    path.addEllipse(r.center(), r.width() * 0.3, r.height() * 0.28);
+    const double bump = r.height() * 0.17;
+    for (int i = 0; i < 9; ++i) {
+        const double a = 2 * M_PI * i / 9;
+        const QPointF c = r.center() + QPointF(std::cos(a) * r.width() * 0.3,
+                                               std::sin(a) * r.height() * 0.28);
+        path.addEllipse(c, bump, bump);
     }
     return path;
 }
@@ -364,17 +383,17 @@ const MaskLook& maskLook(int number) {
 
 }  // namespace
 
-const std::array<QSize, kPieceCount>& pieceSizes(int style) {
+const std::array<QSize, kTileCount>& tileSizes(int style) {
     return kSizes.at(static_cast<std::size_t>(style));
 }
 
-QImage drawPiece(int style, Piece piece) {
-    const Sizes& s = pieceSizes(style);
-    QImage image(s[piece], QImage::Format_RGB32);
+QImage drawTile(int style, Tile tile) {
+    const Sizes& s = tileSizes(style);
+    QImage image(s[tile], QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const Place at = placeOf(s, piece, x, y);
+            const Place at = placeOf(s, tile, x, y);
             row[x] = style < kFirstShadowStyle ? framePixel(style, s, at) : shadowPixel(style, at);
         }
     }

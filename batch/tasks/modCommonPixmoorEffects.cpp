@@ -4,7 +4,7 @@
 
 namespace pixmoor::modCommonPixmoor {
 
-void subApplyEffect(std::int32_t id, TaskImageBox& box, ui::PictureBox& source,
+void subApplyEffect(std::int32_t id, BatchImageBox& box, ui::PictureBox& source,
                     ui::PictureBox& destination, std::int32_t a, std::int32_t b) {
     const std::optional<EffectCall> call = fncEffectCall(id, a, b);
     if (!call || !box.ImageLoaded())

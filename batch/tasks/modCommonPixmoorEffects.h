@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/tasks/TaskImageBox.h"
+#include "batch/BatchImageBox.h"
 #include "platform/ui/PictureBox.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace pixmoor::modCommonPixmoor {
 // its second amount (a colour for the tone and point effects). An id without a routine, or a
 // box without an image, leaves the image unchanged. Traps nothing: an overflow in the
 // arguments (vb::Err 6) is thrown before anything changes, box failures pass through.
-void subApplyEffect(std::int32_t id, TaskImageBox& box, ui::PictureBox& source,
+void subApplyEffect(std::int32_t id, BatchImageBox& box, ui::PictureBox& source,
                     ui::PictureBox& destination, std::int32_t a, std::int32_t b);
 
 }  // namespace pixmoor::modCommonPixmoor

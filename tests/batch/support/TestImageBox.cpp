@@ -224,4 +224,9 @@ void TestImageBox::InsertPDF(const QString& source, const QString& dest, std::in
     (void)dest;
 }
 
+void TestImageBox::refuse(const char* member) const {
+    calls << QLatin1String(member);
+    fail(QStringLiteral("The basket test box does not edit images (%1)").arg(QLatin1String(member)));
+}
+
 }  // namespace pixmoor::test

@@ -11,8 +11,9 @@ namespace pixmoor::test {
 // An image box for the batch tests: TIFF through libtiff (any page, multi-page output and
 // page insertion), PDF output through QPdfWriter, other formats through QImage. Every call is
 // logged by name and main arguments so tests can check what a job asked of the box.
-// PDF insertion only logs its calls (no PDF reader here). Failures throw vb::Err with
-// kImageBoxFailure like the real box.
+// PDF insertion only logs its calls (no PDF reader here). The editing members of the task
+// rows are logged and refused as a box failure (the task tests have their own box over the
+// image engine). Failures throw vb::Err with kImageBoxFailure like the real box.
 class TestImageBox : public BatchImageBox {
 public:
     bool ImageLoaded() const override { return !image.isNull(); }
@@ -40,8 +41,58 @@ public:
     void InsertTIF(const QString& source, const QString& dest, std::int32_t page) override;
     void InsertPDF(const QString& source, const QString& dest, std::int32_t page) override;
 
+    // Editing members: logged by name, then refused.
+    void setControlWidth(std::int32_t) override { refuse("ControlWidth"); }
+    void setControlHeight(std::int32_t) override { refuse("ControlHeight"); }
+    void setAutoZoom(bool) override { refuse("AutoZoom"); }
+    std::int32_t ZoomedWidth() const override { refuse("ZoomedWidth"); }
+    std::int32_t ZoomedHeight() const override { refuse("ZoomedHeight"); }
+    void setBGColor(std::int32_t) override { refuse("BGColor"); }
+    void setResample(bool) override { refuse("Resample"); }
+    void Crop(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { refuse("Crop"); }
+    bool ResizeFit(std::int32_t, std::int32_t) override { refuse("ResizeFit"); }
+    void ResizeImage(std::int32_t, std::int32_t) override { refuse("ResizeImage"); }
+    void ScaleImage(float) override { refuse("ScaleImage"); }
+    void Flip(std::int32_t) override { refuse("Flip"); }
+    void Rotate(float) override { refuse("Rotate"); }
+    void SelectRectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+        refuse("SelectRectangle");
+    }
+    void SelectEllipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+        refuse("SelectEllipse");
+    }
+    void setUseSelection(bool) override { refuse("UseSelection"); }
+    void CropToSelection() override { refuse("CropToSelection"); }
+    void Brightness(std::int32_t, bool, bool, bool) override { refuse("Brightness"); }
+    void Contrast(std::int32_t, bool, bool, bool) override { refuse("Contrast"); }
+    void BlurBy(std::int32_t) override { refuse("BlurBy"); }
+    void SharpenBy(std::int32_t) override { refuse("SharpenBy"); }
+    void Invert() override { refuse("Invert"); }
+    bool MergeTransparent() const override { refuse("MergeTransparent"); }
+    void setMergeTransparent(bool) override { refuse("MergeTransparent"); }
+    void setMergeTransparentColor(std::int32_t) override { refuse("MergeTransparentColor"); }
+    void setMergeTransparency(double) override { refuse("MergeTransparency"); }
+    void setMergeStyle(std::int32_t) override { refuse("MergeStyle"); }
+    void setMergeLeft(std::int32_t) override { refuse("MergeLeft"); }
+    void setMergeTop(std::int32_t) override { refuse("MergeTop"); }
+    void MergeFile(const QString&) override { refuse("MergeFile"); }
+    void MergeHandle(gdi::Handle) override { refuse("MergeHandle"); }
+    void setAntialias(bool) override { refuse("Antialias"); }
+    void setTextTransparent(bool) override { refuse("TextTransparent"); }
+    void setTextAngle(float) override { refuse("TextAngle"); }
+    std::int32_t TextJustify() const override { refuse("TextJustify"); }
+    void setTextJustify(std::int32_t) override { refuse("TextJustify"); }
+    QFont TextFont() const override { refuse("TextFont"); }
+    void setTextFont(const QFont&) override { refuse("TextFont"); }
+    void setPenColor(std::int32_t) override { refuse("PenColor"); }
+    void setBrushColor(std::int32_t) override { refuse("BrushColor"); }
+    std::int32_t TextWidth(const QString&) override { refuse("TextWidth"); }
+    std::int32_t TextHeight(const QString&) override { refuse("TextHeight"); }
+    void DrawText(std::int32_t, std::int32_t, const QString&) override { refuse("DrawText"); }
+
     QImage image;
-    QStringList calls;
+    // mutable: the refused const members are logged too.
+    mutable QStringList calls;
     QList<QImage> tifPages;
     QList<QImage> pdfPages;
     std::int32_t readImageNumber = 1;
@@ -54,6 +105,8 @@ public:
     int failLoadCall = 0;
 
 private:
+    [[noreturn]] void refuse(const char* member) const;
+
     int loadCalls_ = 0;
 };
 
