@@ -26,6 +26,8 @@ public:
     virtual bool ImageLoaded() const = 0;
     virtual std::int32_t ImageWidth() const = 0;
     virtual std::int32_t ImageHeight() const = 0;
+    // True when the current image is a blank white page.
+    virtual bool IsBlank() = 0;
     // Discards the current image.
     virtual void Clear() = 0;
 

@@ -69,6 +69,20 @@ void TestImageBox::Clear() {
     image = QImage();
 }
 
+bool TestImageBox::IsBlank() {
+    calls << "IsBlank";
+    if (image.isNull())
+        return false;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu)
+                return false;
+    }
+    return true;
+}
+
 std::int32_t TestImageBox::ImageCount(const QString& fileName) {
     calls << "ImageCount";
     if (!QFileInfo(fileName).isFile())

@@ -19,6 +19,7 @@ public:
     bool ImageLoaded() const override { return !image.isNull(); }
     std::int32_t ImageWidth() const override { return image.width(); }
     std::int32_t ImageHeight() const override { return image.height(); }
+    bool IsBlank() override;
     void Clear() override;
     std::int32_t ImageCount(const QString& fileName) override;
     void setReadImageNumber(std::int32_t number) override;

@@ -29,6 +29,7 @@ public:
     bool ImageLoaded() const override { return image_ != nullptr; }
     std::int32_t ImageWidth() const override { return image_ ? image_->Width() : 0; }
     std::int32_t ImageHeight() const override { return image_ ? image_->Height() : 0; }
+    bool IsBlank() override { return image_ && image_->IsBlank(0); }
     gdi::PicturePtr Picture() override;
     void setBMPHandle(gdi::Handle handle) override;
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+
+namespace pixmoor {
+
+// A decoder library loaded at run time by its file name (FreeImage, DevIL). A library that is
+// missing, or lacks one of the routines the program calls, is unavailable: each call through
+// it raises vb::Err 53 (file not found) naming the file, and the loading pipeline then shows
+// its re-install message once and goes on without that decoder.
+class OutsideLibrary {
+public:
+    explicit OutsideLibrary(QString fileName) : fileName_(std::move(fileName)) {}
+    OutsideLibrary(const OutsideLibrary&) = delete;
+    OutsideLibrary& operator=(const OutsideLibrary&) = delete;
+
+    const QString& fileName() const { return fileName_; }
+    // Loads the library on first use; false when it (or a routine) is missing.
+    bool available();
+    // Throws vb::Err 53 naming the file unless the library is available.
+    void require();
+
+    // True once the missing-library message was shown for this library; set by its caller.
+    bool messageShown() const { return messageShown_; }
+    void setMessageShown() { messageShown_ = true; }
+
+protected:
+    // Resolves every routine into the table of the derived class; false when one is missing.
+    virtual bool resolveAll() = 0;
+
+    template <typename F>
+    bool resolve(F*& pointer, const char* name) {
+        pointer = reinterpret_cast<F*>(library_.resolve(name));
+        return pointer != nullptr;
+    }
+
+private:
+    enum class State { Untried, Loaded, Missing };
+    QString fileName_;
+    QLibrary library_;
+    State state_ = State::Untried;
+    bool messageShown_ = false;
+};
+
+}  // namespace pixmoor

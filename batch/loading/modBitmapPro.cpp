@@ -1,0 +1,337 @@
+#include "batch/loading/modBitmapPro.h"
+
+#include "batch/BatchImageBox.h"
+#include "batch/BatchServices.h"
+#include "batch/loading/DevILLibrary.h"
+#include "batch/loading/FreeImageLibrary.h"
+#include "batch/loading/cGDIP.h"
+#include "batch/loading/modFreeImage.h"
+#include "batch/loading/modGraphicEngine.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/settings/SettingsRecords.h"
+#include "platform/app/AppInfo.h"
+#include "platform/graphicengine/GraphicEngineError.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/DoEvents.h"
+#include "platform/vb/Err.h"
+#include "platform/vb/MsgBox.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+
+namespace pixmoor::modBitmapPro {
+
+namespace {
+
+using modGlobalErrorHandling::gstrTrappingString;
+
+constexpr std::array kRawExtensions = {"raf", "crw", "cr2", "mrw", "nef", "orf", "dng", "pef",
+                                       "ptx", "sr2", "x3f", "dcr", "kdc", "dc2", "k25", "mdc",
+                                       "bay", "erf", "fff", "mos", "pxn", "rdc"};
+constexpr std::array kDevILExtensions = {"psp", "pic", "pix", "pxr", "raw", "dcx", "lif",  "wal",
+                                         "mdl", "oil", "lmp", "sgi", "bw",  "rgb", "rgba", "act",
+                                         "pal", "pbm", "pgm", "ppm", "mng", "hdr"};
+constexpr std::array kGdipExtensions = {"tiff", "tif", "gif", "jpeg", "jpg",
+                                        "jpe",  "png", "bmp", "emf",  "wmf"};
+
+// Error numbers that end the load quietly: an error of a called component (-2, and the
+// exception code of an automation server) and an unreadable picture.
+constexpr std::int32_t kErrComponent = -2;
+constexpr std::int32_t kErrDispException = std::int32_t(0x80020009u);
+
+// Encoded forms of the image box's binary exchange.
+constexpr std::int32_t kBinaryBmp = 0;
+
+template <std::size_t N>
+bool listed(const std::array<const char*, N>& list, const QString& extension) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const char* entry) { return extension == QLatin1String(entry); });
+}
+
+// The text after the last "." of the path (the whole path when it has none), lower-cased.
+QString extensionOf(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+}
+
+cGDIP& session() {
+    cGDIP* gdip = cGDIP::session();
+    if (!gdip)
+        throw vb::Err(vb::vbErrObjectNotSet);
+    return *gdip;
+}
+
+// A decoder library that cannot be loaded is reported once, with the re-install message, and
+// then left out: the other decoders go on working.
+bool libraryAvailable(OutsideLibrary& library) {
+    if (library.available())
+        return true;
+    if (!library.messageShown()) {
+        library.setMessageShown();
+        const QString title = QString::fromUtf8(app::kTitle);
+        vb::MsgBox(
+            QStringLiteral("An application library file is either corrupted/not registered!\r\n"
+                           "Please re-install %1 by running repair from Add/Remove programs "
+                           "under Control Panel.")
+                .arg(title),
+            vb::vbCritical, title);
+    }
+    return false;
+}
+
+graphicengine::RawDevelopment developmentSettings() {
+    graphicengine::RawDevelopment d;
+    d.whiteBalance = gRawSetting.iAutoWB;
+    d.redMultiplier = gRawSetting.sRedM;
+    d.blueMultiplier = gRawSetting.sBlueM;
+    d.brightness = gRawSetting.sBrightness;
+    d.blackPoint = gRawSetting.sBlack;
+    d.documentMode = gRawSetting.iDocumentMode;
+    d.interpolationQuality = gRawSetting.iInteroplationQuality;
+    d.halfSize = gRawSetting.iHalfSize;
+    d.bilateralDomain = gRawSetting.sBFDomain;
+    d.bilateralRange = gRawSetting.sBFRange;
+    return d;
+}
+
+struct Request {
+    const QString& path;
+    std::int32_t loadAs, width, height;
+    std::uint32_t backColor;
+    std::int32_t& actualWidth;
+    std::int32_t& actualHeight;
+
+    // The engine's or DevIL's picture handed to the session in memory, fitted as asked.
+    gdi::PicturePtr fromImage(const QImage& image) const {
+        return session().LoadPictureFromImage(image, loadAs, width, height, backColor, true,
+                                              actualWidth, actualHeight);
+    }
+    gdi::PicturePtr fromFile() const {
+        return session().LoadPictureGDIPlus(path, loadAs, width, height, backColor, true,
+                                            actualWidth, actualHeight);
+    }
+};
+
+// The graphic engine's current picture, when it holds one.
+gdi::PicturePtr engineResult(const Request& request) {
+    const graphicengine::GraphicEngine& engine = modGraphicEngine::fncGraphicEngine();
+    return engine.ImageHeight() > 0 ? request.fromImage(engine.image()) : nullptr;
+}
+
+gdi::PicturePtr loadRaw(const Request& request) {
+    auto& engine = modGraphicEngine::fncGraphicEngine();
+    if (request.loadAs != kLoadOwnSize) {
+        // A thumbnail comes from the preview the camera stored in the file.
+        engine.LoadImage(request.path);
+        if (engine.ImageHeight() <= 0)
+            return nullptr;
+        if (gdi::PicturePtr picture = engineResult(request))
+            return picture;
+    }
+    vb::DoEvents();
+    if (gRawSetting.bUseRAW != 0)
+        engine.LoadImage(request.path);
+    else
+        engine.LoadRAW(request.path, developmentSettings());
+    return engineResult(request);
+}
+
+gdi::PicturePtr loadWithFreeImage(const Request& request) {
+    if (!libraryAvailable(FreeImageLibrary::instance()))
+        return nullptr;
+    gdi::PicturePtr picture = modFreeImage::fncLoadPicture(request.path);
+    request.actualWidth = picture->image().width();
+    request.actualHeight = picture->image().height();
+    if (request.loadAs != kLoadOwnSize)
+        picture = fncResizePicture(picture, request.loadAs, request.width, request.height,
+                                   request.backColor);
+    return picture;
+}
+
+gdi::PicturePtr route(const QString& extension, const Request& request) {
+    if (fncIsRawExtension(extension))
+        return loadRaw(request);
+
+    // The content decides between the routes; without FreeImage the common formats still go
+    // to the session, which reads content itself.
+    FreeImageLibrary& freeImage = FreeImageLibrary::instance();
+    bool knownContent = fncIsGdipExtension(extension);
+    if (libraryAvailable(freeImage))
+        knownContent = freeImage.FreeImage_GetFileType(QFile::encodeName(request.path).constData(),
+                                                       0) != FIF_UNKNOWN;
+    const bool metafile = extension == QLatin1String("emf") || extension == QLatin1String("wmf");
+
+    if (!knownContent) {
+        if (fncIsDevILExtension(extension)) {
+            if (!libraryAvailable(DevILLibrary::instance()))
+                return nullptr;
+            const QImage image = DevILLibrary::instance().loadImage(request.path);
+            return image.isNull() ? nullptr : request.fromImage(image);
+        }
+        if (extension == QLatin1String("jp2") || extension == QLatin1String("j2k")) {
+            modGraphicEngine::fncGraphicEngine().LoadImage(request.path);
+            return engineResult(request);
+        }
+        if (!metafile)
+            return nullptr;
+    }
+    if (fncIsGdipExtension(extension)) {
+        if (gdi::PicturePtr picture = request.fromFile())
+            return picture;
+    }
+    return loadWithFreeImage(request);
+}
+
+}  // namespace
+
+bool fncIsRawExtension(const QString& extension) {
+    return listed(kRawExtensions, extension);
+}
+
+bool fncIsDevILExtension(const QString& extension) {
+    return listed(kDevILExtensions, extension);
+}
+
+bool fncIsGdipExtension(const QString& extension) {
+    return listed(kGdipExtensions, extension);
+}
+
+gdi::PicturePtr LoadPic(const QString& path, std::int32_t loadAs, std::int32_t width,
+                        std::int32_t height, const std::uint32_t& backColor,
+                        std::int32_t& actualWidth, std::int32_t& actualHeight) {
+    std::int32_t line = 0;
+    try {
+        line = 10;
+        const QString extension = extensionOf(path);
+        gstrTrappingString = QStringLiteral("loading format - ") + extension;
+        line = 20;
+        return route(extension,
+                     Request{path, loadAs, width, height, backColor, actualWidth, actualHeight});
+    } catch (const vb::Err& e) {
+        switch (e.number()) {
+            case kErrComponent:
+            case kErrDispException:
+            case modFreeImage::kErrInvalidPicture:
+                return nullptr;
+            case vb::vbErrFileNotFound:
+                // A decoder library went missing between the test and the call.
+                libraryAvailable(e.description().contains(QLatin1String(kDevILFile))
+                                     ? static_cast<OutsideLibrary&>(DevILLibrary::instance())
+                                     : FreeImageLibrary::instance());
+                return nullptr;
+            default:
+                modGlobalErrorHandling::subGlobalErrorHandler(e.description(), e.number(), line,
+                                                              QStringLiteral("LoadPic"));
+                return nullptr;
+        }
+    } catch (const graphicengine::GraphicEngineError&) {
+        // The engine reports what it cannot read as an exception of the component.
+        return nullptr;
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("LoadPic"));
+        return nullptr;
+    }
+}
+
+gdi::PicturePtr fncResizePicture(const gdi::PicturePtr& picture, std::int32_t loadAs,
+                                 std::int32_t width, std::int32_t height, std::uint32_t backColor) {
+    try {
+        if (!picture)
+            return nullptr;
+        return session().ResizePicture(picture->handle(), picture->image().width(),
+                                       picture->image().height(), gdi::vbPicTypeBitmap, width,
+                                       height, loadAs, backColor, true);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void fncViewImageFile(const QString& path, BatchImageBox& box, std::int16_t colorFormat,
+                      std::uint8_t applyTasks, const TaskLists& lists) {
+    std::int32_t line = 0;
+    try {
+        line = 10;
+        gstrTrappingString = QStringLiteral("View image");
+        box.Clear();
+        const QString extension = extensionOf(path);
+        bool loaded = false;
+        const bool boxReads =
+            extension == QLatin1String("tiff") || extension == QLatin1String("tif") ||
+            extension == QLatin1String("jpg") || extension == QLatin1String("jpeg");
+        if (boxReads) {
+            line = 20;
+            try {
+                box.LoadFromFile(path);
+                if (box.IsBlank())
+                    return;
+                loaded = true;
+            } catch (const vb::Err& e) {
+                // A file the box cannot read goes through the pipeline instead.
+                if (e.number() != kImageBoxFailure)
+                    throw;
+            }
+        }
+        if (!loaded) {
+            line = 30;
+            std::int32_t actualWidth = 0, actualHeight = 0;
+            const gdi::PicturePtr picture =
+                LoadPic(path, kLoadOwnSize, -1, -1, 0xFFFFFF, actualWidth, actualHeight);
+            if (!picture)
+                return;
+            box.setBMPHandle(picture->handle());
+        }
+        line = 40;
+        if (applyTasks == 1) {
+            if (!lists.lvEditBatch)
+                throw vb::Err(vb::vbErrObjectNotSet,
+                              QStringLiteral("Object variable not set: frmMain.lvEditBatch"));
+            boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
+                lists.lvEdit, *lists.lvEditBatch, box, lists.lvEditPreview, 0);
+        }
+        line = 50;
+        box.setColorFormat(colorFormat);
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("fncViewImageFile"));
+    }
+}
+
+bool SaveJPEG2000FromBitmap(graphicengine::GraphicEngine& engine, BatchImageBox& box,
+                            const QString& path, std::int32_t quality) {
+    std::int32_t line = 0;
+    try {
+        line = 10;
+        // Handed over as BMP: a JPEG step here would lose detail that a lossless JPEG 2000
+        // file is asked to keep.
+        const QByteArray data = box.WriteBinary(kBinaryBmp);
+        line = 20;
+        engine.LoadFromBinary(data, QStringLiteral("BMP"));
+        engine.JPEGQuality(quality);
+        line = 30;
+        engine.SaveImage(path);
+        return true;
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line,
+                                                          QStringLiteral("SaveJPEG2000FromBitmap"));
+        return false;
+    }
+}
+
+void subFitInBox(std::int32_t imageWidth, std::int32_t imageHeight, std::int32_t boxWidth,
+                 std::int32_t boxHeight, std::int32_t& outWidth, std::int32_t& outHeight) {
+    outWidth = imageWidth;
+    outHeight = imageHeight;
+    if (imageWidth <= 0 || imageHeight <= 0 || (imageWidth <= boxWidth && imageHeight <= boxHeight))
+        return;
+    const float rw = float(double(boxWidth) / imageWidth);
+    const float rh = float(double(boxHeight) / imageHeight);
+    if (rw >= rh) {
+        outHeight = boxHeight;
+        outWidth = std::int32_t(vb::roundHalfEven(double(imageWidth) * double(rh)));
+    } else {
+        outWidth = boxWidth;
+        outHeight = std::int32_t(vb::roundHalfEven(double(imageHeight) * double(rw)));
+    }
+}
+
+}  // namespace pixmoor::modBitmapPro
