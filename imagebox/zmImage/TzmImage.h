@@ -414,7 +414,93 @@ public:
     void CaptureWindow(gdi::Handle window);
     void CaptureScreen();
 
+    // Editing (TzmImageEditing.cpp) ---------------------------------------------------------
+    // Tone, filters and geometry through the engine; the engine's misuse codes leave the
+    // image unchanged. Coordinates are image pixels.
+    void Brightness(std::int32_t value, bool doRed, bool doGreen, bool doBlue);
+    void Contrast(std::int32_t value, bool doRed, bool doGreen, bool doBlue);
+    void Sharpen() { SharpenBy(5); }
+    void SharpenBy(std::int32_t value);
+    void Blur() { BlurBy(5); }
+    void BlurBy(std::int32_t value);
+    void Invert();
+    void ReduceRedEye();
+    void Flip(std::uint8_t mode);
+    void Rotate(float angle);
+    void ResizeImage(std::int32_t width, std::int32_t height);
+    void Crop(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void SetColorFormat(std::uint8_t format);
+    // Width := trunc(percent x width / 100 + 0.5), the height follows; 0 or less: nothing.
+    void ScaleImage(float percent);
+    // Scales the image down to fit the control; False when nothing was done.
+    bool AutoScale();
+    // Scales down to fit inside the bounds, keeping the aspect ratio; never enlarges.
+    bool ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight);
+    // -1 outside the image or with no image.
+    TColor PixelColor(std::int32_t x, std::int32_t y) const;
+    void SetPixelColor(std::int32_t x, std::int32_t y, TColor color);
+    void FloodFill(std::int32_t x, std::int32_t y);
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   std::int32_t x3, std::int32_t y3);
+    void Chord(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+               std::int32_t x3, std::int32_t y3, std::int32_t x4, std::int32_t y4);
+    void Pie(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+             std::int32_t y3, std::int32_t x4, std::int32_t y4);
+    void Arc(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+             std::int32_t y3, std::int32_t x4, std::int32_t y4);
+    void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void Arc3XY(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                std::int32_t x3, std::int32_t y3);
+    void CircleCR(std::int32_t x, std::int32_t y, std::int32_t r);
+    void Circle3XY(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   std::int32_t x3, std::int32_t y3);
+    void PointAdd(std::int32_t x, std::int32_t y) { FPolygonPoints.push_back({x, y}); }
+    void Polygon();
+    void BezierPointAdd(std::int32_t x, std::int32_t y) { FBezierPoints.push_back({x, y}); }
+    void PolyBezier();
+    void DrawText(std::int32_t x, std::int32_t y, const QString& text);
+    // Measured with the image's canvas: 0 with no image.
+    std::int32_t TextWidth(const QString& text);
+    std::int32_t TextHeight(const QString& text);
+    void MergeFile(const QString& fileName);
+    void MergeBinary(TxGraphicsFormat format, const QByteArray& data);
+    void MergeHandle(gdi::Handle handle);
+
+    // Selection (TzmImageSelection.cpp) -----------------------------------------------------
+    void SelectRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void SelectEllipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    bool UseSelection() const;
+    void SetUseSelection(bool value);
+    void CancelSelection();
+    void CropToSelection();
+    TxSelectionType SelectionType() const;
+    // The corners of a rectangle or ellipse selection, else 0.
+    std::int32_t SelectionX1() const;
+    std::int32_t SelectionY1() const;
+    std::int32_t SelectionX2() const;
+    std::int32_t SelectionY2() const;
+    // Lets the user drag the shape with the left button; returns when the selection is made
+    // or cancelled, running the event loop meanwhile.
+    void MouseSelectRectangle() { MouseSelect(1); }
+    void MouseSelectEllipse() { MouseSelect(2); }
+    void ZoomToSelection();
+
 private:
+    // Editing and selection helpers.
+    template <typename Draw>
+    void DrawShape(bool filled, Draw&& draw);
+    void PrepareTextFont(TzmCanvas& canvas) const;
+    void MeasureText(const QString& text, int& width, int& height);
+    // Loads the other image of a merge into `target` in the member's way.
+    template <typename Load>
+    void MergeWith(Load&& load);
+    void MouseSelect(std::uint8_t mode);
+    void SelectMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void SelectMouseMove(TShiftState shift, int x, int y);
+    void SelectMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void EndMouseSelect();
     // Runs `work` on the image, or on a cropped copy while UseSelection is True; `mayModify`
     // says whether the work changes the image it gets (it then gets a copy). The control's
     // image and selection are never touched.
@@ -531,6 +617,9 @@ private:
     QString FPreviewCaptions[PDS_CaptionCount];
     bool FKeepICCProfile = false;
     TzmMouseHandlers FPaintBoxHandlers;
+    // Expires with the control: a mouse selection waiting in the event loop checks it, so the
+    // control may be destroyed meanwhile.
+    std::shared_ptr<bool> FLifeToken = std::make_shared<bool>(true);
 };
 
 }  // namespace pixmoor::imagebox
