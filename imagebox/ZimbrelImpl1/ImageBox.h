@@ -1,0 +1,323 @@
+#pragma once
+
+// The image box: the automation object behind ProgID "Zimbrel.ImageBox". It owns one image
+// control and offers every IImageBox function as a typed member (what the main program calls)
+// and through IDispatch by dispatch identifier. Every member returns S_OK, or E_UNEXPECTED
+// with an error object (source "Zimbrel.ImageBox", the failure's message) when the work fails;
+// an out-parameter that is a text, an object or a variant is cleared first, so it is empty
+// after a failure. Events go to one sink at a time.
+
+#include "imagebox/ZimbrelImpl1/IImageBox.h"
+#include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
+#include "imagebox/zmImage/TzmImage.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/OleFont.h"
+#include "platform/com/OlePicture.h"
+#include "platform/com/PropertyBag.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace pixmoor::imagebox {
+
+class TzmImageView;
+
+class ImageBox : public com::IDispatch {
+public:
+    using HRESULT = com::HRESULT;
+
+    ImageBox();
+    ~ImageBox() override;
+    ImageBox(const ImageBox&) = delete;
+    ImageBox& operator=(const ImageBox&) = delete;
+
+    // Creates a box through the class factory: by ProgID "Zimbrel.ImageBox" or its class id.
+    static std::shared_ptr<ImageBox> Create();
+    // Registers the class with the factory (done when the library loads).
+    static void RegisterClass();
+
+    // The image control behind the box.
+    TzmImage& Control() { return *FImage; }
+    // The window that shows the control, created on first use inside `parent`.
+    QWidget* Widget(QWidget* parent = nullptr);
+
+    // The event connection: one sink (an IImageBoxEvents dispatch object) at a time.
+    HRESULT Advise(com::DispatchPtr sink, std::uint32_t& cookie);
+    HRESULT Unadvise(std::uint32_t cookie);
+
+    // IDispatch over the IImageBox member list.
+    std::uint32_t GetTypeInfoCount() const override { return 1; }
+    HRESULT GetIDsOfNames(const QStringList& names, std::vector<com::DispId>& ids) override;
+    HRESULT Invoke(com::DispId id, std::uint16_t flags, com::DispParams& params,
+                   com::Variant* result, com::ExcepInfo* excepInfo, std::uint32_t* argErr) override;
+
+    // Persistence: the component-stream form of the control's stored properties (only those
+    // that differ from their defaults), and the property-bag form of the interface's simple
+    // read-write properties. The URL credentials are in neither form.
+    HRESULT SaveToStream(QByteArray& Value);
+    HRESULT LoadFromStream(const QByteArray& Data);
+    HRESULT SavePropertyBag(com::PropertyBag& Value);
+    HRESULT LoadPropertyBag(const com::PropertyBag& Bag);
+
+    // The members of IImageBox (named Get_/Set_/SetRef_ for property accessors).
+    HRESULT Clear();
+    HRESULT NewImage(std::int32_t NewWidth, std::int32_t NewHeight);
+    HRESULT Get_ColorFormat(TxColorFormat& Value);
+    HRESULT Set_ColorFormat(TxColorFormat Value);
+    HRESULT Get_ImageWidth(std::int32_t& Value);
+    HRESULT Get_ImageHeight(std::int32_t& Value);
+    HRESULT Get_ImageLoaded(bool& Value);
+    HRESULT Get_XPelsPerMeter(std::int32_t& Value);
+    HRESULT Set_XPelsPerMeter(std::int32_t Value);
+    HRESULT Get_YPelsPerMeter(std::int32_t& Value);
+    HRESULT Set_YPelsPerMeter(std::int32_t Value);
+    HRESULT Get_XDPI(std::int32_t& Value);
+    HRESULT Set_XDPI(std::int32_t Value);
+    HRESULT Get_YDPI(std::int32_t& Value);
+    HRESULT Set_YDPI(std::int32_t Value);
+    HRESULT Get_WasCMYK(bool& Value);
+    HRESULT LoadFromFile(const QString& FileName);
+    HRESULT SaveToFile(const QString& FileName);
+    HRESULT NewFileSize(TxGraphicsFormat Format, std::int32_t& Value);
+    HRESULT Get_JPEGQuality(std::int16_t& Value);
+    HRESULT Set_JPEGQuality(std::int16_t Value);
+    HRESULT Get_BGColor(com::OleColor& Value);
+    HRESULT Set_BGColor(com::OleColor Value);
+    HRESULT Get_Transparent(bool& Value);
+    HRESULT Set_Transparent(bool Value);
+    HRESULT Get_UseLZW(bool& Value);
+    HRESULT Set_UseLZW(bool Value);
+    HRESULT Get_Compression(TxCompression& Value);
+    HRESULT Set_Compression(TxCompression Value);
+    HRESULT Get_ReadImageNumber(std::int32_t& Value);
+    HRESULT Set_ReadImageNumber(std::int32_t Value);
+    HRESULT Get_ProgressiveJPEG(bool& Value);
+    HRESULT Set_ProgressiveJPEG(bool Value);
+    HRESULT Get_JPEGApproxQuality(std::int32_t& Value);
+    HRESULT Get_JPEGApproxQualityError(double& Value);
+    HRESULT LoadDialog(bool& Value);
+    HRESULT Get_LastFileName(QString& Value);
+    HRESULT SaveDialog(bool& Value);
+    HRESULT ImageCount(const QString& FileName, std::int32_t& Value);
+    HRESULT Copy();
+    HRESULT Paste();
+    HRESULT WriteBinary(TxGraphicsFormat Format, com::Variant& Value);
+    HRESULT ReadBinary(TxGraphicsFormat Format, const com::Variant& OLEInput);
+    HRESULT Get_BMPHandle(std::int32_t& Value);
+    HRESULT Set_BMPHandle(std::int32_t Value);
+    HRESULT Get_PictureData(com::Variant& Value);
+    HRESULT Get_Picture(com::OlePicturePtr& Value);
+    HRESULT Get_ReleaseBMPHandle(bool& Value);
+    HRESULT Set_ReleaseBMPHandle(bool Value);
+    HRESULT ImageCountBinary(TxGraphicsFormat Format, const com::Variant& OLEInput,
+                             std::int32_t& Value);
+    HRESULT LoadFromURL(const QString& URL);
+    HRESULT PostImage(const QString& URL, const QString& FileName, const QString& FormVarName,
+                      TxGraphicsFormat FileType, bool& Value);
+    HRESULT AddFormVar(const QString& Name, const QString& Value);
+    HRESULT Get_URLUserName(QString& Value);
+    HRESULT Set_URLUserName(const QString& Value);
+    HRESULT Get_URLPassword(QString& Value);
+    HRESULT Set_URLPassword(const QString& Value);
+    HRESULT Get_PostReturnCode(std::int32_t& Value);
+    HRESULT Get_HTTPUserAgent(QString& Value);
+    HRESULT Set_HTTPUserAgent(const QString& Value);
+    HRESULT CaptureWindow(std::int32_t HWnd);
+    HRESULT CaptureScreen();
+    HRESULT Brightness(std::int32_t Value, bool DoRed, bool DoGreen, bool DoBlue);
+    HRESULT Contrast(std::int32_t Value, bool DoRed, bool DoGreen, bool DoBlue);
+    HRESULT Sharpen();
+    HRESULT SharpenBy(std::int32_t Value);
+    HRESULT Blur();
+    HRESULT BlurBy(std::int32_t Value);
+    HRESULT ReduceRedEye();
+    HRESULT Get_ColorCount(com::OleColor Color, std::int32_t& Value);
+    HRESULT Invert();
+    HRESULT Get_IsBlank(bool& Value);
+    HRESULT Get_BlankTol(std::int32_t& Value);
+    HRESULT Set_BlankTol(std::int32_t Value);
+    HRESULT Flip(TxFlipMode FlipMode);
+    HRESULT Crop(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    HRESULT Rotate(float Angle);
+    HRESULT ResizeImage(std::int32_t NewWidth, std::int32_t NewHeight);
+    HRESULT Get_Resample(bool& Value);
+    HRESULT Set_Resample(bool Value);
+    HRESULT ScaleImage(float ScalePercent);
+    HRESULT Get_FilterType(std::int32_t& Value);
+    HRESULT Set_FilterType(std::int32_t Value);
+    HRESULT AutoScale(bool& Value);
+    HRESULT ResizeFit(std::int32_t MaxWidth, std::int32_t MaxHeight, bool& Value);
+    HRESULT MergeFile(const QString& MergeImageFile);
+    HRESULT MergeBinary(TxGraphicsFormat Format, const com::Variant& MergeImageBin);
+    HRESULT Get_MergeTransparent(bool& Value);
+    HRESULT Set_MergeTransparent(bool Value);
+    HRESULT Get_MergeTransparentColor(com::OleColor& Value);
+    HRESULT Set_MergeTransparentColor(com::OleColor Value);
+    HRESULT Get_MergeTransparency(double& Value);
+    HRESULT Set_MergeTransparency(double Value);
+    HRESULT Get_MergeStyle(TxWMStyle& Value);
+    HRESULT Set_MergeStyle(TxWMStyle Value);
+    HRESULT Get_MergeLeft(std::int32_t& Value);
+    HRESULT Set_MergeLeft(std::int32_t Value);
+    HRESULT Get_MergeTop(std::int32_t& Value);
+    HRESULT Set_MergeTop(std::int32_t Value);
+    HRESULT Get_MergeReverse(bool& Value);
+    HRESULT Set_MergeReverse(bool Value);
+    HRESULT MergeHandle(std::int32_t Handle);
+    HRESULT Get_PenColor(com::OleColor& Value);
+    HRESULT Set_PenColor(com::OleColor Value);
+    HRESULT Get_PenMode(TxPenMode& Value);
+    HRESULT Set_PenMode(TxPenMode Value);
+    HRESULT Get_PenWidth(std::int32_t& Value);
+    HRESULT Set_PenWidth(std::int32_t Value);
+    HRESULT Get_PenStyle(TxPenStyle& Value);
+    HRESULT Set_PenStyle(TxPenStyle Value);
+    HRESULT Get_BrushColor(com::OleColor& Value);
+    HRESULT Set_BrushColor(com::OleColor Value);
+    HRESULT Get_BrushStyle(TxBrushStyle& Value);
+    HRESULT Set_BrushStyle(TxBrushStyle Value);
+    HRESULT Get_PixelColor(std::int32_t X, std::int32_t Y, com::OleColor& Value);
+    HRESULT Set_PixelColor(std::int32_t X, std::int32_t Y, com::OleColor Value);
+    HRESULT Get_FloodFillStyle(TxFloodFillStyle& Value);
+    HRESULT Set_FloodFillStyle(TxFloodFillStyle Value);
+    HRESULT Get_FloodFillColor(com::OleColor& Value);
+    HRESULT Set_FloodFillColor(com::OleColor Value);
+    HRESULT FloodFill(std::int32_t X, std::int32_t Y);
+    HRESULT Get_Antialias(bool& Value);
+    HRESULT Set_Antialias(bool Value);
+    HRESULT Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    HRESULT Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    HRESULT DrawLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    HRESULT Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
+                std::int32_t Y3, std::int32_t X4, std::int32_t Y4);
+    HRESULT Chord(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                  std::int32_t X3, std::int32_t Y3, std::int32_t X4, std::int32_t Y4);
+    HRESULT RoundRect(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                      std::int32_t X3, std::int32_t Y3);
+    HRESULT Pie(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
+                std::int32_t Y3, std::int32_t X4, std::int32_t Y4);
+    HRESULT PointAdd(std::int32_t X, std::int32_t Y);
+    HRESULT Polygon();
+    HRESULT Arc3XY(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                   std::int32_t X3, std::int32_t Y3);
+    HRESULT CircleCR(std::int32_t X, std::int32_t Y, std::int32_t R);
+    HRESULT Circle3XY(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                      std::int32_t X3, std::int32_t Y3);
+    HRESULT BezierPointAdd(std::int32_t X, std::int32_t Y);
+    HRESULT PolyBezier();
+    HRESULT DrawText(std::int32_t X, std::int32_t Y, const QString& TextString);
+    HRESULT Get_TextFont(com::OleFontPtr& Value);
+    HRESULT Set_TextFont(com::OleFontPtr Value);
+    HRESULT SetRef_TextFont(com::OleFontPtr Value);
+    HRESULT Get_TextTransparent(bool& Value);
+    HRESULT Set_TextTransparent(bool Value);
+    HRESULT Get_TextAngle(float& Value);
+    HRESULT Set_TextAngle(float Value);
+    HRESULT Get_TextWidth(const QString& TextString, std::int32_t& Value);
+    HRESULT Get_TextHeight(const QString& TextString, std::int32_t& Value);
+    HRESULT Get_TextJustify(TxTextJustify& Value);
+    HRESULT Set_TextJustify(TxTextJustify Value);
+    HRESULT Get_HasScrollBarHoriz(bool& Value);
+    HRESULT Get_HasScrollBarVert(bool& Value);
+    HRESULT Get_ScrollBarHorizWidth(std::int32_t& Value);
+    HRESULT Get_ScrollBarVertHeight(std::int32_t& Value);
+    HRESULT Get_ScrollBarHorizPos(std::int32_t& Value);
+    HRESULT Set_ScrollBarHorizPos(std::int32_t Value);
+    HRESULT Get_ScrollBarVertPos(std::int32_t& Value);
+    HRESULT Set_ScrollBarVertPos(std::int32_t Value);
+    HRESULT Get_KeepScrollPos(bool& Value);
+    HRESULT Set_KeepScrollPos(bool Value);
+    HRESULT Get_Zoom(double& Value);
+    HRESULT Set_Zoom(double Value);
+    HRESULT Get_ZoomedWidth(std::int32_t& Value);
+    HRESULT Get_ZoomedHeight(std::int32_t& Value);
+    HRESULT Get_AutoZoom(bool& Value);
+    HRESULT Set_AutoZoom(bool Value);
+    HRESULT Get_ShowScrollBars(bool& Value);
+    HRESULT Set_ShowScrollBars(bool Value);
+    HRESULT Get_ScaleToGray(bool& Value);
+    HRESULT Set_ScaleToGray(bool Value);
+    HRESULT ZoomToSelection();
+    HRESULT AddCursor(std::int16_t Index, const QString& FileName);
+    HRESULT Get_ScrollSpeed(std::int32_t& Value);
+    HRESULT Set_ScrollSpeed(std::int32_t Value);
+    HRESULT Redraw();
+    HRESULT SelectRectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    HRESULT Get_UseSelection(bool& Value);
+    HRESULT Set_UseSelection(bool Value);
+    HRESULT CancelSelection();
+    HRESULT CropToSelection();
+    HRESULT Get_SelectionVisible(bool& Value);
+    HRESULT Set_SelectionVisible(bool Value);
+    HRESULT SelectEllipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    HRESULT MouseSelectRectangle();
+    HRESULT MouseSelectEllipse();
+    HRESULT Get_SelectionType(TxSelectionType& Value);
+    HRESULT GetSelectionCoords(std::int32_t& X1, std::int32_t& Y1, std::int32_t& X2,
+                               std::int32_t& Y2);
+    HRESULT Get_SelectionX1(std::int32_t& Value);
+    HRESULT Get_SelectionY1(std::int32_t& Value);
+    HRESULT Get_SelectionX2(std::int32_t& Value);
+    HRESULT Get_SelectionY2(std::int32_t& Value);
+    HRESULT Get_DoubleBuffered(bool& Value);
+    HRESULT Set_DoubleBuffered(bool Value);
+    HRESULT Get_AlignDisabled(bool& Value);
+    HRESULT Get_VisibleDockClientCount(std::int32_t& Value);
+    HRESULT DrawTextBiDiModeFlagsReadingOnly(std::int32_t& Value);
+    HRESULT Get_Enabled(bool& Value);
+    HRESULT Set_Enabled(bool Value);
+    HRESULT InitiateAction();
+    HRESULT IsRightToLeft(bool& Value);
+    HRESULT UseRightToLeftReading(bool& Value);
+    HRESULT UseRightToLeftScrollBar(bool& Value);
+    HRESULT Get_Visible(bool& Value);
+    HRESULT Set_Visible(bool Value);
+    HRESULT Get_Cursor(std::int16_t& Value);
+    HRESULT Set_Cursor(std::int16_t Value);
+    HRESULT Get_HelpType(TxHelpType& Value);
+    HRESULT Set_HelpType(TxHelpType Value);
+    HRESULT Get_HelpKeyword(QString& Value);
+    HRESULT Set_HelpKeyword(const QString& Value);
+    HRESULT SetSubComponent(bool IsSubComponent);
+
+private:
+    // The state of the control's window that the window members read and write.
+    struct WindowFields {
+        bool DoubleBuffered = false;
+        bool Enabled = true;
+        bool Visible = true;
+        std::int16_t Cursor = 0;
+        std::uint8_t HelpType = htContext;
+        QString HelpKeyword;
+        bool IsSubComponent = false;
+        int ActionUpdates = 0;
+    };
+
+    template <typename Work>
+    HRESULT Guard(Work&& work);
+    static QString Ansi(const QString& text);
+    static com::Variant BytesOut(const QByteArray& bytes);
+    static QByteArray BytesIn(const com::Variant& value);
+    void InitializeControl();
+    com::OleFontPtr TextFontObject();
+    void BindTextFont(com::OleFontPtr font);
+    void FontToControl();
+
+    std::unique_ptr<TzmImage> FImage;
+    QPointer<TzmImageView> FView;
+    com::SingleConnectionPoint FEvents;
+    com::OleFontPtr FTextFont;
+    int FTextFontKey = 0;
+    WindowFields FWindow;
+};
+
+using ImageBoxPtr = std::shared_ptr<ImageBox>;
+
+}  // namespace pixmoor::imagebox
