@@ -127,6 +127,44 @@ public:
     virtual std::int32_t TextWidth(const QString& text) = 0;
     virtual std::int32_t TextHeight(const QString& text) = 0;
     virtual void DrawText(std::int32_t x, std::int32_t y, const QString& text) = 0;
+
+    // The text property the hosting form gives every control; the batch driver keeps the
+    // loaded size ("3008x2000") in the work box's Tag.
+    virtual QString Tag() const = 0;
+    virtual void setTag(const QString& tag) = 0;
+
+    // Format properties of later writes: colour format (read back), progressive JPEG, LZW
+    // (while False GIF files are neither written compressed nor read), the transparent
+    // colour of GIF and PNG (BGColor, with the geometry members above).
+    virtual std::int32_t ColorFormat() const = 0;
+    virtual void setProgressiveJPEG(bool progressive) = 0;
+    virtual bool UseLZW() const = 0;
+    virtual void setUseLZW(bool useLZW) = 0;
+    virtual void setTransparent(bool transparent) = 0;
+    // Bytes of the image encoded in a TxGraphicsFormat with the current settings; 0 with no
+    // image.
+    virtual std::int32_t NewFileSize(std::int32_t format) = 0;
+
+    // Exif attributes by 0-based index or by name ("" outside the range or when absent), and
+    // the Exif date form "yyyy:mm:dd hh:mm:ss" to and from a date.
+    virtual std::int32_t ExifCount() const = 0;
+    virtual QString ExifName(std::int32_t index) const = 0;
+    virtual QString ExifValueByIndex(std::int32_t index) const = 0;
+    virtual QString ExifValueByName(const QString& name) const = 0;
+    virtual double ExifStringToDate(const QString& value) const = 0;
+    virtual QString ExifDateToString(double date) const = 0;
+
+    // The IPTC File Info record: whether the image carries one, its fields, and its
+    // replacement by a ".ffo" side file.
+    virtual bool HasFileInfo() const = 0;
+    virtual QString FFO_Headline() const = 0;
+    virtual QString FFO_Caption() const = 0;
+    virtual QString FFO_Author() const = 0;
+    virtual QString FFO_ReferenceNumber() const = 0;
+    virtual double FFO_DateCreated() const = 0;
+    virtual double FFO_DateReleased() const = 0;
+    virtual double FFO_ReferenceDate() const = 0;
+    virtual void FFO_Load(const QString& fileName) = 0;
 };
 
 }  // namespace pixmoor

@@ -14,6 +14,10 @@
 
 namespace pixmoor {
 
+namespace graphicengine {
+class GraphicEngine;
+}
+
 // What a file dialog is asked for: title, filter ("|"-separated caption and pattern pairs),
 // flags, and the 1-based filter to start on (empty: the one the last dialog left).
 struct FileDialogRequest {
@@ -61,6 +65,11 @@ struct BatchServices {
     std::function<void(ui::ListView* first, ui::ListView& tasks, BatchImageBox& box,
                        ui::ListView* second, std::int32_t mode)>
         subProcessPages;
+
+    // modCImageX.subCopyRawExifToImageBox: (graphic engine, image box, path of a camera RAW
+    // file) copies the RAW file's EXIF into the box; reports and clears its own errors.
+    std::function<void(graphicengine::GraphicEngine& engine, BatchImageBox& box, const QString& path)>
+        subCopyRawExifToImageBox;
 
     // modCommonDialog.subShowOpen and subShowSave.
     std::function<FileDialogResult(const FileDialogRequest&)> subShowOpen;

@@ -30,7 +30,7 @@ public:
 
     // The current picture.
     void LoadImage(const QString& file);  // a camera RAW file gives its embedded preview
-    void SaveImage(const QString& file);  // format by extension: jpg jp2 j2k ico bmp gif tif png
+    void SaveImage(const QString& file);  // format by extension: jpg jp2 j2k jpc ico bmp gif tif png
     void JPEGQuality(int quality);        // JPEG 1..100; JPEG 2000 1..40, 40 = lossless
     void BitsPerPixel(int bits);          // depth of the next icon save: 24, 8, 4, 2 or 1
     int ImageWidth() const;

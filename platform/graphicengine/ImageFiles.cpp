@@ -143,7 +143,7 @@ void save(const QString& file, const QImage& image, const SaveOptions& options) 
     const QString ext = FileBytes::extension(file);
     if (ext == "jpg" || ext == "jpeg" || ext == "jpe")
         FileBytes::replace(file, JpegCodec::encode(image, options.jpegQuality));
-    else if (ext == "jp2" || ext == "j2k")
+    else if (ext == "jp2" || ext == "j2k" || ext == "jpc")
         Jpeg2000::write(file, image, options.jpegQuality);
     else if (ext == "ico")
         FileBytes::replace(file, IconFile::encode(image, options.iconBits));

@@ -213,7 +213,8 @@ void write(const QString& file, const QImage& source, int quality) {
         ++levels;
     params.numresolution = levels;
 
-    const bool codestream = FileBytes::extension(file) == QStringLiteral("j2k");
+    const QString ext = FileBytes::extension(file);
+    const bool codestream = ext == QStringLiteral("j2k") || ext == QStringLiteral("jpc");
     QString error;
     const bool ok = app::replaceFile(file, [&](const QString& temp) {
         Codec codec(opj_create_compress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2));

@@ -13,8 +13,8 @@ bool isJpeg2000(const QByteArray& head);
 
 QImage read(const QString& file);
 
-// Writes `image`; the container follows the extension ("j2k" writes a bare codestream,
-// anything else a JP2 file). Quality 40 is lossless (reversible wavelet); 1..39 is lossy with
+// Writes `image`; the container follows the extension ("j2k" and "jpc" write a bare
+// codestream, anything else a JP2 file). Quality 40 is lossless (reversible wavelet); 1..39 is lossy with
 // a compression ratio of (41 - quality) : 1.
 void write(const QString& file, const QImage& image, int quality);
 

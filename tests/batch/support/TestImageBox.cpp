@@ -2,6 +2,7 @@
 
 #include "platform/gdi/HandleRegistry.h"
 #include "platform/vb/Err.h"
+#include "platform/vb/OleDate.h"
 #include "tests/batch/support/TiffFixtures.h"
 
 #include <QBuffer>
@@ -179,7 +180,68 @@ void TestImageBox::setCompression(std::int32_t value) {
 
 bool TestImageBox::ExifSetAttribute(const QString& name, const QString& value) {
     exif << name + "=" + value;
+    for (auto& pair : exifPairs) {
+        if (pair.first.compare(name, Qt::CaseInsensitive) == 0) {
+            pair.second = value;
+            return true;
+        }
+    }
+    exifPairs.append({name, value});
     return true;
+}
+
+bool TestImageBox::ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) {
+    calls << QStringLiteral("ResizeFit %1 %2").arg(maxWidth).arg(maxHeight);
+    if (image.isNull() || maxWidth <= 0 || maxHeight <= 0 ||
+        (maxWidth >= image.width() && maxHeight >= image.height()))
+        return false;
+    image = image.scaled(maxWidth, maxHeight, Qt::KeepAspectRatio,
+                         resample ? Qt::SmoothTransformation : Qt::FastTransformation);
+    return true;
+}
+
+void TestImageBox::ResizeImage(std::int32_t width, std::int32_t height) {
+    calls << QStringLiteral("ResizeImage %1 %2").arg(width).arg(height);
+    if (!image.isNull())
+        image = image.scaled(width, height, Qt::IgnoreAspectRatio,
+                             resample ? Qt::SmoothTransformation : Qt::FastTransformation);
+}
+
+std::int32_t TestImageBox::NewFileSize(std::int32_t format) {
+    return image.isNull() ? 0 : std::int32_t(WriteBinary(format).size());
+}
+
+QString TestImageBox::ExifName(std::int32_t index) const {
+    return index >= 0 && index < exifPairs.size() ? exifPairs[index].first : QString();
+}
+
+QString TestImageBox::ExifValueByIndex(std::int32_t index) const {
+    return index >= 0 && index < exifPairs.size() ? exifPairs[index].second : QString();
+}
+
+QString TestImageBox::ExifValueByName(const QString& name) const {
+    for (const auto& pair : exifPairs)
+        if (pair.first.compare(name, Qt::CaseInsensitive) == 0)
+            return pair.second;
+    return {};
+}
+
+double TestImageBox::ExifStringToDate(const QString& value) const {
+    const QDateTime dt = QDateTime::fromString(value, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    if (!dt.isValid())
+        fail("Conversion error - value is not a date.");
+    return vb::toOleDate(dt);
+}
+
+QString TestImageBox::ExifDateToString(double date) const {
+    return vb::fromOleDate(date).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+}
+
+void TestImageBox::FFO_Load(const QString& fileName) {
+    calls << "FFO_Load " + QFileInfo(fileName).fileName();
+    if (!QFileInfo(fileName).isFile())
+        fail("Info file not found.");
+    hasFileInfo = true;
 }
 
 void TestImageBox::AddToTIF(std::int32_t page) {

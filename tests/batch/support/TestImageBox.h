@@ -48,11 +48,7 @@ public:
     void setAutoZoom(bool) override { refuse("AutoZoom"); }
     std::int32_t ZoomedWidth() const override { refuse("ZoomedWidth"); }
     std::int32_t ZoomedHeight() const override { refuse("ZoomedHeight"); }
-    void setBGColor(std::int32_t) override { refuse("BGColor"); }
-    void setResample(bool) override { refuse("Resample"); }
     void Crop(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { refuse("Crop"); }
-    bool ResizeFit(std::int32_t, std::int32_t) override { refuse("ResizeFit"); }
-    void ResizeImage(std::int32_t, std::int32_t) override { refuse("ResizeImage"); }
     void ScaleImage(float) override { refuse("ScaleImage"); }
     void Flip(std::int32_t) override { refuse("Flip"); }
     void Rotate(float) override { refuse("Rotate"); }
@@ -91,6 +87,36 @@ public:
     std::int32_t TextHeight(const QString&) override { refuse("TextHeight"); }
     void DrawText(std::int32_t, std::int32_t, const QString&) override { refuse("DrawText"); }
 
+    // Output and naming members: plain state, resizes through QImage, Exif as name/value pairs
+    // in insertion order, File Info fields as members.
+    QString Tag() const override { return tag; }
+    void setTag(const QString& value) override { tag = value; }
+    std::int32_t ColorFormat() const override { return image.isNull() ? 7 : colorFormat; }
+    void setProgressiveJPEG(bool value) override { progressive = value; }
+    bool UseLZW() const override { return useLZW; }
+    void setUseLZW(bool value) override { useLZW = value; }
+    void setTransparent(bool value) override { transparent = value; }
+    void setBGColor(std::int32_t value) override { bgColor = std::uint32_t(value); }
+    void setResample(bool value) override { resample = value; }
+    bool ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) override;
+    void ResizeImage(std::int32_t width, std::int32_t height) override;
+    std::int32_t NewFileSize(std::int32_t format) override;
+    std::int32_t ExifCount() const override { return std::int32_t(exifPairs.size()); }
+    QString ExifName(std::int32_t index) const override;
+    QString ExifValueByIndex(std::int32_t index) const override;
+    QString ExifValueByName(const QString& name) const override;
+    double ExifStringToDate(const QString& value) const override;
+    QString ExifDateToString(double date) const override;
+    bool HasFileInfo() const override { return hasFileInfo; }
+    QString FFO_Headline() const override { return headline; }
+    QString FFO_Caption() const override { return caption; }
+    QString FFO_Author() const override { return author; }
+    QString FFO_ReferenceNumber() const override { return referenceNumber; }
+    double FFO_DateCreated() const override { return dateCreated; }
+    double FFO_DateReleased() const override { return dateReleased; }
+    double FFO_ReferenceDate() const override { return referenceDate; }
+    void FFO_Load(const QString& fileName) override;
+
     QImage image;
     // mutable: the refused const members are logged too.
     mutable QStringList calls;
@@ -101,6 +127,21 @@ public:
     std::int32_t colorFormat = 0;
     std::int32_t compression = 0;
     QStringList exif;
+    QList<QPair<QString, QString>> exifPairs;
+    QString tag;
+    bool progressive = false;
+    bool useLZW = true;
+    bool transparent = false;
+    std::uint32_t bgColor = 0xFFFFFF;
+    bool resample = false;
+    bool hasFileInfo = false;
+    QString headline;
+    QString caption;
+    QString author;
+    QString referenceNumber;
+    double dateCreated = 0;
+    double dateReleased = 0;
+    double referenceDate = 0;
     // Files whose loading fails as a box failure although they are readable (1-based count of
     // LoadFromFile calls that fail; 0 none).
     int failLoadCall = 0;
