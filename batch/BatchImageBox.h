@@ -14,6 +14,16 @@ namespace pixmoor {
 // (E_UNEXPECTED); the description is the failure's text.
 inline constexpr std::int32_t kImageBoxFailure = static_cast<std::int32_t>(0x8000FFFFu);
 
+// True for the lower-cased extensions whose files the work box reads itself (tiff, tif, jpeg,
+// jpg, psd, bmp, pcx, gif, png); the batch jobs load every other file through the loading
+// pipeline.
+inline bool fncImageBoxReads(const QString& extension) {
+    for (const char* own : {"tiff", "tif", "jpeg", "jpg", "psd", "bmp", "pcx", "gif", "png"})
+        if (extension == QLatin1String(own))
+            return true;
+    return false;
+}
+
 // An image box (ImageBox of libqnzmlib) as the batch pipeline calls it: the members the
 // basket commands, the multi-page jobs, the task executor, the effect tasks and the frame,
 // mask and text routines use, by their catalogue names (a property put is setX). The main

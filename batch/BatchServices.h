@@ -71,6 +71,25 @@ struct BatchServices {
     std::function<void(graphicengine::GraphicEngine& engine, BatchImageBox& box, const QString& path)>
         subCopyRawExifToImageBox;
 
+    // modGraphicEngine.gGraphicEngine: the program's one graphic engine, created on first
+    // use and kept until the main window shuts down.
+    std::function<graphicengine::GraphicEngine&()> gGraphicEngine;
+
+    // modBitmapPro.SaveJPEG2000FromBitmap: (graphic engine, image box, target, rate 1..40,
+    // 40 lossless) hands the box's image to the engine as a JPEG of quality 100 and has the
+    // engine write the target; reports its own errors; True when the file was written.
+    std::function<bool(graphicengine::GraphicEngine& engine, BatchImageBox& box,
+                       const QString& target, std::int32_t rate)>
+        SaveJPEG2000FromBitmap;
+
+    // modFreeImage.fncSavePicture: (picture, target, FreeImage format, flags) writes the
+    // picture in the format, stepping its colour depth down to one the format can write;
+    // False when the library wrote no file; raises vb::Err for a format or depth it cannot
+    // write at all.
+    std::function<bool(const gdi::PicturePtr& picture, const QString& target, std::int32_t format,
+                       std::int32_t flags)>
+        fncSavePicture;
+
     // modCommonDialog.subShowOpen and subShowSave.
     std::function<FileDialogResult(const FileDialogRequest&)> subShowOpen;
     std::function<FileDialogResult(const FileDialogRequest&)> subShowSave;

@@ -23,8 +23,6 @@ namespace {
 
 using modGlobalErrorHandling::gstrTrappingString;
 
-// Extensions the work box reads itself; every other file goes through the loading pipeline.
-const QStringList kBoxExtensions{"tiff", "tif", "jpeg", "jpg", "psd", "bmp", "pcx", "gif", "png"};
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kOwnSize = 0;
 constexpr std::uint8_t kBeginningOfFile = 0;
@@ -79,7 +77,7 @@ QString fncDocumentName(const QString& path, bool tiff) {
 // refuses goes on through the loading pipeline), else the loading pipeline through the
 // picture box. False when no decoder read the file.
 bool fncLoadRow(const QString& tag, BatchImageBox& box, ui::PictureBox& picture) {
-    if (kBoxExtensions.contains(modFileSystem::fncGetExtension(tag).toLower())) {
+    if (fncImageBoxReads(modFileSystem::fncGetExtension(tag).toLower())) {
         try {
             box.LoadFromFile(tag);
             return true;

@@ -1,0 +1,240 @@
+#include "batch/modCommonPixmoor.h"
+
+#include "batch/BatchServices.h"
+#include "batch/output/modSaveBatch.h"
+#include "batch/output/modSaveToAllFormat.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/modMain.h"
+#include "core/helpers/modFileSystem.h"
+#include "core/settings/SettingsRecords.h"
+#include "metadata/modMetadata.h"
+#include "platform/app/AppInfo.h"
+#include "platform/vb/Err.h"
+#include "platform/vb/MsgBox.h"
+
+namespace pixmoor::modCommonPixmoor {
+namespace {
+
+using modGlobalErrorHandling::gstrTrappingString;
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kOwnSize = 0;
+constexpr std::int32_t kBatchMode = -1;
+
+// Camera RAW extensions whose EXIF is copied into JPEG and TIFF output.
+bool isRawExtension(const QString& extension) {
+    static const QStringList kRaw{"raf", "crw", "cr2", "mrw", "nef", "orf", "dng", "pef",
+                                  "ptx", "raw", "sr2", "x3f", "dcr", "kdc", "dc2", "k25",
+                                  "mdc", "bay", "erf", "fff", "mos", "pxn", "rdc"};
+    return kRaw.contains(extension);
+}
+
+bool isOneOf(const QString& extension, std::initializer_list<const char*> list) {
+    for (const char* item : list)
+        if (extension == QLatin1String(item))
+            return true;
+    return false;
+}
+
+// What became of one basket row.
+enum class Outcome { Written, Skipped, WriteFailed, FailureLimit };
+
+// One run of the batch.
+struct Run {
+    ui::ListView& pages;
+    ui::ListView& tasks;
+    BatchImageBox& box;
+    ui::PictureBox& picture;
+    QString extension;
+    std::int64_t failures = 0;
+    std::int64_t written = 0;
+};
+
+// Loads the row's file into the box; false when no decoder read it.
+bool loadItem(Run& run, const QString& path, const QString& sourceExtension, bool throughPipeline) {
+    if (!throughPipeline) {
+        run.box.LoadFromFile(path);
+        return true;
+    }
+    std::int32_t width = -1;
+    std::int32_t height = -1;
+    const gdi::PicturePtr loaded = boundService(batchServices().LoadPic, "modBitmapPro.LoadPic")(
+        path, kOwnSize, -1, -1, kWhite, width, height);
+    if (!loaded)
+        return false;
+    run.picture.setPicture(loaded);
+    run.box.setBMPHandle(loaded->handle());
+    if (isOneOf(run.extension, {"jpg", "tif", "tiff"}) && isRawExtension(sourceExtension)) {
+        graphicengine::GraphicEngine& engine =
+            boundService(batchServices().gGraphicEngine, "modGraphicEngine.gGraphicEngine")();
+        boundService(batchServices().subCopyRawExifToImageBox, "modCImageX.subCopyRawExifToImageBox")(
+            engine, run.box, path);
+    }
+    return true;
+}
+
+// The side files of the settings imported into the box before it is written.
+void importSideFiles(Run& run) {
+    const QString iptc = gSaveSingle.IPTCFile.trimmed();
+    if (gSaveSingle.ImportIPTC == 1 && isOneOf(run.extension, {"jpg", "tif", "tiff", "psd"}) &&
+        !iptc.isEmpty() && modFileSystem::fncFileExists(gSaveSingle.IPTCFile))
+        run.box.FFO_Load(gSaveSingle.IPTCFile);
+    const QString exif = gSaveSingle.EXIFFile.trimmed();
+    if (gSaveSingle.ImportEXIF == 1 && isOneOf(run.extension, {"jpg", "tif", "tiff"}) &&
+        !exif.isEmpty() && modFileSystem::fncFileExists(gSaveSingle.EXIFFile))
+        modMetadata::subLoadEXIFFile(gSaveSingle.EXIFFile, run.box);
+}
+
+// Steps 5 to 13 of one row: load, tasks, name, import, write.
+Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bool throughPipeline) {
+    const QString path = row.Tag();
+    const QString sourceExtension = modFileSystem::fncGetExtension(path).toLower();
+    if (!loadItem(run, path, sourceExtension, throughPipeline))
+        return Outcome::Skipped;
+    run.box.setTag(QStringLiteral("%1x%2").arg(run.box.ImageWidth()).arg(run.box.ImageHeight()));
+    if (gSaveSingle.ProcessEditingList == 1)
+        boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
+            &run.pages, run.tasks, run.box, nullptr, kBatchMode);
+    const QString target = fncOutputFolder(path) +
+                           fncOutputName(run.box, path, row.Text(), run.extension, position);
+    if (modFileSystem::fncFileExists(target) && gSaveSingle.Overwrite != 1)
+        return Outcome::Skipped;
+    importSideFiles(run);
+    if (run.failures >= kFailureLimit)
+        return Outcome::FailureLimit;
+    if (!modSaveToAllFormat::fncSaveToManyFormats(run.box, target)) {
+        ++run.failures;
+        return Outcome::WriteFailed;
+    }
+    ++run.written;
+    return Outcome::Written;
+}
+
+// A row, retried once through the loading pipeline when the box fails on it. A second box
+// failure on the same row counts as a failed item. Box failures once the failure limit is
+// reached end the run: the exception reaches the caller.
+Outcome processRow(Run& run, const ui::ListItem& row, std::int64_t position) {
+    bool throughPipeline = !fncImageBoxReads(modFileSystem::fncGetExtension(row.Tag()).toLower());
+    for (;;) {
+        try {
+            return processItem(run, row, position, throughPipeline);
+        } catch (const vb::Err& e) {
+            if (e.number() != kImageBoxFailure || run.failures >= kFailureLimit)
+                throw;
+            if (throughPipeline) {
+                ++run.failures;
+                return Outcome::WriteFailed;
+            }
+            throughPipeline = true;
+        }
+    }
+}
+
+// Tells the user that the run ended before its end, how many images were written and why.
+void reportEarlyEnd(const Run& run, std::int64_t items, const QString& reason) {
+    vb::MsgBox(QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
+                   .arg(reason)
+                   .arg(run.written)
+                   .arg(items),
+               vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
+}
+
+void endOfRun(std::int64_t items, ui::ProgressBar& progress, ui::PictureBox& picture,
+              BatchImageBox& box) {
+    if (items > 0)
+        progress.hide();
+    picture.Cls();
+    picture.setPicture(nullptr);
+    box.Clear();
+}
+
+}  // namespace
+
+QString fncOutputFolder(const QString& sourcePath) {
+    if (gSaveSingle.OptionDestinationFolder == 0)
+        return modFileSystem::fncGetFolderPath(sourcePath);
+    QString folder = gSaveSingle.DestinationFolderPath.trimmed();
+    modFileSystem::fncAddBackslash(folder);
+    return folder;
+}
+
+QString fncOutputName(BatchImageBox& box, const QString& sourcePath, const QString& displayName,
+                      const QString& extension, std::int64_t position) {
+    using namespace modSaveBatch;
+    const QString suffix = QLatin1Char('.') + extension;
+    QString name;
+    switch (gSaveSingle.OptionNaming) {
+        case kNamingHybrid: {
+            // The prefix is evaluated before the suffix, both on the processed image.
+            const QString prefix = fncRetrieveNamingString(box, gSaveSingle.Prefix, sourcePath, extension);
+            const QString after = fncRetrieveNamingString(box, gSaveSingle.Suffix, sourcePath, extension);
+            name = prefix + fncFileNameComponent(fncSeparatorToken(gSaveSingle.Separator1)) +
+                   fncFileNameComponent(displayName) +
+                   fncFileNameComponent(fncSeparatorToken(gSaveSingle.Separator2)) + after + suffix;
+            break;
+        }
+        case kNamingGeneric:
+            name = fncFileNameComponent(gSaveSingle.GenericName) +
+                   QString::number(fncGenericCounter(gSaveSingle.GenericIdentityToken, position)) +
+                   suffix;
+            break;
+        default:
+            // Retain, and any scheme the dialog never stores.
+            name = fncFileNameComponent(displayName) + suffix;
+            break;
+    }
+    if (!fncIsSingleComponent(name))
+        throw vb::Err(vb::vbErrBadFileNameOrNumber,
+                      QStringLiteral("The output name \"%1\" is not a file name").arg(name));
+    return name;
+}
+
+bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,
+                       ui::ProgressBar& progress, ui::PictureBox& picture) {
+    Run run{pages, tasks, box, picture, modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat)};
+    const std::int64_t items = pages.listItems().Count();
+    std::int32_t line = 0;
+    try {
+        if (items > 0) {
+            progress.setMax(int(items));
+            progress.setValue(0);
+            progress.show();
+        }
+        modMain::gblnStopProcess = 0;
+        for (std::int64_t i = 1; i <= items; ++i) {
+            line = 10;
+            if (modMain::fncStopRequested())
+                break;
+            box.Clear();
+            const ui::ListItemPtr row = pages.listItems().Item(int(i));
+            gstrTrappingString = QStringLiteral("File - '%1'").arg(modFileSystem::fncGetFileName(row->Tag()));
+            line = 20;
+            Outcome outcome;
+            try {
+                outcome = processRow(run, *row, i);
+            } catch (const vb::Err& e) {
+                if (e.number() != kImageBoxFailure)
+                    throw;
+                reportEarlyEnd(run, items, modSaveToAllFormat::kPermissionMessage);
+                return false;
+            }
+            if (outcome == Outcome::FailureLimit) {
+                reportEarlyEnd(run, items,
+                               QStringLiteral("The batch was stopped because %1 images could not be saved.")
+                                   .arg(run.failures));
+                return false;
+            }
+            progress.setValue(int(i));
+        }
+        line = 30;
+        endOfRun(items, progress, picture, box);
+        return true;
+    } catch (...) {
+        progress.hide();
+        modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("fncSaveSinglePage"));
+        reportEarlyEnd(run, items, QStringLiteral("The batch was stopped by an error."));
+        return false;
+    }
+}
+
+}  // namespace pixmoor::modCommonPixmoor

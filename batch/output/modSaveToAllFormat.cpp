@@ -1,0 +1,303 @@
+#include "batch/output/modSaveToAllFormat.h"
+
+#include "batch/BatchServices.h"
+#include "batch/output/modSaveBitmap.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/helpers/modFileSystem.h"
+#include "core/settings/SettingsRecords.h"
+#include "platform/app/AppInfo.h"
+#include "platform/app/ReplaceFile.h"
+#include "platform/app/TempFolder.h"
+#include "platform/graphicengine/GraphicEngine.h"
+#include "platform/vb/Err.h"
+#include "platform/vb/MsgBox.h"
+
+#include <QFile>
+
+#include <array>
+#include <cstdio>
+
+namespace pixmoor::modSaveToAllFormat {
+
+const QString kPermissionMessage = QStringLiteral(
+    "You don't seem to have adequate permission to save file in that selected folder!\r\n\r\n"
+    "Please select a folder with write permission or run this application as administrator.");
+
+namespace {
+
+// The extensions of the output formats, by format index.
+constexpr std::array<const char*, kFormatCount> kExtensions{
+    "bmp", "gif", "jpg", "jpg", "jp2", "jpc", "png", "png", "tif", "pcx",
+    "psd", "pdf", "ico", "tga", "pbm", "pgm", "ppm", "sgi", "xpm", "wbm"};
+
+// FreeImage's published format and flag numbers used by the FreeImage roads.
+constexpr std::int32_t kFifTarga = 17;
+constexpr std::int32_t kFifTiff = 18;
+constexpr std::int32_t kFifXpm = 23;
+constexpr std::int32_t kFifPbm = 7;
+constexpr std::int32_t kFifPbmRaw = 8;
+constexpr std::int32_t kFifPgm = 11;
+constexpr std::int32_t kFifPgmRaw = 12;
+constexpr std::int32_t kFifPpm = 14;
+constexpr std::int32_t kFifPpmRaw = 15;
+constexpr std::int32_t kPnmSaveAscii = 1;
+constexpr std::int32_t kPnmSaveRaw = 0;
+// TIFF compressions 3..6 of the option list: CCITT Group 3, LZW, JPEG, Deflate.
+constexpr std::array<std::int32_t, 4> kFreeImageTiffFlags{0x1000, 0x4000, 0x8000, 0x0200};
+
+// Colour formats the writer forces for some formats.
+constexpr std::int32_t kTrueColor = 0;
+constexpr std::int32_t k256Colors = 1;
+constexpr std::int32_t k256Greys = 2;
+constexpr std::int32_t kMonoBW = 6;
+
+// The JPEG 2000 rate of "Loseless".
+constexpr std::int32_t kLosslessRate = 40;
+
+// Box TIFF compressions (none, PackBits, Group 4) above which FreeImage writes the file.
+constexpr std::int16_t kLastBoxTiffCompression = 2;
+
+const tFormatSetting& options() {
+    return gSaveSingle.tSetting;
+}
+
+void setSoftware(BatchImageBox& box) {
+    box.ExifSetAttribute(QStringLiteral("Software"), QString::fromUtf8(app::kTitle));
+}
+
+// A write by path whose format the writer picks from the name's extension: the library
+// writes a fresh name ending in the target's extension beside the target, which then takes
+// the target's place. A folder that cannot take the file is a box failure for the box roads.
+bool writeBeside(const QString& target, const std::function<bool(const QString&)>& write) {
+    const QString suffix = QLatin1Char('.') + modFileSystem::fncGetExtension(target);
+    return app::replaceFile(target, [&](const QString& temp) {
+        const QString named = temp + suffix;
+        bool ok = false;
+        try {
+            ok = write(named);
+        } catch (...) {
+            QFile::remove(named);
+            throw;
+        }
+        ok = ok && std::rename(QFile::encodeName(named).constData(),
+                               QFile::encodeName(temp).constData()) == 0;
+        QFile::remove(named);
+        return ok;
+    });
+}
+
+void boxSave(BatchImageBox& box, const QString& target) {
+    const bool written = writeBeside(target, [&](const QString& named) {
+        box.SaveToFile(named);
+        return true;
+    });
+    if (!written)
+        throw vb::Err(kImageBoxFailure, QStringLiteral("Cannot write %1").arg(target));
+}
+
+bool freeImageSave(BatchImageBox& box, const QString& target, std::int32_t format,
+                   std::int32_t flags) {
+    const auto& save = boundService(batchServices().fncSavePicture, "modFreeImage.fncSavePicture");
+    const gdi::PicturePtr picture = box.Picture();
+    return writeBeside(target, [&](const QString& named) { return save(picture, named, format, flags); });
+}
+
+bool pnmSave(BatchImageBox& box, const QString& target, std::int32_t colorFormat,
+             std::int32_t asciiFormat, std::int32_t rawFormat) {
+    box.setColorFormat(colorFormat);
+    const bool ascii = options().PNM.bType != 0;
+    return freeImageSave(box, target, ascii ? asciiFormat : rawFormat,
+                         ascii ? kPnmSaveAscii : kPnmSaveRaw);
+}
+
+graphicengine::GraphicEngine& engine() {
+    return boundService(batchServices().gGraphicEngine, "modGraphicEngine.gGraphicEngine")();
+}
+
+bool saveGif(BatchImageBox& box, const QString& target) {
+    const tGIFSetting& gif = options().GIFF;
+    box.setColorFormat(gif.iColorDepth);
+    // The box reads no GIF while LZW is off: the switch is set for this write only, so later
+    // GIF sources still load.
+    const bool readsGif = box.UseLZW();
+    box.setUseLZW(gif.bCompression != 0);
+    try {
+        box.setTransparent(gif.blnTransparent != 0);
+        if (gif.blnTransparent != 0)
+            box.setBGColor(gif.lngTransparentColor);
+        boxSave(box, target);
+    } catch (...) {
+        box.setUseLZW(readsGif);
+        throw;
+    }
+    box.setUseLZW(readsGif);
+    return true;
+}
+
+bool saveJpeg2000(BatchImageBox& box, const QString& target) {
+    box.setColorFormat(kTrueColor);
+    const tJPG2000Setting& jp2 = options().JPG2000;
+    const std::int32_t rate = jp2.bCompression == 0 ? kLosslessRate : jp2.iJPG2000Quality;
+    return boundService(batchServices().SaveJPEG2000FromBitmap, "modBitmapPro.SaveJPEG2000FromBitmap")(
+        engine(), box, target, rate);
+}
+
+bool saveJpeg(BatchImageBox& box, const QString& target) {
+    const tJPGSetting& jpg = options().JPG;
+    box.setJPEGQuality(jpg.iJPGQuality);
+    box.setColorFormat(jpg.iColorDepth);
+    box.setProgressiveJPEG(jpg.bEncoding != 0);
+    setSoftware(box);
+    boxSave(box, target);
+    return true;
+}
+
+bool savePng(BatchImageBox& box, const QString& target) {
+    const tPNGSetting& png = options().PNG;
+    box.setColorFormat(png.iColorDepth);
+    if (box.ColorFormat() == k256Colors) {
+        box.setTransparent(png.bTransparent != 0);
+        if (png.bTransparent != 0)
+            box.setBGColor(png.lngTransparentColor);
+    } else {
+        // The transparency options are for 256 colours only; a transparent colour left on
+        // the box by an earlier write must not reach a true-colour PNG.
+        box.setTransparent(false);
+    }
+    boxSave(box, target);
+    return true;
+}
+
+bool saveTiff(BatchImageBox& box, const QString& target) {
+    const tTiffSetting& tiff = options().Tiff;
+    box.setColorFormat(tiff.iColorDepth);
+    const std::int16_t compression = tiff.iCompression;
+    if (compression <= kLastBoxTiffCompression) {
+        box.setCompression(compression);
+        setSoftware(box);
+        boxSave(box, target);
+        return true;
+    }
+    const std::size_t flag = std::size_t(compression - kLastBoxTiffCompression - 1);
+    return freeImageSave(box, target, kFifTiff,
+                         flag < kFreeImageTiffFlags.size() ? kFreeImageTiffFlags[flag] : 0);
+}
+
+// The box's own writer after a colour format; PCX also carries "Software".
+bool saveByBox(BatchImageBox& box, const QString& target, std::int32_t colorFormat,
+               bool software = false) {
+    box.setColorFormat(colorFormat);
+    if (software)
+        setSoftware(box);
+    boxSave(box, target);
+    return true;
+}
+
+bool saveSgi(BatchImageBox& box, const QString& target) {
+    box.setColorFormat(options().SGI.iColorDepth);
+    // The box writes a scratch BMP that DevIL re-encodes; the scratch file is private and
+    // unique, so concurrent runs never share it.
+    const QString scratch = app::TempFolder::createUniqueFile(QStringLiteral(".bmp"));
+    try {
+        box.SaveToFile(scratch);
+    } catch (...) {
+        QFile::remove(scratch);
+        throw;
+    }
+    return modSaveBitmap::fncReencodeWithDevIL(scratch, target, modSaveBitmap::kILSgi);
+}
+
+bool saveIcon(BatchImageBox& box, const QString& target) {
+    const tIcoSetting& ico = options().Ico;
+    box.setResample(ico.bResample == 1);
+    if (ico.bResizeFit == 1)
+        box.ResizeFit(ico.iCustomWidth, ico.iCustomHeight);
+    else
+        box.ResizeImage(ico.iCustomWidth, ico.iCustomHeight);
+    const QByteArray bitmap = box.WriteBinary(0);
+    graphicengine::GraphicEngine& ge = engine();
+    ge.LoadFromBinary(bitmap, QStringLiteral("BMP"));
+    ge.BitsPerPixel(fncColorDepthBits(ico.iColorDepth));
+    ge.SaveImage(target);
+    return true;
+}
+
+// The branch of an extension, in the order of the writer's tests; false when none.
+bool saveByExtension(BatchImageBox& box, const QString& target, const QString& e) {
+    const tFormatSetting& o = options();
+    if (e == QLatin1String("bmp"))
+        return saveByBox(box, target, o.BMP.iColorDepth);
+    if (e == QLatin1String("gif"))
+        return saveGif(box, target);
+    if (e == QLatin1String("jp2") || e == QLatin1String("j2k") || e == QLatin1String("jpc"))
+        return saveJpeg2000(box, target);
+    if (e == QLatin1String("jpg") || e == QLatin1String("jpeg") || e == QLatin1String("jpe"))
+        return saveJpeg(box, target);
+    if (e == QLatin1String("png"))
+        return savePng(box, target);
+    if (e == QLatin1String("tif") || e == QLatin1String("tiff"))
+        return saveTiff(box, target);
+    if (e == QLatin1String("pcx"))
+        return saveByBox(box, target, o.PCX.iColorDepth, true);
+    if (e == QLatin1String("psd"))
+        return saveByBox(box, target, kTrueColor);
+    if (e == QLatin1String("pdf"))
+        return saveByBox(box, target, o.PDF.iColorDepth);
+    if (e == QLatin1String("tga")) {
+        box.setColorFormat(o.TGA.iColorDepth);
+        return freeImageSave(box, target, kFifTarga, 0);
+    }
+    if (e == QLatin1String("pbm"))
+        return pnmSave(box, target, kMonoBW, kFifPbm, kFifPbmRaw);
+    if (e == QLatin1String("pgm"))
+        return pnmSave(box, target, k256Greys, kFifPgm, kFifPgmRaw);
+    if (e == QLatin1String("ppm"))
+        return pnmSave(box, target, kTrueColor, kFifPpm, kFifPpmRaw);
+    if (e == QLatin1String("sgi"))
+        return saveSgi(box, target);
+    if (e == QLatin1String("xpm")) {
+        box.setColorFormat(kTrueColor);
+        return freeImageSave(box, target, kFifXpm, 0);
+    }
+    if (e == QLatin1String("wbm"))
+        return saveByBox(box, target, kMonoBW);
+    if (e == QLatin1String("ico"))
+        return saveIcon(box, target);
+    return false;
+}
+
+}  // namespace
+
+QString fncFormatExtension(std::int32_t formatIndex) {
+    if (formatIndex < 0 || formatIndex >= kFormatCount)
+        return {};
+    return QString::fromLatin1(kExtensions[std::size_t(formatIndex)]);
+}
+
+std::int32_t fncColorDepthBits(std::int32_t iconDepth) {
+    switch (iconDepth) {
+        case 1: return 8;
+        case 2: return 4;
+        case 3: return 2;
+        case 4: return 1;
+        default: return 24;
+    }
+}
+
+bool fncSaveToManyFormats(BatchImageBox& box, const QString& target) {
+    try {
+        return saveByExtension(box, target, modFileSystem::fncGetExtension(target).toLower());
+    } catch (const vb::Err& e) {
+        if (e.number() != kImageBoxFailure) {
+            modGlobalErrorHandling::subHandleCurrentException(0, QStringLiteral("fncSaveToManyFormats"));
+            return false;
+        }
+        vb::MsgBox(kPermissionMessage, vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
+        return false;
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(0, QStringLiteral("fncSaveToManyFormats"));
+        return false;
+    }
+}
+
+}  // namespace pixmoor::modSaveToAllFormat

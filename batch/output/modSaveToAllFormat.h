@@ -1,0 +1,33 @@
+#pragma once
+
+#include "batch/BatchImageBox.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The batch writer: the twenty output formats of the batch and how each is written from the
+// work image box (the box's own writers, FreeImage, DevIL or the graphic engine), with the
+// per-format options of the batch output settings (gSaveSingle.tSetting).
+namespace pixmoor::modSaveToAllFormat {
+
+// Number of output formats; indexes run from 0 to kFormatCount - 1.
+inline constexpr std::int32_t kFormatCount = 20;
+
+// The extension of an output format index, lower case without the dot; "" outside 0..19.
+QString fncFormatExtension(std::int32_t formatIndex);
+
+// Bits per pixel of an icon colour-depth code: 1 -> 8, 2 -> 4, 3 -> 2, 4 -> 1, any other 24.
+std::int32_t fncColorDepthBits(std::int32_t iconDepth);
+
+// Writes the box's current image to `target` in the format of its lower-cased extension,
+// setting the box's format properties from gSaveSingle.tSetting first (they stay set). An
+// existing target is replaced only by a complete new file. True when the file was written;
+// False when the extension has no writer, a library wrote nothing, or an error stopped the
+// write (a box failure shows the permission message, other errors the error report).
+bool fncSaveToManyFormats(BatchImageBox& box, const QString& target);
+
+// The message of a write refused by the image box.
+extern const QString kPermissionMessage;
+
+}  // namespace pixmoor::modSaveToAllFormat
