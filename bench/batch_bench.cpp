@@ -1,0 +1,188 @@
+// The batch output of image documents, run as the main window runs it.
+//
+//   batch_bench BASKET.ibf [TASKS.tb2]
+//       Loads every setting from the settings hive ($XDG_CONFIG_HOME), fills the image basket
+//       from the ".ibf" file and the task basket from the ".tb2" file, and runs the batch
+//       driver over it with the SaveSingle settings, offscreen, on a work box of the image
+//       box's own engine. Prints the wall time of every item, the total and the peak memory.
+//   batch_bench [benchmark options]
+//       Google Benchmark cases of the writer and the driver on generated photos.
+#include "batch/BatchServices.h"
+#include "batch/baskets/clsFile.h"
+#include "batch/baskets/modSaveOpenImageList.h"
+#include "batch/modCommonPixmoor.h"
+#include "batch/output/modSaveToAllFormat.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/helpers/modFileSystem.h"
+#include "core/settings/SettingsRecords.h"
+#include "core/settings/modFSO.h"
+#include "core/settings/modINI.h"
+#include "platform/graphicengine/GraphicEngine.h"
+#include "platform/vb/MsgBox.h"
+#include "tests/batch/support/EngineBatchBox.h"
+#include "tests/batch/support/OutputServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace pixmoor;
+
+namespace {
+
+// The work box, timing each item: the driver clears the box as each item starts and once
+// at the end of the run.
+class TimedBox : public test::EngineBatchBox {
+public:
+    void Clear() override {
+        marks.push_back(clock.nsecsElapsed());
+        EngineBatchBox::Clear();
+    }
+    QElapsedTimer clock;
+    std::vector<qint64> marks;
+};
+
+void bindProgramServices() {
+    batchServices().gGraphicEngine = []() -> graphicengine::GraphicEngine& {
+        static graphicengine::GraphicEngine engine;
+        return engine;
+    };
+    vb::setMsgBoxHandler([](const vb::MsgBoxRequest& request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
+        return int(vb::vbOK);
+    });
+    modGlobalErrorHandling::setReportPresenter([] {
+        std::fprintf(stderr, "error in %s: %s\n", qPrintable(modGlobalErrorHandling::gstrErrorRoutine),
+                     qPrintable(modGlobalErrorHandling::gstrErrorText));
+    });
+}
+
+// The rows of an ".ibf" file: one per path, named after the file.
+bool fillBasket(const QString& fileName, ui::ListView& pages) {
+    clsFile file;
+    if (!file.OpenForRead(fileName))
+        return false;
+    while (!file.fEof()) {
+        const QString path = modSaveOpenImageList::fncReadLineRecord(file);
+        pages.listItems().Add(0, {}, QFileInfo(path).completeBaseName())->setTag(path);
+    }
+    file.closefile();
+    return true;
+}
+
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+int runBasket(const QString& basket, const QString& taskBasket) {
+    modFSO::subSetupFS();
+    modINI::subLoadAllSettings();
+    bindProgramServices();
+    ui::ListView pages;
+    ui::ListView tasks;
+    ui::ListView display1;
+    ui::ListView display2;
+    if (!fillBasket(basket, pages)) {
+        std::fprintf(stderr, "cannot read the image basket %s\n", qPrintable(basket));
+        return 2;
+    }
+    if (!taskBasket.isEmpty() &&
+        !modSaveOpenImageList::fncOpenTaskBasket(taskBasket, display1, display2, tasks, -1)) {
+        std::fprintf(stderr, "cannot read the task basket %s\n", qPrintable(taskBasket));
+        return 2;
+    }
+    TimedBox box;
+    ui::ProgressBar progress;
+    ui::PictureBox picture;
+    box.clock.start();
+    const bool ok = modCommonPixmoor::fncSaveSinglePage(pages, tasks, box, progress, picture);
+    const qint64 total = box.clock.nsecsElapsed();
+    const int rows = pages.listItems().Count();
+    for (std::size_t i = 0; i + 1 < box.marks.size() && int(i) < rows; ++i)
+        std::printf("item %zu\t%.1f ms\t%s\n", i + 1, double(box.marks[i + 1] - box.marks[i]) / 1e6,
+                    qPrintable(pages.listItems().Item(int(i) + 1)->Tag()));
+    std::printf("total\t%.1f ms\t%d items\tpeak %ld MB\t%s\n", double(total) / 1e6, rows,
+                peakMegabytes(), ok ? "completed" : "ended early");
+    return ok ? 0 : 1;
+}
+
+// Generated photos for the benchmark cases, written once.
+struct Photos {
+    QTemporaryDir dir;
+    QStringList paths;
+    Photos() {
+        for (int i = 0; i < 4; ++i) {
+            const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
+            test::makePhoto(3000, 2000, i).save(path, "JPG", 90);
+            paths << path;
+        }
+    }
+};
+
+const Photos& photos() {
+    static const Photos instance;
+    return instance;
+}
+
+void BM_WriteFormat(benchmark::State& state) {
+    const std::int16_t format = std::int16_t(state.range(0));
+    test::ScopedOutputServices services;
+    gSaveSingle.tSetting.JPG.iJPGQuality = 85;
+    QTemporaryDir out;
+    test::EngineBatchBox box;
+    const QString target = out.filePath("out." + modSaveToAllFormat::fncFormatExtension(format));
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setImage(test::makePhoto(3000, 2000));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(modSaveToAllFormat::fncSaveToManyFormats(box, target));
+    }
+    state.SetLabel(modSaveToAllFormat::fncFormatExtension(format).toStdString());
+}
+BENCHMARK(BM_WriteFormat)->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The driver over four 6-megapixel JPEGs written as PNG, no tasks.
+void BM_DriverJpegToPng(benchmark::State& state) {
+    test::ScopedOutputServices services;
+    QTemporaryDir out;
+    gSaveSingle = {};
+    gSaveSingle.iFileFormat = 6;
+    gSaveSingle.OptionDestinationFolder = 1;
+    gSaveSingle.DestinationFolderPath = out.path();
+    gSaveSingle.Overwrite = 1;
+    ui::ListView pages;
+    for (const QString& path : photos().paths)
+        pages.listItems().Add(0, {}, QFileInfo(path).completeBaseName())->setTag(path);
+    ui::ListView tasks;
+    ui::ProgressBar progress;
+    ui::PictureBox picture;
+    test::EngineBatchBox box;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(modCommonPixmoor::fncSaveSinglePage(pages, tasks, box, progress, picture));
+    state.SetItemsProcessed(state.iterations() * pages.listItems().Count());
+}
+BENCHMARK(BM_DriverJpegToPng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc >= 2 && !QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--")))
+        return runBasket(QString::fromLocal8Bit(argv[1]), argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

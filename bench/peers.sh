@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Batch workloads of this program against ImageMagick, GraphicsMagick and libvips on the same
+# photos, everything single-threaded; prints the times and the ratios.
+#
+#   bench/peers.sh            (as root, or with the packages below already installed)
+#
+# Environment: WORK (scratch folder, default /tmp/pixmoor-peers), PHOTOS (number, default 40),
+# BATCH_BENCH (the batch_bench program; default: built here in build-bench, Release).
+#
+# W1 JPEG -> PNG; W2 fit into 1024 x 1024 (Lanczos3) and JPEG 85; W3 W2 plus sharpen;
+# W4 rotate 90 + grey + brightness, JPEG 85 at full size; W5 160 x 160 thumbnails.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+WORK="${WORK:-/tmp/pixmoor-peers}"
+PHOTOS="${PHOTOS:-40}"
+
+# Peers and photos from Debian.
+need=()
+for pkg in imagemagick graphicsmagick libvips-tools mate-backgrounds; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if ((${#need[@]})); then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+# Debian's own ImageMagick 6 program, whatever else is first on the PATH.
+IM="$(command -v convert-im6.q16 || echo /usr/bin/convert)"
+GM="$(command -v gm)"
+export OMP_NUM_THREADS=1 MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1
+
+if [[ -z "${BATCH_BENCH:-}" ]]; then
+  cmake -S "$ROOT" -B "$ROOT/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$ROOT/build-bench" -j"${JOBS:-4}" --target batch_bench >/dev/null
+  BATCH_BENCH="$ROOT/build-bench/bench/batch_bench"
+fi
+
+# The photo set: PHOTOS JPEGs of 6, 12, 18 and 24 megapixels (3:2), from the wallpapers.
+mkdir -p "$WORK/photos"
+mapfile -t sources < <(find /usr/share/backgrounds -type f \( -name '*.jpg' -o -name '*.png' \) | sort)
+sizes=("3000 2000" "4243 2828" "5196 3464" "6000 4000")
+for ((i = 0; i < PHOTOS; i++)); do
+  out="$WORK/photos/photo$(printf %02d "$i").jpg"
+  [[ -f "$out" ]] && continue
+  read -r w h <<<"${sizes[i % 4]}"
+  vips thumbnail "${sources[i % ${#sources[@]}]}" "$out[Q=90,strip]" "$w" --height "$h" --size both --crop centre
+done
+mapfile -t photos < <(find "$WORK/photos" -name 'photo*.jpg' | sort | head -n "$PHOTOS")
+
+# CPU seconds (user + system, children included) of a command: the measure of the ratios,
+# steady on a busy machine; its wall time goes to the log.
+cpu_seconds() {
+  local TIMEFORMAT='%R %U %S' t
+  t=$({ time "$@" >/dev/null 2>&1; } 2>&1) || { echo n/a; return; }
+  echo "${*:1:3} wall/user/sys: $t" >>"$WORK/times.log"
+  awk -v u="${t#* }" 'BEGIN { split(u, a, " "); printf "%.2f", a[1] + a[2] }'
+}
+
+# Runs a peer command over every photo: $1 name, $2 output extension, then the command with
+# IN, OUT and TMP standing for the files.
+peer_loop() {
+  local dir="$WORK/out-$1" ext=$2
+  shift 2
+  rm -rf "$dir" && mkdir -p "$dir"
+  for p in "${photos[@]}"; do
+    local b args
+    b=$(basename "$p" .jpg)
+    args=("${@//IN/$p}")
+    args=("${args[@]//OUT/$dir/$b.$ext}")
+    args=("${args[@]//TMP/$dir/$b}")
+    "${args[@]}" || return 1
+  done
+}
+peer() { cpu_seconds peer_loop "$@"; }
+
+vips_chain() {  # vips commands joined by ";" words
+  local cmd=()
+  for word in "$@"; do
+    if [[ $word == ";" ]]; then "${cmd[@]}"; cmd=(); else cmd+=("$word"); fi
+  done
+  "${cmd[@]}"
+}
+
+# This program: settings hive, image basket and task basket of a workload, then batch_bench.
+# $1 name, $2 output format index, then the task records.
+ours() {
+  local name=$1 format=$2 dir="$WORK/out-$1-ours" cfg="$WORK/config-$1" key
+  shift 2
+  rm -rf "$dir" "$cfg" && mkdir -p "$dir" "$cfg/Korrin Imaging"
+  key='HKEY_CURRENT_USER\Software\Korrin Imaging\Pixmoor'
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[%s\\ExportMetadata]\r\n"sFolder"="%s"\r\n\r\n' "$key" "$WORK"
+    printf '[%s\\SaveSingle]\r\n' "$key"
+    printf '"iFileFormat"="%s"\r\n"OptionNaming"="0"\r\n"OptionDestinationFolder"="1"\r\n' "$format"
+    printf '"DestinationFolderPath"="%s/"\r\n"Overwrite"="1"\r\n"ImportIPTC"="0"\r\n"ImportEXIF"="0"\r\n' "$dir"
+    printf '"ProcessEditingList"="%s"\r\n\r\n' "$([[ $# -gt 0 ]] && echo 1 || echo 0)"
+    printf '[%s\\SaveSingle.tSetting]\r\n"JPG.iJPGQuality"="85"\r\n"JPG.bEncoding"="0"\r\n' "$key"
+    printf '"JPG.iColorDepth"="%s"\r\n"PNG.iColorDepth"="0"\r\n' "$([[ $format == 3 ]] && echo 2 || echo 0)"
+  } >"$cfg/Korrin Imaging/registry.reg"
+  printf '"%s"\r\n' "${photos[@]}" >"$WORK/$name.ibf"
+  local tasks=()
+  if (($#)); then
+    : >"$WORK/$name.tb2"
+    for record in "$@"; do printf '%s\r\n' "$record" >>"$WORK/$name.tb2"; done
+    tasks=("$WORK/$name.tb2")
+  fi
+  run_ours() {
+    XDG_CONFIG_HOME="$cfg" "$BATCH_BENCH" "$WORK/$name.ibf" "${tasks[@]}" >"$WORK/$name-ours.log" 2>&1 &&
+      (($(find "$dir" -type f | wc -l) == ${#photos[@]}))
+  }
+  cpu_seconds run_ours
+}
+
+blank15=$(printf ',""%.0s' {1..15})
+resize() { echo "\"2\",\"resize\",\"True\",\"$1\",\"$2\"$blank15"; }
+blank16=$(printf ',""%.0s' {1..16})
+sharpen='"12","sharpen","30"'$blank16
+rotate='"5","rotate","True","90","16777215"'$(printf ',""%.0s' {1..14})
+brightness='"8","brightness","60","True","True","True"'$(printf ',""%.0s' {1..13})
+
+declare -A T
+T[W1,ours]=$(ours W1 6)
+T[W1,im]=$(peer W1-im png "$IM" IN OUT)
+T[W1,gm]=$(peer W1-gm png "$GM" convert IN OUT)
+T[W1,vips]=$(peer W1-vips png vips copy IN OUT)
+
+T[W2,ours]=$(ours W2 2 "$(resize 1024 1024)")
+T[W2,im]=$(peer W2-im jpg "$IM" IN -filter Lanczos -resize 1024x1024 -quality 85 OUT)
+T[W2,gm]=$(peer W2-gm jpg "$GM" convert IN -filter Lanczos -resize 1024x1024 -quality 85 OUT)
+T[W2,vips]=$(peer W2-vips jpg vips thumbnail IN "OUT[Q=85]" 1024 --height 1024)
+
+T[W3,ours]=$(ours W3 2 "$(resize 1024 1024)" "$sharpen")
+T[W3,im]=$(peer W3-im jpg "$IM" IN -filter Lanczos -resize 1024x1024 -sharpen 0x1 -quality 85 OUT)
+T[W3,gm]=$(peer W3-gm jpg "$GM" convert IN -filter Lanczos -resize 1024x1024 -sharpen 0x1 -quality 85 OUT)
+T[W3,vips]=$(peer W3-vips jpg vips_chain vips thumbnail IN TMP.v 1024 --height 1024 ";" vips sharpen TMP.v "OUT[Q=85]")
+
+T[W4,ours]=$(ours W4 3 "$rotate" "$brightness")
+T[W4,im]=$(peer W4-im jpg "$IM" IN -rotate -90 -colorspace Gray -modulate 120 -quality 85 OUT)
+T[W4,gm]=$(peer W4-gm jpg "$GM" convert IN -rotate -90 -colorspace Gray -modulate 120 -quality 85 OUT)
+T[W4,vips]=$(peer W4-vips jpg vips_chain vips rot IN TMP.v d270 ";" vips colourspace TMP.v TMP2.v b-w ";" vips linear TMP2.v "OUT[Q=85]" 1 20)
+
+T[W5,ours]=$(ours W5 2 "$(resize 160 160)")
+T[W5,im]=$(peer W5-im jpg "$IM" -define jpeg:size=320x320 IN -thumbnail 160x160 -quality 85 OUT)
+T[W5,gm]=$(peer W5-gm jpg "$GM" convert -size 320x320 IN -thumbnail 160x160 -quality 85 OUT)
+T[W5,vips]=$(peer W5-vips jpg vipsthumbnail IN -s 160x160 -o "OUT[Q=85]")
+
+ratio() { [[ $1 == n/a || $2 == n/a ]] && echo n/a || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '%d photos of 6-24 MP, single-threaded; CPU seconds, and peer time / ours (above 1: we are faster)\n' "${#photos[@]}"
+printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' load ours IM GM vips IM/ours GM/ours vips/ours
+for w in W1 W2 W3 W4 W5; do
+  printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' "$w" "${T[$w,ours]}" "${T[$w,im]}" "${T[$w,gm]}" "${T[$w,vips]}" \
+    "$(ratio "${T[$w,im]}" "${T[$w,ours]}")" "$(ratio "${T[$w,gm]}" "${T[$w,ours]}")" \
+    "$(ratio "${T[$w,vips]}" "${T[$w,ours]}")"
+done
