@@ -105,6 +105,31 @@ public:
     std::int32_t TextHeight(const QString& text) override;
     void DrawText(std::int32_t x, std::int32_t y, const QString& text) override;
 
+    // Output and naming members: refused like the file members.
+    QString Tag() const override { return tag; }
+    void setTag(const QString& value) override { tag = value; }
+    std::int32_t ColorFormat() const override { return image_ ? image_->ColorFormat() : 7; }
+    void setProgressiveJPEG(bool) override { refuse("ProgressiveJPEG"); }
+    bool UseLZW() const override { return true; }
+    void setUseLZW(bool) override { refuse("UseLZW"); }
+    void setTransparent(bool) override { refuse("Transparent"); }
+    std::int32_t NewFileSize(std::int32_t) override { refuse("NewFileSize"); }
+    std::int32_t ExifCount() const override { return 0; }
+    QString ExifName(std::int32_t) const override { return {}; }
+    QString ExifValueByIndex(std::int32_t) const override { return {}; }
+    QString ExifValueByName(const QString&) const override { return {}; }
+    double ExifStringToDate(const QString&) const override { return 0; }
+    QString ExifDateToString(double) const override { return {}; }
+    bool HasFileInfo() const override { return false; }
+    QString FFO_Headline() const override { return {}; }
+    QString FFO_Caption() const override { return {}; }
+    QString FFO_Author() const override { return {}; }
+    QString FFO_ReferenceNumber() const override { return {}; }
+    double FFO_DateCreated() const override { return 0; }
+    double FFO_DateReleased() const override { return 0; }
+    double FFO_ReferenceDate() const override { return 0; }
+    void FFO_Load(const QString&) override { refuse("FFO_Load"); }
+
     // The settings as the tests read them (defaults of a new image box).
     bool mergeTransparent = false;
     std::int32_t mergeColour = 0xFFFFFF;
@@ -123,6 +148,7 @@ public:
     imagebox::TzmFont font;
     std::int32_t penColour = 0;
     std::int32_t brushColour = 0xFFFFFF;
+    QString tag;
     QStringList calls;
 
 private:
