@@ -132,6 +132,22 @@ public:
     // by the first byte. A GIF while UseLZW is False leaves the image empty. On failure the
     // image is unchanged.
     void LoadImageFile(const QString& fileName, int page);
+    // Replaces the File Info record, the Exif list and the resolution by those of a JPEG or
+    // TIFF file (TIFF: the 1-based page); pixels, size and colour format stay. The Exif list
+    // is read with this image's ExifConvertUTF8, which it keeps. A missing file changes
+    // nothing; another format throws EInvalidFormat, a reader failure EInvalidGraphic.
+    void ReadMetaData(const QString& fileName, int page);
+    // Puts the image as a page into an existing multi-page file, saved as `dest` (empty:
+    // `source`), replacing it only once complete. TIFF: written as the TIFF file writer does
+    // but without Exif and ICC profile (Group 4 first turns this image into cfMonoBW); a
+    // missing source gives a one-page file `dest`. PDF: a Group 4 page for cfMonoBW, else a
+    // JPEG page; a missing source does nothing. Positions as TiffCodec::InsertPage and
+    // TicPDF::InsertIntoFile take them.
+    void InsertTIF(const QString& source, const QString& dest, int page);
+    void InsertPDF(const QString& source, const QString& dest, int page, int jpegQuality) const;
+    // Rewrites the File Info and Exif segments of a JPEG file from this image's records
+    // without re-encoding its image data (OverwriteJPEGMetaData).
+    void OverwriteMetaData(const QString& fileName) const;
     // Writes the image in the format of the file name's extension. A TIFF with Group 4
     // compression first turns this image into cfMonoBW.
     void SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality);

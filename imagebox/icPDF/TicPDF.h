@@ -39,6 +39,17 @@ public:
     // new one is complete. Throws std::runtime_error when it cannot be written.
     void SaveToFile(const QString& fileName) const;
 
+    // Page inserter (TicPDFInsert.cpp): puts the first page of the list into an existing
+    // document as an incremental update behind its unchanged bytes. Positions: 1 before the
+    // first page, k = 2 .. count + 1 after page k - 1, 0 or beyond the count after the last.
+    // Throws EPDFError with the inserter's message and changes nothing when the document
+    // cannot be read safely.
+    void InsertIntoStream(QByteArray& stream, std::int32_t position) const;
+    // Reads the source file whole, inserts, and creates or replaces the destination (which may
+    // be the source: it is replaced only once the new file is complete). Nothing when the
+    // source file does not exist.
+    void InsertIntoFile(const QString& source, const QString& dest, std::int32_t position) const;
+
     // Lines of objects shared with the page inserter, each line ending in a carriage return.
     static QByteArray PageObjectLines(std::int32_t pageObject, std::int32_t parent,
                                       const TPDFImage& page, std::int32_t imageName,

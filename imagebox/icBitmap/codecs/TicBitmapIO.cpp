@@ -11,12 +11,16 @@
 #include "imagebox/icBitmap/codecs/PngCodec.h"
 #include "imagebox/icBitmap/codecs/PsdCodec.h"
 #include "imagebox/icBitmap/codecs/TiffCodec.h"
+#include "imagebox/icBitmap/codecs/TiffPageInsert.h"
 #include "imagebox/icBitmap/codecs/WbmpCodec.h"
+#include "imagebox/icBitmap/icSaveFile.h"
 #include "imagebox/icPDF/TicPDF.h"
+#include "imagebox/jpegextra/JPEGMetaData.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <optional>
 
 namespace pixmoor::imagebox {
 
@@ -179,6 +183,7 @@ struct Purpose {
     bool tiffExif = true;
     bool tiffResolution = true;
     bool psdResolution = true;
+    bool tiffICC = true;
 };
 
 // Builds a page's Exif and GPS directories at a file offset through the Exif list's TIFF
@@ -237,9 +242,47 @@ const TicBitmap& withDepth(const TicBitmap& image, TicBitmap& scratch, Depths de
     return scratch;
 }
 
-QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, const Purpose& purpose) {
-    if (image.Empty())
-        throw EInvalidGraphic(QStringLiteral("There is no image to write"));
+// The TIFF page of an image as the file writer makes it; Group 4 compression first turns the
+// image into cfMonoBW.
+TiffCodec::Page tiffPageOf(TicBitmap& image, TicBitmap& scratch, const WriteOptions& options,
+                           const Purpose& purpose) {
+    if (image.Compression() == cmGroup4)
+        image.SetColorFormat(cfMonoBW);
+    TiffCodec::Page page;
+    page.image = &withDepth(image, scratch, Depths::Processed, cf24bit);
+    page.compression = image.Compression();
+    if (purpose.tiffResolution) {
+        page.xDpi = options.xDpi;
+        page.yDpi = options.yDpi;
+    }
+    if (purpose.tiffICC)
+        page.iccProfile = options.iccProfile;
+    if (image.FileInfo().HasFileInfo()) {
+        page.photoshopResources = image.FileInfo().WriteResources();
+        page.iptcData = image.FileInfo().WriteIPTCData();
+    }
+    if (purpose.tiffExif) {
+        const TExif& exif = image.Exif();
+        page.description = exifText(exif, "ImageDescription");
+        page.make = exifText(exif, "Make");
+        page.model = exifText(exif, "Model");
+        page.orientation = exif.ValueByName(QStringLiteral("Orientation")).toInt();
+        page.exif = exifBuilderFor(exif);
+    }
+    return page;
+}
+
+// A one-page PDF of the image: a Group 4 page for cfMonoBW, else a JPEG page.
+TicPDF onePagePDF(const TicBitmap& image, int quality) {
+    TicPDF pdf;
+    if (image.ColorFormat() == cfMonoBW)
+        pdf.AddFaxImage(image, 1);
+    else
+        pdf.AddJPEGImage(image, 1, quality);
+    return pdf;
+}
+
+WriteOptions writeOptionsOf(const TicBitmap& image, bool useLZW, int quality) {
     WriteOptions options;
     options.jpegQuality = std::clamp(quality, 1, 100);
     options.progressive = image.ProgressiveJPEG();
@@ -251,6 +294,13 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
     options.yDpi = image.YDPI();
     if (image.KeepICCProfile())
         options.iccProfile = image.ICCProfile();
+    return options;
+}
+
+QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, const Purpose& purpose) {
+    if (image.Empty())
+        throw EInvalidGraphic(QStringLiteral("There is no image to write"));
+    WriteOptions options = writeOptionsOf(image, useLZW, quality);
     TicBitmap scratch;
     switch (format) {
         case Format::BMP: return BmpCodec::Write(image);
@@ -278,39 +328,8 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
             if (image.FileInfo().HasFileInfo())
                 options.photoshopResources = image.FileInfo().WriteResources();
             return PsdCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
-        case Format::TIFF: {
-            if (image.Compression() == cmGroup4)
-                image.SetColorFormat(cfMonoBW);
-            TiffCodec::Page page;
-            page.image = &withDepth(image, scratch, Depths::Processed, cf24bit);
-            page.compression = image.Compression();
-            if (purpose.tiffResolution) {
-                page.xDpi = options.xDpi;
-                page.yDpi = options.yDpi;
-            }
-            page.iccProfile = options.iccProfile;
-            if (image.FileInfo().HasFileInfo()) {
-                page.photoshopResources = image.FileInfo().WriteResources();
-                page.iptcData = image.FileInfo().WriteIPTCData();
-            }
-            if (purpose.tiffExif) {
-                const TExif& exif = image.Exif();
-                page.description = exifText(exif, "ImageDescription");
-                page.make = exifText(exif, "Make");
-                page.model = exifText(exif, "Model");
-                page.orientation = exif.ValueByName(QStringLiteral("Orientation")).toInt();
-                page.exif = exifBuilderFor(exif);
-            }
-            return TiffCodec::Write({page});
-        }
-        case Format::PDF: {
-            TicPDF pdf;
-            if (image.ColorFormat() == cfMonoBW)
-                pdf.AddFaxImage(image, 1);
-            else
-                pdf.AddJPEGImage(image, 1, options.jpegQuality);
-            return pdf.Document();
-        }
+        case Format::TIFF: return TiffCodec::Write({tiffPageOf(image, scratch, options, purpose)});
+        case Format::PDF: return onePagePDF(image, options.jpegQuality).Document();
         case Format::None: break;
     }
     throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
@@ -371,14 +390,84 @@ void TicBitmap::LoadImageFile(const QString& fileName, int page) {
     DetectColorFormat();
 }
 
+void TicBitmap::ReadMetaData(const QString& fileName, int page) {
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isDir())
+        return;
+    const QString unreadable = QStringLiteral("Error reading file. It may be corrupt or not in the correct format.");
+    std::optional<FileData> data;
+    try {
+        data.emplace(fileName);
+    } catch (const EImageBoxError&) {
+        throw EInvalidGraphic(unreadable);
+    }
+    const ByteSpan span = data->span();
+    const Format format = span.size == 0 ? Format::None : formatOfSignature(span.data[0]);
+    if (format != Format::JPEG && format != Format::TIFF)
+        throw EInvalidFormat(QStringLiteral("File is not in JPEG or TIFF format"));
+    TicBitmap temp;
+    temp.Exif().SetExifConvertUTF8(Exif().ExifConvertUTF8());
+    ReadResult r;
+    try {
+        if (format == Format::JPEG) {
+            JpegCodec::ReadOptions options;
+            options.estimateQuality = false;
+            options.metadataOnly = true;
+            JpegCodec::Read(span, temp, r, options);
+        } else {
+            TiffCodec::ReadOptions options;
+            options.page = std::max(page, 1);
+            options.metadataOnly = true;
+            TiffCodec::Read(span, temp, r, options);
+        }
+    } catch (const EImageBoxError&) {
+        throw EInvalidGraphic(unreadable);
+    }
+    takeMetadata(temp, format, r, span, Source::File);
+    applyResolution(*this, r);
+    fileInfo_.Assign(temp.FileInfo());
+    exif_.Assign(temp.Exif());
+}
+
 void TicBitmap::SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality) {
     const Format format = formatOfExtension(fileName);
     if (format == Format::None)
         throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
-    const QByteArray bytes = encode(*this, format, useLZW, jpegQuality, Purpose{});
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    SaveFileParts(fileName, {encode(*this, format, useLZW, jpegQuality, Purpose{})});
+}
+
+void TicBitmap::InsertTIF(const QString& source, const QString& dest, int page) {
+    if (Empty())
+        throw EInvalidGraphic(QStringLiteral("There is no image to write"));
+    const QString from = source.trimmed();
+    const QString to = dest.trimmed().isEmpty() ? from : dest.trimmed();
+    Purpose purpose;
+    purpose.tiffExif = false;
+    purpose.tiffICC = false;
+    TicBitmap scratch;
+    const TiffCodec::Page tiffPage = tiffPageOf(*this, scratch, writeOptionsOf(*this, false, 100), purpose);
+    const QFileInfo info(from);
+    if (!info.exists() || info.isDir()) {
+        SaveFileParts(to, {TiffCodec::Write({tiffPage})});
+        return;
+    }
+    QFile file(from);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(from, file.errorString()));
+    QByteArray data = file.readAll();
+    TiffCodec::InsertPage(data, tiffPage, page);
+    SaveFileParts(to, {data});
+}
+
+void TicBitmap::InsertPDF(const QString& source, const QString& dest, int page, int jpegQuality) const {
+    if (Empty())
+        throw EInvalidGraphic(QStringLiteral("There is no image to write"));
+    const QString from = source.trimmed();
+    onePagePDF(*this, std::clamp(jpegQuality, 1, 100)).InsertIntoFile(from, dest.trimmed().isEmpty() ? from : dest.trimmed(), page);
+}
+
+void TicBitmap::OverwriteMetaData(const QString& fileName) const {
+    OverwriteJPEGMetaData(fileName, fileInfo_, exif_);
 }
 
 void TicBitmap::ReadBinary(const QByteArray& data, int page) {

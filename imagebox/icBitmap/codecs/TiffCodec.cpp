@@ -263,8 +263,11 @@ void readMetadata(TIFF* tif, ReadResult& result, const ReadOptions& options) {
     void* data = nullptr;
     if (TIFFGetField(tif, TIFFTAG_PHOTOSHOP, &size, &data) && data)
         result.photoshopResources = QByteArray(static_cast<const char*>(data), qsizetype(size));
-    else if (TIFFGetField(tif, TIFFTAG_RICHTIFFIPTC, &size, &data) && data)  // 32-bit units
-        result.iptcData = QByteArray(static_cast<const char*>(data), qsizetype(size) * 4);
+    else if (TIFFGetField(tif, TIFFTAG_RICHTIFFIPTC, &size, &data) && data)
+        // The count is in the units libtiff stores the tag in: bytes or 32-bit numbers,
+        // depending on its version.
+        result.iptcData = QByteArray(static_cast<const char*>(data),
+                                     qsizetype(size) * TIFFFieldSetGetSize(TIFFFieldWithTag(tif, TIFFTAG_RICHTIFFIPTC)));
     if (options.keepICCProfile && TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &data) && data)
         result.iccProfile = QByteArray(static_cast<const char*>(data), qsizetype(size));
     result.tiffDirectoryOffset = TIFFCurrentDirOffset(tif);

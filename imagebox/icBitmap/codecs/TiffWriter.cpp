@@ -29,8 +29,9 @@ constexpr std::size_t kStripTarget = 64 * 1024;
 struct Order {
     bool big = false;
     void u16(QByteArray& out, std::uint32_t v) const {
-        const char b[2] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
-        out += big ? QByteArray{b[1], b[0]} : QByteArray(b, 2);
+        const char low = char(v & 0xFF), high = char((v >> 8) & 0xFF);
+        out += big ? high : low;
+        out += big ? low : high;
     }
     void u32(QByteArray& out, std::uint32_t v) const {
         if (big) {

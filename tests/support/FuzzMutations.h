@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+
+namespace pixmoor::test {
+
+// Hands `check` every truncation of `seed` and then `mutations` damaged copies of it (bytes
+// overwritten, set to boundary values, removed or inserted), from a fixed random seed so a
+// failure repeats.
+inline void ForEachDamagedCopy(const QByteArray& seed, int mutations,
+                               const std::function<void(const QByteArray&)>& check) {
+    for (qsizetype n = 0; n <= seed.size(); ++n)
+        check(seed.left(n));
+    std::mt19937 random(20240611);
+    const char boundary[] = {'\0', '\x01', '\x7F', '\x80', '\xFF', '\r', '\n', ' ', '0', '9'};
+    for (int i = 0; i < mutations; ++i) {
+        QByteArray data = seed;
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !data.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(random() % std::uint32_t(data.size()));
+            switch (random() % 4) {
+                case 0: data[at] = char(random()); break;
+                case 1: data[at] = boundary[random() % sizeof boundary]; break;
+                case 2: data.remove(at, 1 + qsizetype(random() % 8)); break;
+                default: data.insert(at, QByteArray(1 + int(random() % 8), char(random()))); break;
+            }
+        }
+        check(data);
+    }
+}
+
+}  // namespace pixmoor::test
