@@ -486,6 +486,88 @@ public:
     void MouseSelectRectangle() { MouseSelect(1); }
     void MouseSelectEllipse() { MouseSelect(2); }
     void ZoomToSelection();
+    // Multi-page TIFF and PDF pages (TzmImagePages.cpp) -------------------------------------
+    // File names are trimmed and get ".tif" (".pdf") unless they end in ".tif" or ".tiff"
+    // (".pdf"), in any case; an empty destination means the source. Files are replaced only
+    // once the new one is complete.
+    // The image (or the selected region) as page `page` of the TIFF page list: 1 first,
+    // 2..count that page, 0, a negative value or one beyond the count last. No image: nothing.
+    void AddToTIF(std::int32_t page);
+    // The page list as one multi-page TIFF file; nothing while it is empty. The list stays.
+    void WriteTIF(const QString& fileName);
+    void ClearTIF() { FTifPages.Clear(); }
+    // The image as page `page` of an existing TIFF file (a missing source gives a one-page
+    // file), with its File Info and resolution; Group 4 stores it black and white.
+    void InsertTIF(const QString& source, const QString& dest, std::int32_t page);
+    // Pages first .. first + count - 1 taken out of a TIFF file, the others read and written
+    // again. Nothing when the source is missing, the range starts outside the file, or it
+    // covers every page.
+    void DeleteTIF(const QString& source, const QString& dest, std::int32_t first, std::int32_t count);
+    // The image as a new page of an existing PDF file, added by an incremental update (a
+    // Group 4 page for cfMonoBW, else a JPEG page of JPEGQuality); a missing source is
+    // written as a one-page PDF by SaveToFile.
+    void InsertPDF(const QString& source, const QString& dest, std::int32_t page);
+
+    // Metadata of the image (TzmImageMetaData.cpp) -----------------------------------------
+    // File Info: a put stores the value (also an empty one) and sets HasFileInfo. Urgency
+    // keeps the low 8 bits; dates are DATE values, 0 for none.
+    bool HasFileInfo() const;
+    QString FFO_Text(TFileInfo::TextField field) const;
+    void SetFFO_Text(TFileInfo::TextField field, const QString& value);
+    QString FFO_ImageURL() const;
+    void SetFFO_ImageURL(const QString& value);
+    std::int32_t FFO_Urgency() const;
+    void SetFFO_Urgency(std::int32_t value);
+    double FFO_Date(TFileInfo::DateField field) const;
+    void SetFFO_Date(TFileInfo::DateField field, double value);
+    bool FFO_CopyrightFlag() const;
+    void SetFFO_CopyrightFlag(bool value);
+    // Keywords and supplemental categories, 0-based: a negative index fails with the list's
+    // index error; at or beyond the count a get gives the empty text and a put or delete does
+    // nothing. Add and insert set HasFileInfo; delete and clear leave it.
+    QString FFO_ListItem(TFileInfo::ListField list, std::int32_t index) const;
+    void SetFFO_ListItem(TFileInfo::ListField list, std::int32_t index, const QString& value);
+    std::int32_t FFO_ListCount(TFileInfo::ListField list) const;
+    // Gives the index of the new item (0 with no image).
+    std::int32_t FFO_ListAdd(TFileInfo::ListField list, const QString& value);
+    void FFO_ListDelete(TFileInfo::ListField list, std::int32_t index);
+    void FFO_ListClear(TFileInfo::ListField list);
+    // Index = count appends; below 0 or above the count fails with the list's index error.
+    void FFO_ListInsert(TFileInfo::ListField list, std::int32_t index, const QString& value);
+    void FFO_Clear();
+    // The record as a side file, and back ("Info file not found.", "Invalid File Info.").
+    void FFO_Save(const QString& fileName) const;
+    void FFO_Load(const QString& fileName);
+
+    // Exif attribute list, 0-based; outside the list names and values are the empty text.
+    std::int32_t ExifCount() const;
+    QString ExifName(std::int32_t index) const;
+    QString ExifValueByIndex(std::int32_t index) const;
+    QString ExifValueByName(const QString& name) const;
+    void ExifClear();
+    bool ExifDelete(const QString& name);
+    bool ExifSetAttribute(const QString& name, const QString& value);
+    // True with no image and for a new list.
+    bool ExifConvertUTF8() const;
+    void SetExifConvertUTF8(bool value);
+    // Conversions and table look-ups, which need no image.
+    static double RationalToReal(const QString& value);
+    static QString ExifDateToString(double value);
+    static double ExifStringToDate(const QString& value);
+    // The empty text for a tag outside 0..65535 or not in the table.
+    static QString ExifAttributeName(std::int32_t tag);
+    static std::int32_t ExifDataCount(const QString& name);
+    static std::int32_t ExifDataType(const QString& name);
+
+    bool HasICCProfile() const;
+    void ClearICCProfile();
+
+    // File Info, Exif and resolution of a JPEG or TIFF file (page ReadImageNumber) taken into
+    // the image without touching its pixels; a missing file changes nothing.
+    void ReadMetaData(const QString& fileName);
+    // The File Info and Exif segments of a JPEG file rewritten from the image's records
+    // without re-encoding its image data.
+    void OverwriteMetaData(const QString& fileName) const;
 
 private:
     // Editing and selection helpers.
