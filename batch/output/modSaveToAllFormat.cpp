@@ -57,8 +57,20 @@ constexpr std::int32_t kLosslessRate = 40;
 // Box TIFF compressions (none, PackBits, Group 4) above which FreeImage writes the file.
 constexpr std::int16_t kLastBoxTiffCompression = 2;
 
-const tFormatSetting& options() {
-    return gSaveSingle.tSetting;
+// The options of the preview save, in the batch record's shape: its BMP, TGA and SGI output is
+// true colour and its GIF output 256 colours, whatever the record holds.
+tFormatSetting previewOptions() {
+    const tPreviewFormatSetting& preview = gSavePreview.iFormat;
+    tFormatSetting o;
+    o.JPG = preview.JPG;
+    o.JPG2000 = preview.JPG2000;
+    o.GIFF = preview.GIFF;
+    o.GIFF.iColorDepth = k256Colors;
+    o.PNG = preview.PNG;
+    o.PNM = preview.PNM;
+    o.Tiff = preview.Tiff;
+    o.Ico = preview.Ico;
+    return o;
 }
 
 void setSoftware(BatchImageBox& box) {
@@ -102,10 +114,10 @@ bool freeImageSave(BatchImageBox& box, const QString& target, std::int32_t forma
     return writeBeside(target, [&](const QString& named) { return save(picture, named, format, flags); });
 }
 
-bool pnmSave(BatchImageBox& box, const QString& target, std::int32_t colorFormat,
-             std::int32_t asciiFormat, std::int32_t rawFormat) {
+bool pnmSave(BatchImageBox& box, const QString& target, const tPNMSetting& pnm,
+             std::int32_t colorFormat, std::int32_t asciiFormat, std::int32_t rawFormat) {
     box.setColorFormat(colorFormat);
-    const bool ascii = options().PNM.bType != 0;
+    const bool ascii = pnm.bType != 0;
     return freeImageSave(box, target, ascii ? asciiFormat : rawFormat,
                          ascii ? kPnmSaveAscii : kPnmSaveRaw);
 }
@@ -114,8 +126,7 @@ graphicengine::GraphicEngine& engine() {
     return boundService(batchServices().gGraphicEngine, "modGraphicEngine.gGraphicEngine")();
 }
 
-bool saveGif(BatchImageBox& box, const QString& target) {
-    const tGIFSetting& gif = options().GIFF;
+bool saveGif(BatchImageBox& box, const QString& target, const tGIFSetting& gif) {
     box.setColorFormat(gif.iColorDepth);
     // The box reads no GIF while LZW is off: the switch is set for this write only, so later
     // GIF sources still load.
@@ -134,16 +145,14 @@ bool saveGif(BatchImageBox& box, const QString& target) {
     return true;
 }
 
-bool saveJpeg2000(BatchImageBox& box, const QString& target) {
+bool saveJpeg2000(BatchImageBox& box, const QString& target, const tJPG2000Setting& jp2) {
     box.setColorFormat(kTrueColor);
-    const tJPG2000Setting& jp2 = options().JPG2000;
     const std::int32_t rate = jp2.bCompression == 0 ? kLosslessRate : jp2.iJPG2000Quality;
     return boundService(batchServices().SaveJPEG2000FromBitmap, "modBitmapPro.SaveJPEG2000FromBitmap")(
         engine(), box, target, rate);
 }
 
-bool saveJpeg(BatchImageBox& box, const QString& target) {
-    const tJPGSetting& jpg = options().JPG;
+bool saveJpeg(BatchImageBox& box, const QString& target, const tJPGSetting& jpg) {
     box.setJPEGQuality(jpg.iJPGQuality);
     box.setColorFormat(jpg.iColorDepth);
     box.setProgressiveJPEG(jpg.bEncoding != 0);
@@ -152,8 +161,7 @@ bool saveJpeg(BatchImageBox& box, const QString& target) {
     return true;
 }
 
-bool savePng(BatchImageBox& box, const QString& target) {
-    const tPNGSetting& png = options().PNG;
+bool savePng(BatchImageBox& box, const QString& target, const tPNGSetting& png) {
     box.setColorFormat(png.iColorDepth);
     if (box.ColorFormat() == k256Colors) {
         box.setTransparent(png.bTransparent != 0);
@@ -168,8 +176,7 @@ bool savePng(BatchImageBox& box, const QString& target) {
     return true;
 }
 
-bool saveTiff(BatchImageBox& box, const QString& target) {
-    const tTiffSetting& tiff = options().Tiff;
+bool saveTiff(BatchImageBox& box, const QString& target, const tTiffSetting& tiff) {
     box.setColorFormat(tiff.iColorDepth);
     const std::int16_t compression = tiff.iCompression;
     if (compression <= kLastBoxTiffCompression) {
@@ -193,8 +200,14 @@ bool saveByBox(BatchImageBox& box, const QString& target, std::int32_t colorForm
     return true;
 }
 
-bool saveSgi(BatchImageBox& box, const QString& target) {
-    box.setColorFormat(options().SGI.iColorDepth);
+// The box's own writer on the image as it is.
+bool saveAsIs(BatchImageBox& box, const QString& target) {
+    boxSave(box, target);
+    return true;
+}
+
+bool saveSgi(BatchImageBox& box, const QString& target, std::int32_t colorFormat) {
+    box.setColorFormat(colorFormat);
     // The box writes a scratch BMP that DevIL re-encodes; the scratch file is private and
     // unique, so concurrent runs never share it.
     const QString scratch = app::TempFolder::createUniqueFile(QStringLiteral(".bmp"));
@@ -207,8 +220,7 @@ bool saveSgi(BatchImageBox& box, const QString& target) {
     return modSaveBitmap::fncReencodeWithDevIL(scratch, target, modSaveBitmap::kILSgi);
 }
 
-bool saveIcon(BatchImageBox& box, const QString& target) {
-    const tIcoSetting& ico = options().Ico;
+bool saveIcon(BatchImageBox& box, const QString& target, const tIcoSetting& ico) {
     box.setResample(ico.bResample == 1);
     if (ico.bResizeFit == 1)
         box.ResizeFit(ico.iCustomWidth, ico.iCustomHeight);
@@ -222,47 +234,50 @@ bool saveIcon(BatchImageBox& box, const QString& target) {
     return true;
 }
 
-// The branch of an extension, in the order of the writer's tests; false when none.
-bool saveByExtension(BatchImageBox& box, const QString& target, const QString& e) {
-    const tFormatSetting& o = options();
+// The branch of an extension, in the order of the writer's tests; false when none. The preview
+// save (`preview`) writes PCX and PDF in the image's own colour format, PCX without and PSD
+// with the "Software" attribute.
+bool saveByExtension(BatchImageBox& box, const QString& target, const QString& e,
+                     const tFormatSetting& o, bool preview) {
     if (e == QLatin1String("bmp"))
         return saveByBox(box, target, o.BMP.iColorDepth);
     if (e == QLatin1String("gif"))
-        return saveGif(box, target);
+        return saveGif(box, target, o.GIFF);
     if (e == QLatin1String("jp2") || e == QLatin1String("j2k") || e == QLatin1String("jpc"))
-        return saveJpeg2000(box, target);
+        return saveJpeg2000(box, target, o.JPG2000);
     if (e == QLatin1String("jpg") || e == QLatin1String("jpeg") || e == QLatin1String("jpe"))
-        return saveJpeg(box, target);
+        return saveJpeg(box, target, o.JPG);
     if (e == QLatin1String("png"))
-        return savePng(box, target);
+        return savePng(box, target, o.PNG);
     if (e == QLatin1String("tif") || e == QLatin1String("tiff"))
-        return saveTiff(box, target);
+        return saveTiff(box, target, o.Tiff);
     if (e == QLatin1String("pcx"))
-        return saveByBox(box, target, o.PCX.iColorDepth, true);
+        return preview ? saveAsIs(box, target) : saveByBox(box, target, o.PCX.iColorDepth, true);
     if (e == QLatin1String("psd"))
-        return saveByBox(box, target, kTrueColor);
+        return saveByBox(box, target, kTrueColor, preview);
     if (e == QLatin1String("pdf"))
-        return saveByBox(box, target, o.PDF.iColorDepth);
+        return preview ? saveAsIs(box, target) : saveByBox(box, target, o.PDF.iColorDepth);
     if (e == QLatin1String("tga")) {
         box.setColorFormat(o.TGA.iColorDepth);
         return freeImageSave(box, target, kFifTarga, 0);
     }
     if (e == QLatin1String("pbm"))
-        return pnmSave(box, target, kMonoBW, kFifPbm, kFifPbmRaw);
+        return pnmSave(box, target, o.PNM, kMonoBW, kFifPbm, kFifPbmRaw);
     if (e == QLatin1String("pgm"))
-        return pnmSave(box, target, k256Greys, kFifPgm, kFifPgmRaw);
+        return pnmSave(box, target, o.PNM, k256Greys, kFifPgm, kFifPgmRaw);
     if (e == QLatin1String("ppm"))
-        return pnmSave(box, target, kTrueColor, kFifPpm, kFifPpmRaw);
+        return pnmSave(box, target, o.PNM, kTrueColor, kFifPpm, kFifPpmRaw);
     if (e == QLatin1String("sgi"))
-        return saveSgi(box, target);
+        return saveSgi(box, target, o.SGI.iColorDepth);
     if (e == QLatin1String("xpm")) {
         box.setColorFormat(kTrueColor);
         return freeImageSave(box, target, kFifXpm, 0);
     }
-    if (e == QLatin1String("wbm"))
+    // The file dialog also offers "wbmp", which the box writes as it writes "wbm".
+    if (e == QLatin1String("wbm") || e == QLatin1String("wbmp"))
         return saveByBox(box, target, kMonoBW);
     if (e == QLatin1String("ico"))
-        return saveIcon(box, target);
+        return saveIcon(box, target, o.Ico);
     return false;
 }
 
@@ -286,7 +301,8 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth) {
 
 bool fncSaveToManyFormats(BatchImageBox& box, const QString& target) {
     try {
-        return saveByExtension(box, target, modFileSystem::fncGetExtension(target).toLower());
+        return saveByExtension(box, target, modFileSystem::fncGetExtension(target).toLower(),
+                               gSaveSingle.tSetting, false);
     } catch (const vb::Err& e) {
         if (e.number() != kImageBoxFailure) {
             modGlobalErrorHandling::subHandleCurrentException(0, QStringLiteral("fncSaveToManyFormats"));
@@ -296,6 +312,19 @@ bool fncSaveToManyFormats(BatchImageBox& box, const QString& target) {
         return false;
     } catch (...) {
         modGlobalErrorHandling::subHandleCurrentException(0, QStringLiteral("fncSaveToManyFormats"));
+        return false;
+    }
+}
+
+bool fncSavePreview(BatchImageBox& box, const QString& target) {
+    if (target.isEmpty())
+        return true;  // a cancelled dialog: nothing to write
+    try {
+        return saveByExtension(box, target, modFileSystem::fncGetExtension(target).toLower(),
+                               previewOptions(), true);
+    } catch (...) {
+        // Box failures included: the error report, then the caller's own message.
+        modGlobalErrorHandling::subHandleCurrentException(0, QStringLiteral("fncSavePreview"));
         return false;
     }
 }

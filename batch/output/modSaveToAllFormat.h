@@ -27,6 +27,13 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth);
 // write (a box failure shows the permission message, other errors the error report).
 bool fncSaveToManyFormats(BatchImageBox& box, const QString& target);
 
+// The preview save's writer: the roads of fncSaveToManyFormats with the options of
+// gSavePreview.iFormat, except that BMP, TGA and SGI are written in true colour, GIF in 256
+// colours, PCX and PDF in the image's own colour format, PCX without and PSD with the
+// "Software" attribute. True for an empty target (a cancelled dialog, nothing written) and
+// when the file was written; False otherwise, after the error report for any error.
+bool fncSavePreview(BatchImageBox& box, const QString& target);
+
 // The message of a write refused by the image box.
 extern const QString kPermissionMessage;
 

@@ -81,6 +81,11 @@ void EngineBatchBox::setBMPHandle(gdi::Handle handle) {
         guarded([&] { setImage(gdi::HandleRegistry::bitmap(handle)); });
 }
 
+void EngineBatchBox::ReadBinary(std::int32_t format, const QByteArray& data) {
+    calls << QStringLiteral("ReadBinary %1").arg(format);
+    guarded([&] { bitmap.ReadBinary(data, 1); });
+}
+
 QByteArray EngineBatchBox::WriteBinary(std::int32_t format) {
     return guarded([&] {
         applyWriteProperties();

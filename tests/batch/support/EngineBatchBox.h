@@ -21,6 +21,7 @@ public:
     gdi::PicturePtr Picture() override;
     void setBMPHandle(gdi::Handle handle) override;
     QByteArray WriteBinary(std::int32_t format) override;
+    void ReadBinary(std::int32_t format, const QByteArray& data) override;
     void setColorFormat(std::int32_t format) override;
     std::int32_t ColorFormat() const override;
     void setCompression(std::int32_t value) override;
