@@ -2,16 +2,17 @@
 
 #include "core/helpers/modGenericFunctions.h"
 #include "core/settings/SettingsRecords.h"
+#include "platform/ui/KeyPress.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace pixmoor {
 namespace {
@@ -65,27 +65,6 @@ void selectIndex(QComboBox* list, double value) {
 
 std::uint8_t checked(const QCheckBox* box) {
     return box->isChecked() ? 1 : 0;
-}
-
-// The KeyAscii code of a typed character: 8 for Backspace, nothing for keys that type
-// nothing and for the dialog keys, which always pass.
-std::optional<std::int16_t> keyAscii(const QKeyEvent& key) {
-    switch (key.key()) {
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-            return std::nullopt;
-        default:
-            break;
-    }
-    if (key.text().isEmpty())
-        return std::nullopt;
-    return static_cast<std::int16_t>(key.text().at(0).unicode());
 }
 
 QFrame* doubleLine(QWidget* parent, int y) {
@@ -284,6 +263,10 @@ void frmPreferences::wireNumberFields() {
     for (const NumberField& field : numberFields_) {
         field.text->installEventFilter(this);
         QLineEdit* text = field.text;
+        const std::int16_t extra = field.extraCharacter;
+        ui::onKeyPress(text, [extra](std::int16_t& keyAscii) {
+            modGenericFunctions::subNumericKeyFilter(keyAscii, extra);
+        });
         const auto defaultText = field.defaultText;
         connect(text, &QLineEdit::textChanged, this, [text, defaultText] {
             modGenericFunctions::subDefaultIfEmpty(text, defaultText());
@@ -306,15 +289,6 @@ bool frmPreferences::eventFilter(QObject* watched, QEvent* event) {
     if (!field)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::KeyPress: {
-            std::optional<std::int16_t> code = keyAscii(*static_cast<QKeyEvent*>(event));
-            if (!code)
-                break;
-            modGenericFunctions::subNumericKeyFilter(*code, field->extraCharacter);
-            if (*code == 0)
-                return true;  // the character is not entered
-            break;
-        }
         case QEvent::FocusIn: {
             // After the line edit's own focus handling, which may select the whole text.
             QLineEdit* text = field->text;
