@@ -6,7 +6,8 @@
 
 namespace pixmoor::imagebox {
 
-TicScrollBar::TicScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+TicScrollBar::TicScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent) {
     setMouseTracking(true);
 }
 

@@ -1,8 +1,8 @@
 #include "imagebox/zmImage/TzmCursors.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QImage>
+#include <QImageReader>
 #include <QMutex>
 #include <QPixmap>
 
@@ -70,7 +70,8 @@ std::optional<QCursor> TzmCursors::Find(std::int16_t index) {
     const auto it = table.cursors.find(index);
     if (it == table.cursors.end())
         return std::nullopt;
-    return QCursor(QPixmap::fromImage(it->second.image), it->second.hotSpot.x(), it->second.hotSpot.y());
+    return QCursor(QPixmap::fromImage(it->second.image), it->second.hotSpot.x(),
+                   it->second.hotSpot.y());
 }
 
 }  // namespace pixmoor::imagebox

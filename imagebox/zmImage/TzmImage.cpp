@@ -11,9 +11,10 @@ namespace {
 
 // Default captions of the print-preview dialog, in TPreviewCaption order.
 const char* const kPreviewCaptions[TzmImage::PDS_CaptionCount] = {
-    "Print Preview", "Orientation", "Scale:",  "C&entre on Page",   "Left:",     "&Fit to Page",
-    "Copies:",       "Position",    "Paper Size:", "(Printer Default)", "P&ortrait", "&Cancel",
-    "&Landscape",    "Units:",      "Top:",    "&Print",            "Printer:"};
+    "Print Preview", "Orientation", "Scale:",     "C&entre on Page", "Left:",
+    "&Fit to Page",  "Copies:",     "Position",   "Paper Size:",     "(Printer Default)",
+    "P&ortrait",     "&Cancel",     "&Landscape", "Units:",          "Top:",
+    "&Print",        "Printer:"};
 
 }  // namespace
 

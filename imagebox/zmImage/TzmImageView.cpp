@@ -117,8 +117,9 @@ void TzmImageView::paintEvent(QPaintEvent*) {
     if (h < height())
         painter.fillRect(QRect(QPoint(0, h), QPoint(width() - 1, height() - 1)), background);
     if (vertShown && horzShown)
-        painter.fillRect(QRect(vertBar_->x(), horzBar_->y(), TzmImage::kScrollBarSize, TzmImage::kScrollBarSize),
-                         background);
+        painter.fillRect(
+            QRect(vertBar_->x(), horzBar_->y(), TzmImage::kScrollBarSize, TzmImage::kScrollBarSize),
+            background);
 }
 
 void TzmImageView::PaintImage(QPainter& painter) {
@@ -192,8 +193,10 @@ void TzmImageView::mouseDoubleClickEvent(QMouseEvent* event) {
     clickArmed_ = false;
     if (event->button() == Qt::LeftButton)
         control_.DblClick(pressTarget_);
-    control_.MouseDown(pressTarget_, zmMouseState::ButtonOf(event->button()),
-                       TShiftState(zmMouseState::ShiftOf(event->modifiers(), event->buttons()) | ssDouble), p.x(), p.y());
+    control_.MouseDown(
+        pressTarget_, zmMouseState::ButtonOf(event->button()),
+        TShiftState(zmMouseState::ShiftOf(event->modifiers(), event->buttons()) | ssDouble), p.x(),
+        p.y());
 }
 
 }  // namespace pixmoor::imagebox

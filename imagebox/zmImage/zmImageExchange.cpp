@@ -32,7 +32,8 @@ const QString kLoadFilter = QStringLiteral(
     "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg, *.jpeg, *.jpe)|*.jpg;*.jpeg;*.jpe|PCX Files "
     "(*.pcx)|*.pcx|PNG Files (*.png)|*.png|GIF Files (*.gif)|*.gif|Wireless Bitmap Files (*.wbm, "
     "*.wbmp)|*.wbm;*.wbmp|Adobe Photoshop Files (*.psd)|*.psd|TIFF Files (*.tif, "
-    "*.tiff)|*.tif;*.tiff|All Image Files|*.bmp;*.jpg;*.jpeg;*.jpe;*.pcx;*.png;*.gif;*.wbm;*.wbmp;*."
+    "*.tiff)|*.tif;*.tiff|All Image "
+    "Files|*.bmp;*.jpg;*.jpeg;*.jpe;*.pcx;*.png;*.gif;*.wbm;*.wbmp;*."
     "psd;*.tif;*.tiff");
 constexpr int kLoadFilterAllImages = 9;
 
@@ -48,9 +49,8 @@ struct SaveEntry {
     const char* preselectedBy[3];
 };
 constexpr SaveEntry kSaveEntries[] = {
-    {".bmp", {".bmp"}},         {".jpg", {".jpg", ".jpeg", ".jpe"}}, {".pcx", {".pcx"}},
-    {".png", {".png"}},         {".gif", {".gif"}},                  {".wbm", {".wbm", ".wbmp"}},
-    {".psd", {".psd"}},         {".tif", {}},
+    {".bmp", {".bmp"}}, {".jpg", {".jpg", ".jpeg", ".jpe"}}, {".pcx", {".pcx"}}, {".png", {".png"}},
+    {".gif", {".gif"}}, {".wbm", {".wbm", ".wbmp"}},         {".psd", {".psd"}}, {".tif", {}},
 };
 
 int SaveFilterIndexFor(const QString& lastFileName) {
@@ -67,15 +67,24 @@ int SaveFilterIndexFor(const QString& lastFileName) {
 // Engine numbering of PostImage's formats.
 int EngineFormatOf(TxGraphicsFormat format) {
     switch (format) {
-        case gfGIF: return 1;
-        case gfJPG: return 2;
-        case gfPCX: return 3;
-        case gfPNG: return 5;
-        case gfWBMP: return 7;
-        case gfPSD: return 6;
-        case gfTIF: return 4;
-        case gfPDF: return 8;
-        default: return 0;
+        case gfGIF:
+            return 1;
+        case gfJPG:
+            return 2;
+        case gfPCX:
+            return 3;
+        case gfPNG:
+            return 5;
+        case gfWBMP:
+            return 7;
+        case gfPSD:
+            return 6;
+        case gfTIF:
+            return 4;
+        case gfPDF:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -96,10 +105,13 @@ std::int32_t CountImages(codecs::ByteSpan data) {
         case 'B':
         case 'G':
         case 0x89:
-        case 0xFF: return 1;
+        case 0xFF:
+            return 1;
         case 'I':
-        case 'M': return codecs::TiffCodec::PageCount(data);
-        default: throw EInvalidFormat(kNotSupported);
+        case 'M':
+            return codecs::TiffCodec::PageCount(data);
+        default:
+            throw EInvalidFormat(kNotSupported);
     }
 }
 
@@ -136,13 +148,17 @@ void FromHandleImage(const QImage& bitmap, TicBitmap& image) {
     switch (bitmap.format()) {
         case QImage::Format_Mono:
         case QImage::Format_MonoLSB:
-        case QImage::Format_Grayscale8: image.Assign(bitmap); break;
+        case QImage::Format_Grayscale8:
+            image.Assign(bitmap);
+            break;
         case QImage::Format_Indexed8:
             image.Assign(bitmap);
             if (bitmap.text(kDepthKey) == QLatin1String("4") && bitmap.colorCount() <= 16)
                 PackToFourBits(image);
             break;
-        default: image.Assign(bitmap.convertToFormat(QImage::Format_BGR888)); break;
+        default:
+            image.Assign(bitmap.convertToFormat(QImage::Format_BGR888));
+            break;
     }
     image.SetXPelsPerMeter(0);
     image.SetYPelsPerMeter(0);
@@ -154,7 +170,8 @@ class MappedFile {
 public:
     explicit MappedFile(const QString& fileName) : file_(fileName) {
         if (!file_.open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file_.errorString()));
+            throw EFOpenError(
+                QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file_.errorString()));
         const qint64 size = file_.size();
         if (size <= 0)
             return;
@@ -174,7 +191,8 @@ private:
 };
 
 // The control's credentials and user agent for one web request.
-codecs::HttpOptions WebOptions(const QString& userName, const QString& password, const QString& userAgent) {
+codecs::HttpOptions WebOptions(const QString& userName, const QString& password,
+                               const QString& userAgent) {
     codecs::HttpOptions options;
     options.userName = userName;
     options.password = password;
@@ -273,22 +291,24 @@ QByteArray TzmImage::WriteBinary(TxGraphicsFormat format) {
 std::int32_t TzmImage::NewFileSize(TxGraphicsFormat format) {
     if (!FImage)
         return 0;
-    const std::int64_t size = WithHandedOutImage(EncodingChangesImage(*FImage), [&](TicBitmap& image) {
-        return image.EncodedSize(format, FUseLZW, FJPEGQuality);
-    });
+    const std::int64_t size = WithHandedOutImage(
+        EncodingChangesImage(*FImage),
+        [&](TicBitmap& image) { return image.EncodedSize(format, FUseLZW, FJPEGQuality); });
     return std::int32_t(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
 }
 
 gdi::Handle TzmImage::BMPHandle() {
     if (!FImage)
         return 0;
-    return WithHandedOutImage(false, [](TicBitmap& image) { return HandleRegistry::createBitmap(ToHandleImage(image)); });
+    return WithHandedOutImage(
+        false, [](TicBitmap& image) { return HandleRegistry::createBitmap(ToHandleImage(image)); });
 }
 
 gdi::PicturePtr TzmImage::Picture() {
     if (!FImage)
         return nullptr;
-    return WithHandedOutImage(false, [](TicBitmap& image) { return gdi::Picture::fromImage(ToHandleImage(image)); });
+    return WithHandedOutImage(
+        false, [](TicBitmap& image) { return gdi::Picture::fromImage(ToHandleImage(image)); });
 }
 
 QByteArray TzmImage::PictureData() const {
@@ -325,7 +345,8 @@ void TzmImage::SetBMPHandle(gdi::Handle handle) {
             image->DetectColorFormat();
             break;
         }
-        default: throw EInvalidGraphic(QStringLiteral("The bitmap handle is not valid"));
+        default:
+            throw EInvalidGraphic(QStringLiteral("The bitmap handle is not valid"));
     }
     FLastFileName.clear();
     ReplaceImage(std::move(image));
@@ -399,7 +420,8 @@ void TzmImage::NewImage(std::int32_t width, std::int32_t height) {
     image->SetSize(width, height, 24);
     image->DetectColorFormat();
     if (!image->Empty()) {
-        const std::uint8_t bgr[3] = {ColorBlue(FBrushColor), ColorGreen(FBrushColor), ColorRed(FBrushColor)};
+        const std::uint8_t bgr[3] = {ColorBlue(FBrushColor), ColorGreen(FBrushColor),
+                                     ColorRed(FBrushColor)};
         std::uint8_t* first = image->ScanLine(0);
         for (int x = 0; x < width; ++x)
             std::memcpy(first + 3 * std::size_t(x), bgr, 3);
@@ -426,8 +448,8 @@ bool TzmImage::PostImage(const QString& url, const QString& fileName, const QStr
         return false;
     const FormVarsReset reset{FFormVars};
     return WithHandedOutImage(EncodingChangesImage(*FImage), [&](TicBitmap& image) {
-        return image.PostImage(url, fileName, formVarName, EngineFormatOf(fileType), FFormVars, FUseLZW,
-                               FJPEGQuality, FPostReturnCode);
+        return image.PostImage(url, fileName, formVarName, EngineFormatOf(fileType), FFormVars,
+                               FUseLZW, FJPEGQuality, FPostReturnCode);
     });
 }
 

@@ -26,11 +26,20 @@ QImage WrapBits(const TBitmap& bitmap, int x, int y, int width, int height) {
     const int depth = bitmap.BitsPerPixel();
     QImage::Format format = QImage::Format_Invalid;
     switch (depth) {
-        case 8: format = QImage::Format_Indexed8; break;
-        case 16: format = QImage::Format_RGB555; break;
-        case 24: format = QImage::Format_BGR888; break;
-        case 32: format = QImage::Format_RGB32; break;
-        default: return {};
+        case 8:
+            format = QImage::Format_Indexed8;
+            break;
+        case 16:
+            format = QImage::Format_RGB555;
+            break;
+        case 24:
+            format = QImage::Format_BGR888;
+            break;
+        case 32:
+            format = QImage::Format_RGB32;
+            break;
+        default:
+            return {};
     }
     const std::uint8_t* start = bitmap.ScanLine(y) + std::size_t(x) * std::size_t(depth / 8);
     QImage image(start, width, height, qsizetype(bitmap.BytesPerLine()), format);
@@ -102,7 +111,8 @@ void TzmImage::LayoutHorzBar(bool needed, bool verticalShown) {
         bar.Enabled = false;
         return;
     }
-    bar.Top = FZoomedHeight + bar.Height > FClientHeight ? FClientHeight - bar.Height : FZoomedHeight;
+    bar.Top =
+        FZoomedHeight + bar.Height > FClientHeight ? FClientHeight - bar.Height : FZoomedHeight;
     bar.Width = verticalShown ? FClientWidth - FVertBar.Width : FClientWidth;
     FPaintBox.setWidth(bar.Width);
     bar.PageSize = bar.LargeChange = bar.Width;
@@ -142,9 +152,11 @@ void TzmImage::RestoreViewPos() {
     }
     if (FCentrePending) {
         if (FHorzBar.Enabled && FZoomCentre.x() != 0)
-            SetBarPosition(FHorzBar, TruncInt(FZoomCentre.x() * FZoom / 100.0) - FPaintBox.width() / 2);
+            SetBarPosition(FHorzBar,
+                           TruncInt(FZoomCentre.x() * FZoom / 100.0) - FPaintBox.width() / 2);
         if (FVertBar.Enabled && FZoomCentre.y() != 0)
-            SetBarPosition(FVertBar, TruncInt(FZoomCentre.y() * FZoom / 100.0) - FPaintBox.height() / 2);
+            SetBarPosition(FVertBar,
+                           TruncInt(FZoomCentre.y() * FZoom / 100.0) - FPaintBox.height() / 2);
     }
     FCentrePending = false;
 }
@@ -187,7 +199,8 @@ void TzmImage::SetZoom(double value) {
     if (FAutoZoom || !(value > 0) || !std::isfinite(value))
         return;
     const auto centre = [this](const TzmScrollBar& bar, int extent) {
-        return bar.Enabled && FImage ? TruncInt((double(bar.Position) * 2 + extent) * 50.0 / FZoom) : 0;
+        return bar.Enabled && FImage ? TruncInt((double(bar.Position) * 2 + extent) * 50.0 / FZoom)
+                                     : 0;
     };
     FZoomCentre = QPoint(centre(FHorzBar, FPaintBox.width()), centre(FVertBar, FPaintBox.height()));
     if (value != FZoom) {
@@ -262,7 +275,8 @@ QImage TzmImage::VisibleImage() {
         return WrapBits(source, hpos, vpos, w, h);
     const bool grey = FScaleToGray && FZoom < 100 && source.ColorFormat() == cfMonoBW;
     const int bufferDepth = grey ? 8 : depth;
-    if (FZoomBuffer.Width() != w || FZoomBuffer.Height() != h || FZoomBuffer.BitsPerPixel() != bufferDepth)
+    if (FZoomBuffer.Width() != w || FZoomBuffer.Height() != h ||
+        FZoomBuffer.BitsPerPixel() != bufferDepth)
         FZoomBuffer.SetSize(w, h, bufferDepth);
     if (grey) {
         const double f = FZoom / 100.0;
@@ -299,14 +313,16 @@ void TzmImage::MouseMove(TzmMouseTarget target, TShiftState shift, int x, int y)
         DoMouseMove(shift, x, y);
 }
 
-void TzmImage::MouseDown(TzmMouseTarget target, TMouseButton button, TShiftState shift, int x, int y) {
+void TzmImage::MouseDown(TzmMouseTarget target, TMouseButton button, TShiftState shift, int x,
+                         int y) {
     if (target == TzmMouseTarget::PaintBox && FPaintBoxHandlers.MouseDown)
         FPaintBoxHandlers.MouseDown(button, shift, x, y);
     else
         DoMouseDown(button, shift, x, y);
 }
 
-void TzmImage::MouseUp(TzmMouseTarget target, TMouseButton button, TShiftState shift, int x, int y) {
+void TzmImage::MouseUp(TzmMouseTarget target, TMouseButton button, TShiftState shift, int x,
+                       int y) {
     if (target == TzmMouseTarget::PaintBox && FPaintBoxHandlers.MouseUp)
         FPaintBoxHandlers.MouseUp(button, shift, x, y);
     else

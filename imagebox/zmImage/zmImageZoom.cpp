@@ -21,7 +21,8 @@ std::vector<int> SourceIndices(int start, int count, double f, int limit) {
 }
 
 // One buffer row from one source row, by depth.
-void SampleRow(const std::uint8_t* src, std::uint8_t* dst, const std::vector<int>& cols, int depth) {
+void SampleRow(const std::uint8_t* src, std::uint8_t* dst, const std::vector<int>& cols,
+               int depth) {
     const std::size_t n = cols.size();
     switch (depth) {
         case 24:
@@ -72,7 +73,8 @@ std::vector<int> Spans(int start, int length, int count) {
     for (int i = 0; i <= count; ++i)
         edge[std::size_t(i)] = start + int(std::int64_t(i) * length / count);
     for (int i = 0; i < count; ++i)
-        edge[std::size_t(i) + 1] = std::max(edge[std::size_t(i) + 1], std::min(edge[std::size_t(i)] + 1, start + length));
+        edge[std::size_t(i) + 1] =
+            std::max(edge[std::size_t(i) + 1], std::min(edge[std::size_t(i)] + 1, start + length));
     return edge;
 }
 
@@ -99,13 +101,15 @@ void ZoomNearest(const TBitmap& source, int hpos, int vpos, double zoom, TBitmap
     const double f = zoom / 100.0;
     const std::vector<int> cols = SourceIndices(hpos, buffer.Width(), f, source.Width());
     const std::vector<int> rows = SourceIndices(vpos, buffer.Height(), f, source.Height());
-    const std::size_t rowBytes = (std::size_t(buffer.Width()) * std::size_t(buffer.BitsPerPixel()) + 7) / 8;
+    const std::size_t rowBytes =
+        (std::size_t(buffer.Width()) * std::size_t(buffer.BitsPerPixel()) + 7) / 8;
     for (int r = 0; r < buffer.Height(); ++r) {
         // Zoomed in, neighbouring buffer rows often come from the same source row.
         if (r > 0 && rows[std::size_t(r)] == rows[std::size_t(r - 1)])
             std::memcpy(buffer.ScanLine(r), buffer.ScanLine(r - 1), rowBytes);
         else
-            SampleRow(source.ScanLine(rows[std::size_t(r)]), buffer.ScanLine(r), cols, source.BitsPerPixel());
+            SampleRow(source.ScanLine(rows[std::size_t(r)]), buffer.ScanLine(r), cols,
+                      source.BitsPerPixel());
     }
 }
 
@@ -162,7 +166,9 @@ void ZoomHalftone(const TBitmap& source, const QRect& sourceRect, TBitmap& buffe
             for (int x = x0; x < x1; ++x)
                 set += int(ones[std::size_t(x - base)]);
             const int total = (x1 - x0) * (y1 - y0);
-            dst[i] = std::uint8_t((std::int64_t(set) * grey1 + std::int64_t(total - set) * grey0 + total / 2) / total);
+            dst[i] = std::uint8_t(
+                (std::int64_t(set) * grey1 + std::int64_t(total - set) * grey0 + total / 2) /
+                total);
         }
     }
 }

@@ -4,10 +4,14 @@ namespace pixmoor::imagebox::zmMouseState {
 
 TMouseButton ButtonOf(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return mbLeft;
-        case Qt::RightButton: return mbRight;
-        case Qt::MiddleButton: return mbMiddle;
-        default: return mbOther;
+        case Qt::LeftButton:
+            return mbLeft;
+        case Qt::RightButton:
+            return mbRight;
+        case Qt::MiddleButton:
+            return mbMiddle;
+        default:
+            return mbOther;
     }
 }
 

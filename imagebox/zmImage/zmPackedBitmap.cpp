@@ -44,7 +44,8 @@ void Read(const QByteArray& data, TBitmap& image) {
 
     // The colour table holds every entry the depth allows unless "colours used" says fewer.
     const int tableSize = depth == 24 ? 0 : TBitmap::PaletteSizeFor(depth);
-    const int entries = coloursUsed > 0 && coloursUsed < std::uint32_t(tableSize) ? int(coloursUsed) : tableSize;
+    const int entries =
+        coloursUsed > 0 && coloursUsed < std::uint32_t(tableSize) ? int(coloursUsed) : tableSize;
     const std::uint64_t rowBytes = (std::uint64_t(width) * std::uint64_t(depth) + 7) / 8;
     const std::uint64_t stride = (rowBytes + 3) / 4 * 4;
     const std::uint64_t rowsAt = std::uint64_t(headerSize) + 4 * std::uint64_t(entries);
@@ -56,7 +57,8 @@ void Read(const QByteArray& data, TBitmap& image) {
     if (entries > 0) {
         TPalette palette(static_cast<std::size_t>(entries));
         for (int i = 0; i < entries; ++i) {
-            const auto* e = reinterpret_cast<const std::uint8_t*>(data.constData()) + headerSize + 4 * std::uint32_t(i);
+            const auto* e = reinterpret_cast<const std::uint8_t*>(data.constData()) + headerSize +
+                            4 * std::uint32_t(i);
             palette[std::size_t(i)] = {e[2], e[1], e[0]};
         }
         result.SetPalette(std::move(palette));

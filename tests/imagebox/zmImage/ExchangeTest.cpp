@@ -1,15 +1,15 @@
 // Loading, saving and exchanging whole images at control level.
 #include "imagebox/icBitmap/codecs/TiffCodec.h"
+#include "imagebox/zmImage/TTifPageList.h"
 #include "imagebox/zmImage/TzmFileDialog.h"
 #include "imagebox/zmImage/TzmImage.h"
-#include "imagebox/zmImage/TTifPageList.h"
 #include "tests/imagebox/zmImage/ZmImageFixtures.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <gtest/gtest.h>
 
 using namespace pixmoor::imagebox;
 using namespace pixmoor::test;
@@ -28,15 +28,21 @@ public:
                     const qsizetype at = request_.toLower().indexOf("content-length:");
                     if (end < 0 || at < 0)
                         return;
-                    const qsizetype length = request_.mid(at + 15, request_.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+                    const qsizetype length =
+                        request_.mid(at + 15, request_.indexOf('\r', at) - at - 15)
+                            .trimmed()
+                            .toLongLong();
                     if (request_.size() < end + 4 + length)
                         return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
                     socket->disconnectFromHost();
                 });
         });
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/upload").arg(server_.serverPort()); }
+    QString url() const {
+        return QStringLiteral("http://127.0.0.1:%1/upload").arg(server_.serverPort());
+    }
     const QByteArray& request() const { return request_; }
 
 private:
@@ -172,7 +178,8 @@ TEST(ExchangeTest, ReadBinaryDecodesAndRefusesGifWithoutLzwBeforeAnythingChanges
     EXPECT_FALSE(c.Transparent());  // not taken over from the reader
 
     c.SetUseLZW(false);
-    EXPECT_EQ(ErrorOf([&] { c.ReadBinary(gfGIF, gif); }), QStringLiteral("Reading of GIF format not supported"));
+    EXPECT_EQ(ErrorOf([&] { c.ReadBinary(gfGIF, gif); }),
+              QStringLiteral("Reading of GIF format not supported"));
     EXPECT_EQ(ErrorOf([&] { c.ReadBinary(gfJPG, gif); }),
               QStringLiteral("The ReadBinary method has failed to read an image."));
     EXPECT_EQ(Colors(*c.Bitmap()), Colors(picture));
@@ -206,7 +213,8 @@ TEST(ExchangeTest, ImageCountCountsPagesWithoutLoading) {
     TzmImage c;
     EXPECT_EQ(c.ImageCount(gif), 1);
     EXPECT_EQ(c.ImageCount(dir.file("five.tif")), 5);
-    EXPECT_EQ(ErrorOf([&] { c.ImageCount(pdf); }), QStringLiteral("File is not a supported graphics format"));
+    EXPECT_EQ(ErrorOf([&] { c.ImageCount(pdf); }),
+              QStringLiteral("File is not a supported graphics format"));
     EXPECT_EQ(ErrorOf([&] { c.ImageCount(dir.file("none.tif")); }),
               QStringLiteral("File not found: ") + dir.file("none.tif"));
     EXPECT_EQ(ErrorOf([&] { c.ImageCount(QStringLiteral("HTTP://127.0.0.1:9/five.tif")); }),
@@ -247,8 +255,9 @@ TEST(ExchangeTest, FileDialogsPreselectAppendAndLoad) {
     });
 
     // The preselected save filter follows LastFileName's extension, case and all.
-    const std::pair<const char*, int> preselect[] = {{"a.bmp", 1}, {"a.jpeg", 2}, {"b.JPG", 8}, {"a.wbmp", 6},
-                                                     {"a.png", 4},  {"a.tif", 8},   {"noext", 8}};
+    const std::pair<const char*, int> preselect[] = {{"a.bmp", 1},  {"a.jpeg", 2}, {"b.JPG", 8},
+                                                     {"a.wbmp", 6}, {"a.png", 4},  {"a.tif", 8},
+                                                     {"noext", 8}};
     for (const auto& [name, index] : preselect) {
         const QString path = dir.file(QString::fromLatin1(name));
         if (path.contains(QLatin1Char('.'))) {
@@ -295,7 +304,8 @@ TEST(ExchangeTest, PostImageSendsTheEncodedImageWithTheFormVariables) {
     {
         Loopback server;
         c.AddFormVar(QStringLiteral("album"), QStringLiteral("holiday"));
-        EXPECT_TRUE(c.PostImage(server.url(), QStringLiteral("pic.png"), QStringLiteral("upload"), gfPNG));
+        EXPECT_TRUE(
+            c.PostImage(server.url(), QStringLiteral("pic.png"), QStringLiteral("upload"), gfPNG));
         EXPECT_EQ(c.PostReturnCode(), 200);
         EXPECT_TRUE(server.request().contains("\x89PNG"));
         EXPECT_TRUE(server.request().contains("name=\"album\""));
@@ -311,13 +321,15 @@ TEST(ExchangeTest, PostImageSendsTheEncodedImageWithTheFormVariables) {
         c.SetHTTPUserAgent(QStringLiteral("PixmoorTestAgent/1"));
         c.SetURLUserName(QStringLiteral("user"));
         c.SetURLPassword(QStringLiteral("secret"));
-        EXPECT_TRUE(c.PostImage(server.url(), QStringLiteral("pages.tif"), QStringLiteral("upload"), gfTIF));
+        EXPECT_TRUE(c.PostImage(server.url(), QStringLiteral("pages.tif"), QStringLiteral("upload"),
+                                gfTIF));
         const QByteArray body = server.request().mid(server.request().indexOf("II*"));
         EXPECT_EQ(codecs::TiffCodec::PageCount(codecs::SpanOf(body)), 2);
         EXPECT_TRUE(server.request().contains("PixmoorTestAgent/1"));
         EXPECT_FALSE(server.request().toLower().contains("authorization"));
     }
     c.AddFormVar(QStringLiteral("a"), QStringLiteral("1"));
-    EXPECT_FALSE(c.PostImage(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("x.jpg"), QStringLiteral("f"), gfJPG));
+    EXPECT_FALSE(c.PostImage(QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("x.jpg"),
+                             QStringLiteral("f"), gfJPG));
     EXPECT_TRUE(c.FormVars().isEmpty());
 }

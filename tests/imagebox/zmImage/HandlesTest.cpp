@@ -2,11 +2,11 @@
 #include "imagebox/zmImage/TzmImage.h"
 #include "tests/imagebox/zmImage/ZmImageFixtures.h"
 
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 using namespace pixmoor::imagebox;
 using namespace pixmoor::test;
@@ -71,7 +71,10 @@ TEST(HandlesTest, PackedBitmapsAreReadBottomUpAndConsumed) {
         std::uint32_t coloursUsed;
         std::vector<TColor> expected;  // top row, then bottom row
     } cases[] = {
-        {24, 0, {RGBColor(13, 12, 11), RGBColor(16, 15, 14), RGBColor(19, 18, 17), RGBColor(3, 2, 1), RGBColor(6, 5, 4), RGBColor(9, 8, 7)}},
+        {24,
+         0,
+         {RGBColor(13, 12, 11), RGBColor(16, 15, 14), RGBColor(19, 18, 17), RGBColor(3, 2, 1),
+          RGBColor(6, 5, 4), RGBColor(9, 8, 7)}},
         {8, 0, {Entry(4), Entry(5), Entry(6), Entry(1), Entry(2), Entry(3)}},
         {8, 16, {Entry(4), Entry(5), Entry(6), Entry(1), Entry(2), Entry(3)}},
         {4, 0, {Entry(4), Entry(5), Entry(6), Entry(1), Entry(2), Entry(3)}},
@@ -120,12 +123,18 @@ TEST(HandlesTest, BadHandlesRaiseAndKeepThePreviousImage) {
         QString message;
     } cases[] = {
         {"unknown", 0x7FFFFF00, QStringLiteral("The bitmap handle is not valid")},
-        {"window", HandleRegistry::windowHandle(&window), QStringLiteral("The bitmap handle is not valid")},
-        {"16 bits", HandleRegistry::createPackedDib(sixteenBit), QStringLiteral("Packed bitmap format not supported")},
-        {"compressed", HandleRegistry::createPackedDib(compressed), QStringLiteral("Packed bitmap format not supported")},
-        {"top-down", HandleRegistry::createPackedDib(topDown), QStringLiteral("Packed bitmap format not supported")},
-        {"truncated", HandleRegistry::createPackedDib(PackedBitmap(8).left(300)), QStringLiteral("The packed bitmap is damaged")},
-        {"header only", HandleRegistry::createPackedDib(PackedBitmap(24).left(39)), QStringLiteral("The packed bitmap is damaged")},
+        {"window", HandleRegistry::windowHandle(&window),
+         QStringLiteral("The bitmap handle is not valid")},
+        {"16 bits", HandleRegistry::createPackedDib(sixteenBit),
+         QStringLiteral("Packed bitmap format not supported")},
+        {"compressed", HandleRegistry::createPackedDib(compressed),
+         QStringLiteral("Packed bitmap format not supported")},
+        {"top-down", HandleRegistry::createPackedDib(topDown),
+         QStringLiteral("Packed bitmap format not supported")},
+        {"truncated", HandleRegistry::createPackedDib(PackedBitmap(8).left(300)),
+         QStringLiteral("The packed bitmap is damaged")},
+        {"header only", HandleRegistry::createPackedDib(PackedBitmap(24).left(39)),
+         QStringLiteral("The packed bitmap is damaged")},
     };
     for (const auto& t : cases) {
         EXPECT_EQ(ErrorOf([&] { c.SetBMPHandle(t.handle); }), t.message) << t.name;

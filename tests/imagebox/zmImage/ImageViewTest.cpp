@@ -3,9 +3,9 @@
 #include "imagebox/zmImage/TzmImageView.h"
 #include "tests/imagebox/zmImage/ZmImageFixtures.h"
 
+#include <gtest/gtest.h>
 #include <QMouseEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace pixmoor::imagebox;
 using namespace pixmoor::test;
@@ -20,7 +20,9 @@ QRgb At(const QImage& shot, int x, int y) {
 struct EventLog {
     QStringList lines;
     explicit EventLog(TzmImage& c) {
-        c.OnMouseMove = [this](TShiftState s, int x, int y) { lines << QStringLiteral("move %1 %2,%3").arg(s).arg(x).arg(y); };
+        c.OnMouseMove = [this](TShiftState s, int x, int y) {
+            lines << QStringLiteral("move %1 %2,%3").arg(s).arg(x).arg(y);
+        };
         c.OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) {
             lines << QStringLiteral("down %1 %2 %3,%4").arg(b).arg(s).arg(x).arg(y);
         };
@@ -33,9 +35,10 @@ struct EventLog {
     }
 };
 
-void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+          Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons,
+                      modifiers);
     QCoreApplication::sendEvent(widget, &event);
 }
 
@@ -73,7 +76,8 @@ TEST(ImageViewTest, SelectionOutlineInvertsTheViewNotTheImage) {
     int dots = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) {
-            const bool edge = (x >= 5 && x <= 14 && (y == 5 || y == 14)) || (y >= 5 && y <= 14 && (x == 5 || x == 14));
+            const bool edge = (x >= 5 && x <= 14 && (y == 5 || y == 14)) ||
+                              (y >= 5 && y <= 14 && (x == 5 || x == 14));
             if (At(shot, x, y) == 0x000000u) {
                 EXPECT_TRUE(edge) << x << "," << y;
                 ++dots;
@@ -121,12 +125,15 @@ TEST(ImageViewTest, MouseEventsAreReportedInControlCoordinates) {
 
     Send(view.VertBar(), QEvent::MouseMove, {3, 40}, Qt::NoButton, Qt::NoButton);
     Send(&view, QEvent::MouseMove, {150, 20}, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(log.lines, (QStringList{QStringLiteral("move 0 103,40"), QStringLiteral("move 0 150,20")}));
+    EXPECT_EQ(log.lines,
+              (QStringList{QStringLiteral("move 0 103,40"), QStringLiteral("move 0 150,20")}));
 
     // Right button with Shift: button 1 (right), shift state Shift + right button.
     log.lines.clear();
-    Send(&view, QEvent::MouseButtonPress, {10, 12}, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
-    Send(&view, QEvent::MouseButtonRelease, {10, 12}, Qt::RightButton, Qt::NoButton, Qt::ShiftModifier);
+    Send(&view, QEvent::MouseButtonPress, {10, 12}, Qt::RightButton, Qt::RightButton,
+         Qt::ShiftModifier);
+    Send(&view, QEvent::MouseButtonRelease, {10, 12}, Qt::RightButton, Qt::NoButton,
+         Qt::ShiftModifier);
     EXPECT_EQ(log.lines, (QStringList{QStringLiteral("down 1 %1 10,12").arg(ssShift | ssRight),
                                       QStringLiteral("up 1 %1 10,12").arg(ssShift)}));
 
@@ -136,14 +143,17 @@ TEST(ImageViewTest, MouseEventsAreReportedInControlCoordinates) {
     Send(&view, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton);
     Send(&view, QEvent::MouseButtonDblClick, {20, 30}, Qt::LeftButton, Qt::LeftButton);
     Send(&view, QEvent::MouseButtonRelease, {20, 30}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(log.lines, (QStringList{QStringLiteral("down 0 %1 20,30").arg(ssLeft), QStringLiteral("click"),
-                                      QStringLiteral("up 0 0 20,30"), QStringLiteral("dblclick"),
-                                      QStringLiteral("down 0 %1 20,30").arg(ssLeft | ssDouble),
-                                      QStringLiteral("up 0 0 20,30")}));
+    EXPECT_EQ(log.lines,
+              (QStringList{QStringLiteral("down 0 %1 20,30").arg(ssLeft), QStringLiteral("click"),
+                           QStringLiteral("up 0 0 20,30"), QStringLiteral("dblclick"),
+                           QStringLiteral("down 0 %1 20,30").arg(ssLeft | ssDouble),
+                           QStringLiteral("up 0 0 20,30")}));
 
     // A press on the image keeps the paint box's handlers until the release, even outside.
     std::vector<QPoint> paintBoxMoves;
-    c.PaintBoxHandlers().MouseMove = [&](TShiftState, int x, int y) { paintBoxMoves.emplace_back(x, y); };
+    c.PaintBoxHandlers().MouseMove = [&](TShiftState, int x, int y) {
+        paintBoxMoves.emplace_back(x, y);
+    };
     log.lines.clear();
     Send(&view, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
     Send(&view, QEvent::MouseMove, {250, 50}, Qt::NoButton, Qt::LeftButton);

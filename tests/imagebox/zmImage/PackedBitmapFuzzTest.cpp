@@ -53,7 +53,11 @@ TEST(PackedBitmapFuzzTest, TruncatedAndMutatedPackedBitmaps) {
 TEST(PackedBitmapFuzzTest, CursorFilesLoadAndDamagedOnesAreIgnored) {
     ScratchDir dir;
     // A 2 x 2 cursor with hot spot (1, 1): directory, 32-bit colour rows, mask rows.
-    QByteArray cur("\0\0\2\0\1\0" "\2\2\0\0\1\0\1\0" "\x40\0\0\0\x16\0\0\0", 22);
+    QByteArray cur(
+        "\0\0\2\0\1\0"
+        "\2\2\0\0\1\0\1\0"
+        "\x40\0\0\0\x16\0\0\0",
+        22);
     QByteArray dib(40, '\0');
     dib[0] = 40, dib[4] = 2, dib[8] = 4, dib[12] = 1, dib[14] = 32;
     cur += dib + QByteArray(16, '\x7f') + QByteArray(8, '\0');

@@ -2,9 +2,9 @@
 #include "imagebox/zmImage/TzmImage.h"
 #include "tests/imagebox/zmImage/ZmImageFixtures.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QVariant>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -90,11 +90,13 @@ TEST(TzmImageTest, NewControlHasEveryDefault) {
         EXPECT_EQ(row.actual, row.expected) << row.name;
 
     const char* captions[TzmImage::PDS_CaptionCount] = {
-        "Print Preview", "Orientation",     "Scale:",   "C&entre on Page", "Left:",       "&Fit to Page",
-        "Copies:",       "Position",        "Paper Size:", "(Printer Default)", "P&ortrait", "&Cancel",
-        "&Landscape",    "Units:",          "Top:",     "&Print",          "Printer:"};
+        "Print Preview", "Orientation", "Scale:",     "C&entre on Page", "Left:",
+        "&Fit to Page",  "Copies:",     "Position",   "Paper Size:",     "(Printer Default)",
+        "P&ortrait",     "&Cancel",     "&Landscape", "Units:",          "Top:",
+        "&Print",        "Printer:"};
     for (int i = 0; i < TzmImage::PDS_CaptionCount; ++i)
-        EXPECT_EQ(c.PreviewCaption(TzmImage::TPreviewCaption(i)), QString::fromLatin1(captions[i])) << i;
+        EXPECT_EQ(c.PreviewCaption(TzmImage::TPreviewCaption(i)), QString::fromLatin1(captions[i]))
+            << i;
 }
 
 TEST(TzmImageTest, WithoutAnImageGettersAreNeutralAndMembersDoNothing) {
@@ -104,21 +106,30 @@ TEST(TzmImageTest, WithoutAnImageGettersAreNeutralAndMembersDoNothing) {
         QVariant actual;
         QVariant expected;
     } rows[] = {
-        {"ImageWidth", c.ImageWidth(), 0},           {"ImageHeight", c.ImageHeight(), 0},
-        {"ZoomedWidth", c.ZoomedWidth(), 0},         {"ZoomedHeight", c.ZoomedHeight(), 0},
-        {"XDPI", c.XDPI(), 0},                       {"YDPI", c.YDPI(), 0},
-        {"XPelsPerMeter", c.XPelsPerMeter(), 0},     {"YPelsPerMeter", c.YPelsPerMeter(), 0},
+        {"ImageWidth", c.ImageWidth(), 0},
+        {"ImageHeight", c.ImageHeight(), 0},
+        {"ZoomedWidth", c.ZoomedWidth(), 0},
+        {"ZoomedHeight", c.ZoomedHeight(), 0},
+        {"XDPI", c.XDPI(), 0},
+        {"YDPI", c.YDPI(), 0},
+        {"XPelsPerMeter", c.XPelsPerMeter(), 0},
+        {"YPelsPerMeter", c.YPelsPerMeter(), 0},
         {"JPEGApproxQuality", c.JPEGApproxQuality(), 0},
         {"JPEGApproxQualityError", c.JPEGApproxQualityError(), 0.0},
-        {"ColorCount", c.ColorCount(0), 0},          {"NewFileSize", c.NewFileSize(gfJPG), 0},
-        {"BMPHandle", c.BMPHandle(), 0},             {"Transparent", c.Transparent(), false},
+        {"ColorCount", c.ColorCount(0), 0},
+        {"NewFileSize", c.NewFileSize(gfJPG), 0},
+        {"BMPHandle", c.BMPHandle(), 0},
+        {"Transparent", c.Transparent(), false},
         {"ProgressiveJPEG", c.ProgressiveJPEG(), false},
-        {"WasCMYK", c.WasCMYK(), false},             {"IsBlank", c.IsBlank(), false},
-        {"BGColor", c.BGColor(), 16777215u},         {"Compression", int(c.Compression()), int(cmNone)},
+        {"WasCMYK", c.WasCMYK(), false},
+        {"IsBlank", c.IsBlank(), false},
+        {"BGColor", c.BGColor(), 16777215u},
+        {"Compression", int(c.Compression()), int(cmNone)},
         {"PictureData", c.PictureData().isEmpty(), true},
         {"WriteBinary", c.WriteBinary(gfJPG).isEmpty(), true},
         {"Picture", c.Picture() == nullptr, true},
-        {"PostImage", c.PostImage(QStringLiteral("http://127.0.0.1:9/"), "a.jpg", "f", gfJPG), false},
+        {"PostImage", c.PostImage(QStringLiteral("http://127.0.0.1:9/"), "a.jpg", "f", gfJPG),
+         false},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.actual, row.expected) << row.name;
@@ -136,7 +147,8 @@ TEST(TzmImageTest, WithoutAnImageGettersAreNeutralAndMembersDoNothing) {
 
 TEST(TzmImageTest, SetterRules) {
     TzmImage c;
-    const std::pair<int, int> quality[] = {{0, 1}, {150, 100}, {300, 44}, {256, 1}, {55, 55}, {-1, 100}};
+    const std::pair<int, int> quality[] = {{0, 1},   {150, 100}, {300, 44},
+                                           {256, 1}, {55, 55},   {-1, 100}};
     for (const auto& [in, out] : quality) {
         c.SetJPEGQuality(in);
         EXPECT_EQ(c.JPEGQuality(), out) << in;

@@ -30,13 +30,111 @@ TEST(ViewLayoutTest, LayoutCases) {
         bool hEnabled, vEnabled, hVisible, vVisible;
         QRect paintBox;
     } cases[] = {
-        {"large image fitted", 400, 400, 1000, 500, true, true, 40, 400, 200, false, false, false, false, {0, 0, 400, 200}},
-        {"small image kept", 400, 400, 200, 100, true, true, 100, 200, 100, false, false, false, false, {0, 0, 200, 100}},
-        {"tall image fitted", 300, 200, 300, 800, true, true, 25, 75, 200, false, false, false, false, {0, 0, 75, 200}},
-        {"wide needs both bars", 400, 490, 500, 480, false, true, 100, 500, 480, true, true, true, true, {0, 0, 384, 474}},
-        {"hidden bars take no room", 400, 490, 500, 480, false, false, 100, 500, 480, true, false, false, false, {0, 0, 400, 480}},
-        {"exact fit", 300, 200, 300, 200, false, true, 100, 300, 200, false, false, false, false, {0, 0, 300, 200}},
-        {"vertical only", 400, 300, 100, 600, false, true, 100, 100, 600, false, true, false, true, {0, 0, 100, 300}},
+        {"large image fitted",
+         400,
+         400,
+         1000,
+         500,
+         true,
+         true,
+         40,
+         400,
+         200,
+         false,
+         false,
+         false,
+         false,
+         {0, 0, 400, 200}},
+        {"small image kept",
+         400,
+         400,
+         200,
+         100,
+         true,
+         true,
+         100,
+         200,
+         100,
+         false,
+         false,
+         false,
+         false,
+         {0, 0, 200, 100}},
+        {"tall image fitted",
+         300,
+         200,
+         300,
+         800,
+         true,
+         true,
+         25,
+         75,
+         200,
+         false,
+         false,
+         false,
+         false,
+         {0, 0, 75, 200}},
+        {"wide needs both bars",
+         400,
+         490,
+         500,
+         480,
+         false,
+         true,
+         100,
+         500,
+         480,
+         true,
+         true,
+         true,
+         true,
+         {0, 0, 384, 474}},
+        {"hidden bars take no room",
+         400,
+         490,
+         500,
+         480,
+         false,
+         false,
+         100,
+         500,
+         480,
+         true,
+         false,
+         false,
+         false,
+         {0, 0, 400, 480}},
+        {"exact fit",
+         300,
+         200,
+         300,
+         200,
+         false,
+         true,
+         100,
+         300,
+         200,
+         false,
+         false,
+         false,
+         false,
+         {0, 0, 300, 200}},
+        {"vertical only",
+         400,
+         300,
+         100,
+         600,
+         false,
+         true,
+         100,
+         100,
+         600,
+         false,
+         true,
+         false,
+         true,
+         {0, 0, 100, 300}},
     };
     for (const auto& t : cases) {
         TzmImage c;
@@ -166,7 +264,11 @@ TEST(ViewLayoutTest, NearestNeighbourShowsTheImageInItsOwnFormat) {
         c.NewImage(1, 1);
         c.Bitmap()->Assign(depth == 24 ? Gradient(10, 6) : PaletteImage(depth, 10, 6));
         c.RecalcLayout();
-        const TicBitmap source = [&] { TicBitmap copy; copy.Assign(*c.Bitmap()); return copy; }();
+        const TicBitmap source = [&] {
+            TicBitmap copy;
+            copy.Assign(*c.Bitmap());
+            return copy;
+        }();
         for (const double zoom : {100.0, 300.0, 50.0}) {
             c.SetZoom(zoom);
             const QImage shown = c.VisibleImage();
@@ -174,7 +276,8 @@ TEST(ViewLayoutTest, NearestNeighbourShowsTheImageInItsOwnFormat) {
             const double f = zoom / 100;
             for (int y = 0; y < shown.height(); ++y)
                 for (int x = 0; x < shown.width(); ++x) {
-                    const TColor want = source.PixelColor(std::min(int(x / f), 9), std::min(int(y / f), 5));
+                    const TColor want =
+                        source.PixelColor(std::min(int(x / f), 9), std::min(int(y / f), 5));
                     const QRgb got = shown.pixel(x, y);
                     ASSERT_EQ(RGBColor(qRed(got), qGreen(got), qBlue(got)), want)
                         << depth << " zoom " << zoom << " at " << x << "," << y;
@@ -250,7 +353,8 @@ TEST(ViewLayoutTest, HalftoneGivesTheMeanGreyOfEachBlock) {
                 int set = 0;
                 for (int y = 0; y < bh; ++y)
                     for (int x = 0; x < bw; ++x)
-                        set += page.PixelIndex(t.area.left() + i * bw + x, t.area.top() + r * bh + y);
+                        set +=
+                            page.PixelIndex(t.area.left() + i * bw + x, t.area.top() + r * bh + y);
                 const int total = bw * bh;
                 ASSERT_EQ(buffer.ScanLine(r)[i], (set * 255 + total / 2) / total)
                     << t.area.x() << "," << t.area.y() << " block " << i << "," << r;

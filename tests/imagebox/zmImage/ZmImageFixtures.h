@@ -8,9 +8,9 @@
 #include <QImage>
 #include <QString>
 
+#include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace pixmoor::test {
 
@@ -20,7 +20,10 @@ inline imagebox::TicBitmap Gradient(int width, int height) {
     image.SetSize(width, height, 24);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.SetPixelColor(x, y, imagebox::RGBColor(std::uint8_t(x * 7 + y), std::uint8_t(y * 5 + 3 * x), std::uint8_t(x ^ y)));
+            image.SetPixelColor(
+                x, y,
+                imagebox::RGBColor(std::uint8_t(x * 7 + y), std::uint8_t(y * 5 + 3 * x),
+                                   std::uint8_t(x ^ y)));
     image.DetectColorFormat();
     return image;
 }
@@ -32,7 +35,8 @@ inline imagebox::TicBitmap PaletteImage(int depth, int width, int height) {
     const int count = imagebox::TBitmap::PaletteSizeFor(depth);
     imagebox::TPalette palette(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        palette[std::size_t(i)] = {std::uint8_t(i * 37), std::uint8_t(255 - i), std::uint8_t(i * 11)};
+        palette[std::size_t(i)] = {std::uint8_t(i * 37), std::uint8_t(255 - i),
+                                   std::uint8_t(i * 11)};
     if (depth == 1)
         palette = {{10, 200, 30}, {250, 20, 90}};
     image.SetPalette(palette);
@@ -74,7 +78,8 @@ inline std::vector<imagebox::TColor> Colors(const imagebox::TBitmap& image) {
 }
 
 // The colours of a rectangle of an image (inclusive corners).
-inline std::vector<imagebox::TColor> Colors(const imagebox::TBitmap& image, int x1, int y1, int x2, int y2) {
+inline std::vector<imagebox::TColor> Colors(const imagebox::TBitmap& image, int x1, int y1, int x2,
+                                            int y2) {
     std::vector<imagebox::TColor> colors;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
@@ -87,7 +92,8 @@ inline std::vector<imagebox::TColor> Colors(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            colors.push_back(imagebox::RGBColor(std::uint8_t(qRed(p)), std::uint8_t(qGreen(p)), std::uint8_t(qBlue(p))));
+            colors.push_back(imagebox::RGBColor(std::uint8_t(qRed(p)), std::uint8_t(qGreen(p)),
+                                                std::uint8_t(qBlue(p))));
         }
     return colors;
 }
@@ -127,9 +133,9 @@ inline QByteArray PackedBitmap(int depth, std::uint32_t coloursUsed = 0) {
     put32(28, 2835);
     put32(32, coloursUsed);
     for (int i = 0; i < entries; ++i) {
-        data[40 + 4 * i] = char(10 * i);      // blue
-        data[40 + 4 * i + 1] = char(20 + i);  // green
-        data[40 + 4 * i + 2] = char(200 - i); // red
+        data[40 + 4 * i] = char(10 * i);       // blue
+        data[40 + 4 * i + 1] = char(20 + i);   // green
+        data[40 + 4 * i + 2] = char(200 - i);  // red
     }
     char* rows = data.data() + 40 + 4 * entries;
     // File row 0 is the bottom row.
@@ -145,8 +151,8 @@ inline QByteArray PackedBitmap(int depth, std::uint32_t coloursUsed = 0) {
         rows[0] = char(0x12), rows[1] = char(0x30);
         rows[stride] = char(0x45), rows[stride + 1] = char(0x60);
     } else {
-        rows[0] = char(0xA0);      // 1 0 1
-        rows[stride] = char(0x40); // 0 1 0
+        rows[0] = char(0xA0);       // 1 0 1
+        rows[stride] = char(0x40);  // 0 1 0
     }
     return data;
 }

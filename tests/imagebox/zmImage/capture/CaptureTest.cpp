@@ -1,11 +1,11 @@
 // Capturing the screen and windows into the image control, on a real X display.
 #include "imagebox/zmImage/TzmImage.h"
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 using namespace pixmoor::imagebox;
 using pixmoor::gdi::HandleRegistry;
@@ -61,7 +61,8 @@ TEST(CaptureTest, CaptureWindowTakesTheVisiblePartOfTheWindow) {
     EXPECT_EQ(c.ImageWidth(), 100);
     EXPECT_EQ(c.ImageHeight(), 80);
     for (const QPoint p : {QPoint(0, 0), QPoint(99, 79), QPoint(50, 40)})
-        EXPECT_EQ(c.Bitmap()->PixelColor(p.x(), p.y()), RGBColor(30, 160, 90)) << p.x() << "," << p.y();
+        EXPECT_EQ(c.Bitmap()->PixelColor(p.x(), p.y()), RGBColor(30, 160, 90))
+            << p.x() << "," << p.y();
     // The captured bitmap was deleted once copied.
     EXPECT_EQ(HandleRegistry::objectCount(), before);
 
