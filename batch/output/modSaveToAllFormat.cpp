@@ -78,10 +78,13 @@ void setSoftware(BatchImageBox& box) {
 }
 
 // A write by path whose format the writer picks from the name's extension: the library
-// writes a fresh name ending in the target's extension beside the target, which then takes
-// the target's place. A folder that cannot take the file is a box failure for the box roads.
-bool writeBeside(const QString& target, const std::function<bool(const QString&)>& write) {
-    const QString suffix = QLatin1Char('.') + modFileSystem::fncGetExtension(target);
+// writes a fresh name ending in the target's extension (or `extension`, another name of the
+// same format) beside the target, which then takes the target's place. A folder that cannot
+// take the file is a box failure for the box roads.
+bool writeBeside(const QString& target, const std::function<bool(const QString&)>& write,
+                 const QString& extension = QString()) {
+    const QString suffix =
+        QLatin1Char('.') + (extension.isEmpty() ? modFileSystem::fncGetExtension(target) : extension);
     return app::replaceFile(target, [&](const QString& temp) {
         const QString named = temp + suffix;
         bool ok = false;
@@ -98,11 +101,14 @@ bool writeBeside(const QString& target, const std::function<bool(const QString&)
     });
 }
 
-void boxSave(BatchImageBox& box, const QString& target) {
-    const bool written = writeBeside(target, [&](const QString& named) {
-        box.SaveToFile(named);
-        return true;
-    });
+void boxSave(BatchImageBox& box, const QString& target, const QString& extension = QString()) {
+    const bool written = writeBeside(
+        target,
+        [&](const QString& named) {
+            box.SaveToFile(named);
+            return true;
+        },
+        extension);
     if (!written)
         throw vb::Err(kImageBoxFailure, QStringLiteral("Cannot write %1").arg(target));
 }
@@ -273,9 +279,13 @@ bool saveByExtension(BatchImageBox& box, const QString& target, const QString& e
         box.setColorFormat(kTrueColor);
         return freeImageSave(box, target, kFifXpm, 0);
     }
-    // The file dialog also offers "wbmp", which the box writes as it writes "wbm".
-    if (e == QLatin1String("wbm") || e == QLatin1String("wbmp"))
-        return saveByBox(box, target, kMonoBW);
+    // The file dialog also offers "wbmp" and "wap", other names of the wireless bitmap: the box
+    // writes them as "wbm".
+    if (e == QLatin1String("wbm") || e == QLatin1String("wbmp") || e == QLatin1String("wap")) {
+        box.setColorFormat(kMonoBW);
+        boxSave(box, target, QStringLiteral("wbm"));
+        return true;
+    }
     if (e == QLatin1String("ico"))
         return saveIcon(box, target, o.Ico);
     return false;

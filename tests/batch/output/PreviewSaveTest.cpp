@@ -113,6 +113,7 @@ TEST_F(PreviewSave, ColourFormatsAndSoftwareFollowThePreviewRules) {
     } rows[] = {
         {"a.gif", 0, 1, false}, {"b.bmp", 2, 0, false}, {"c.pcx", 2, 2, false},
         {"d.psd", 0, 0, true},  {"e.pdf", 4, 4, false}, {"f.jpg", 0, 0, true},
+        {"g.wap", 0, 6, false}, {"h.wbmp", 0, 6, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -125,6 +126,8 @@ TEST_F(PreviewSave, ColourFormatsAndSoftwareFollowThePreviewRules) {
         EXPECT_EQ(!box.ExifValueByName("Software").isEmpty(), row.software);
     }
     EXPECT_EQ(reports_, 0);
+    // "wap" is another name of the wireless bitmap: type 0, no fixed header, 32 x 24.
+    EXPECT_EQ(test::readAll(dir_.file("g.wap")).left(4), QByteArray("\x00\x00\x20\x18", 4));
 }
 
 }  // namespace
