@@ -1,6 +1,7 @@
 #include "batch/dialogs/frmSaveSinglePage.h"
 
 #include "batch/dialogs/NumberField.h"
+#include "batch/output/modSaveBatch.h"
 #include "core/dialogs/modBrowseForFolder.h"
 #include "core/dialogs/modCommonDialog.h"
 #include "core/helpers/modFileSystem.h"
@@ -99,20 +100,6 @@ constexpr FormatEntry kFormats[] = {
     {"Wireless Bitmap WBM", -1, -1, nullptr, false, false, nullptr, -1, false},
 };
 constexpr int kFormatCount = int(std::size(kFormats));
-
-const QStringList kNamingTokens = {
-    "[No Prefix]",          "[Resulting resolution]", "[Resulting size]",
-    "[Date Today-Time]",    "[Date Today]",           "[Source resolution]",
-    "[Source size]",        "[Source Date Created]",  "[Source Date Modified]",
-    "[Source Date Accessed]", "[EXIF Image Description]", "[EXIF Artist]",
-    "[EXIF Date]",          "[EXIF Date-Time]",       "[EXIF Make]",
-    "[EXIF Model]",         "[EXIF Make & Model]",    "[EXIF X-Y Dimension]",
-    "[IPTC Headline]",      "[IPTC Caption]",         "[IPTC Author]",
-    "[IPTC Date Created]",  "[IPTC Date Released]",   "[IPTC Ref. Date]",
-    "[IPTC Ref. Number]"};
-const QStringList kSeparators = {"_", "-", "=", ",", ".", ";", "!", "AND", "[WhiteSpace]",
-                                 "[No Separator]"};
-const QStringList kCounters = {"[Starting 1]", "[Starting 1001]"};
 
 std::uint8_t flag(const QCheckBox* box) {
     return box->isChecked() ? 1 : 0;
@@ -283,12 +270,12 @@ QWidget* frmSaveSinglePage::buildNamingGroup() {
                new QRadioButton("Hybrid", group), new QRadioButton("Generic ", group)};
     for (int i = 0; i < 3; ++i)
         options->addButton(OptName[i], i);
-    cboRenamePrefix = newNamingList(group, kNamingTokens, false);
-    cboSeparator1 = newNamingList(group, kSeparators, false);
-    cboSeparator2 = newNamingList(group, kSeparators, false);
-    cboRenameSuffix = newNamingList(group, kNamingTokens, false);
+    cboRenamePrefix = newNamingList(group, modSaveBatch::fncNamingTokens(), false);
+    cboSeparator1 = newNamingList(group, modSaveBatch::fncSeparatorTokens(), false);
+    cboSeparator2 = newNamingList(group, modSaveBatch::fncSeparatorTokens(), false);
+    cboRenameSuffix = newNamingList(group, modSaveBatch::fncNamingTokens(), false);
     txtRenameGeneric = new QLineEdit(group);
-    cboRenameGeneric = newNamingList(group, kCounters, true);
+    cboRenameGeneric = newNamingList(group, modSaveBatch::fncCounterTokens(), true);
     for (QWidget* wide : {static_cast<QWidget*>(cboRenamePrefix),
                           static_cast<QWidget*>(cboRenameSuffix),
                           static_cast<QWidget*>(txtRenameGeneric)})
@@ -576,7 +563,7 @@ QString frmSaveSinglePage::fncCounterProblem(const QString& counter) const {
     const QString t = counter.trimmed();
     if (t.isEmpty())
         return "The count variable cannot be empty!";
-    if (kCounters.contains(t))
+    if (modSaveBatch::fncCounterTokens().contains(t))
         return QString();
     // A number: a whole number whose last value (one per image) still fits.
     bool whole = false;
