@@ -1,8 +1,12 @@
 #include "batch/dialogs/frmSaveSinglePage.h"
+#include "batch/modCommonPixmoor.h"
 #include "core/dialogs/FileDialogSupport.h"
+#include "core/settings/modFSO.h"
 #include "core/settings/modINI.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/vb/MsgBox.h"
+#include "tests/batch/support/EngineBatchBox.h"
+#include "tests/batch/support/OutputServices.h"
 #include "tests/batch/dialogs/DialogTestSupport.h"
 #include "tests/core/settings/SettingsTestSupport.h"
 #include "tests/support/ModalDriver.h"
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -434,4 +439,43 @@ TEST_F(BatchOutputDialog, TransparentColourButtonsFollowTheirBoxAndTheColourDial
     dialog->cmdStarConversion->click();
     EXPECT_EQ(gSaveSingle.tSetting.PNG.lngTransparentColor, 0x1E140A);
     EXPECT_EQ(gSaveSingle.tSetting.PNG.bTransparent, 1);
+}
+
+TEST_F(BatchOutputDialog, TheBatchDriverWritesWhatSaveStored) {
+    modFSO::subSetupFS();
+    test::ScopedOutputServices services;
+    test::ScratchDir in;
+    test::ScratchDir out;
+    ui::ListView pages;
+    for (int i = 1; i <= 3; ++i) {
+        const QString path = in.file(QStringLiteral("img%1.jpg").arg(i));
+        test::makePhoto(64, 48, i).save(path, "JPG");
+        pages.listItems().Add(0, {}, QFileInfo(path).completeBaseName())->setTag(path);
+    }
+
+    auto dialog = open(pages.listItems().Count());
+    dialog->cboFormat->setCurrentIndex(0);       // "Bitmap BMP"
+    dialog->cboColorFormat->setCurrentIndex(2);  // "256 Grayscale"
+    dialog->OptName[2]->click();
+    dialog->txtRenameGeneric->setText("Trip");
+    dialog->cboRenameGeneric->setEditText(" 1001 ");
+    dialog->optDestinationFolder[1]->click();
+    dialog->txtDestinationFolder->setText(out.path());
+    dialog->chkOverwrite->setChecked(true);
+    dialog->chkProcessEditingList->setChecked(false);
+    dialog->cmdStarConversion->click();
+    ASSERT_TRUE(gSaveSingle.save);
+
+    ui::ListView tasks;
+    ui::ProgressBar progress;
+    ui::PictureBox picture;
+    test::EngineBatchBox box;
+    EXPECT_TRUE(modCommonPixmoor::fncSaveSinglePage(pages, tasks, box, progress, picture));
+    EXPECT_TRUE(messages_.empty());
+    const QStringList written = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(written, QStringList({"Trip1001.bmp", "Trip1002.bmp", "Trip1003.bmp"}));
+    const QImage first(out.file(written[0]));
+    EXPECT_EQ(first.size(), QSize(64, 48));
+    EXPECT_EQ(first.depth(), 8);
+    EXPECT_TRUE(first.allGray());
 }
