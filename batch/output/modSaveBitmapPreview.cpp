@@ -43,6 +43,16 @@ QString askPreviewTarget() {
                                            &options, 0);
 }
 
+// The copy the writer converts and resizes, so the preview stays as shown: the pixels in
+// their colour format through an uncompressed bitmap (which neither the box's TIFF compression
+// nor its page list touches), then the preview's Exif attributes.
+void copyPreview(BatchImageBox& preview, BatchImageBox& work) {
+    work.ReadBinary(imagebox::gfBMP, preview.WriteBinary(imagebox::gfBMP));
+    const std::int32_t count = preview.ExifCount();
+    for (std::int32_t i = 0; i < count; ++i)
+        work.ExifSetAttribute(preview.ExifName(i), preview.ExifValueByIndex(i));
+}
+
 }  // namespace
 
 void fncSavePreviewToFile_Dialog(BatchImageBox& preview, BatchImageBox& work) {
@@ -54,9 +64,7 @@ void fncSavePreviewToFile_Dialog(BatchImageBox& preview, BatchImageBox& work) {
         if (target.isEmpty())
             return;  // cancelled: nothing written, nothing said
         line = 20;
-        // The writer converts and resizes the image it writes: it gets a lossless copy with the
-        // preview's metadata, and the preview stays as shown.
-        work.ReadBinary(imagebox::gfTIF, preview.WriteBinary(imagebox::gfTIF));
+        copyPreview(preview, work);
         line = 30;
         if (modSaveToAllFormat::fncSavePreview(work, target))
             return;

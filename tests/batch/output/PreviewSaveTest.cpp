@@ -75,6 +75,7 @@ protected:
 
 TEST_F(PreviewSave, AnUnknownExtensionIsWrittenAsTiffFromACopyOfThePreview) {
     gSavePreview.iFormat.Tiff = {0, 5};  // no compression, monochrome
+    preview_.ExifSetAttribute("Artist", "Ann Lee");
     saveAs("photo.xyz");
     const QString written = dir_.file("photo.xyz.tif");
     ASSERT_TRUE(QFile::exists(written));
@@ -82,6 +83,12 @@ TEST_F(PreviewSave, AnUnknownExtensionIsWrittenAsTiffFromACopyOfThePreview) {
     // The preview keeps its true colours; only the copy was converted.
     EXPECT_EQ(preview_.ColorFormat(), 0);
     EXPECT_EQ(work_.ColorFormat(), 5);
+    EXPECT_EQ(work_.ExifValueByName("Artist"), "Ann Lee");  // the copy keeps the metadata
+    // PCX is written in the image's own colour format: the copy has the preview's.
+    preview_.setColorFormat(4);
+    saveAs("grey.pcx");
+    EXPECT_TRUE(QFile::exists(dir_.file("grey.pcx")));
+    EXPECT_EQ(work_.ColorFormat(), 4);
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(reports_, 0);
 }
