@@ -23,6 +23,7 @@
 #include "imagebox/icPDF/TicPDF.h"
 #include "imagebox/zmImage/TTifPageList.h"
 #include "imagebox/zmImageProcs/TzmCanvas.h"
+#include "imagebox/zmPrint/TzmPrintSettings.h"
 #include "platform/gdi/Picture.h"
 
 #include <QByteArray>
@@ -408,6 +409,21 @@ public:
     bool PostImage(const QString& url, const QString& fileName, const QString& formVarName,
                    TxGraphicsFormat fileType);
 
+    // Printing ------------------------------------------------------------------------------
+    // Shows the print preview for `settings` (a copy the user may change); False: cancelled.
+    using TPrintDialog = std::function<bool(TzmPrintSettings& settings, const TicBitmap& image,
+                                            TzmPrintSize naturalSize)>;
+    TzmPrintSettings& PrintSettings() { return FPrint; }
+    const TzmPrintSettings& PrintSettings() const { return FPrint; }
+    // The dialog PrintImage runs while UsePrintDialog is True (none: print as set).
+    void SetPrintDialog(TPrintDialog dialog) { FPrintDialog = std::move(dialog); }
+    // 0: no image; 1: the page went to the printer; 2: the dialog was cancelled.
+    std::int32_t PrintImage();
+    std::int32_t PrinterCount() const;
+    QString PrinterName(std::int32_t index) const;
+    // Exact, case-sensitive match; the last equal entry wins.
+    bool SelectPrinterByName(const QString& name);
+
     // Screen capture ------------------------------------------------------------------------
     // Replaces the image by what the screen shows of a window (the part on the screen);
     // silent when nothing can be captured.
@@ -702,6 +718,8 @@ private:
     // Expires with the control: a mouse selection waiting in the event loop checks it, so the
     // control may be destroyed meanwhile.
     std::shared_ptr<bool> FLifeToken = std::make_shared<bool>(true);
+    TzmPrintSettings FPrint;
+    TPrintDialog FPrintDialog;
 };
 
 }  // namespace pixmoor::imagebox
