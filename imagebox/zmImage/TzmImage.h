@@ -23,7 +23,7 @@
 #include "imagebox/icPDF/TicPDF.h"
 #include "imagebox/zmImage/TTifPageList.h"
 #include "imagebox/zmImageProcs/TzmCanvas.h"
-#include "imagebox/zmPrint/TzmPrintSettings.h"
+#include "imagebox/icPrinters/TzmPrintSettings.h"
 #include "platform/gdi/Picture.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "imagebox/icBitmap/icErrors.h"
 #include "imagebox/zmImage/TzmImage.h"
-#include "imagebox/zmPrint/icPrinters.h"
+#include "imagebox/icPrinters/icPrinters.h"
 
 namespace pixmoor::imagebox {
 

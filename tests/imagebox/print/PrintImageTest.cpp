@@ -1,6 +1,6 @@
 #include "imagebox/icBitmap/icErrors.h"
 #include "imagebox/zmImage/TzmImage.h"
-#include "imagebox/zmPrint/icPrinters.h"
+#include "imagebox/icPrinters/icPrinters.h"
 #include "platform/app/TempFolder.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "imagebox/icBitmap/icErrors.h"
-#include "imagebox/zmPrint/TzmPrintSettings.h"
-#include "imagebox/zmPrint/icPrinters.h"
+#include "imagebox/icPrinters/TzmPrintSettings.h"
+#include "imagebox/icPrinters/icPrinters.h"
 
 #include <QPageSize>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "imagebox/zmPrint/icPrinters.h"
+#include "imagebox/icPrinters/icPrinters.h"
 
 #include "imagebox/icBitmap/icErrors.h"
 

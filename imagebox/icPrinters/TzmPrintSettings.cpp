@@ -1,4 +1,4 @@
-#include "imagebox/zmPrint/TzmPrintSettings.h"
+#include "imagebox/icPrinters/TzmPrintSettings.h"
 
 namespace pixmoor::imagebox {
 
