@@ -102,6 +102,12 @@ struct BatchServices {
 // The program's one set of bindings.
 BatchServices& batchServices();
 
+// Binds every slot whose procedure the program has: the loading pipeline's
+// (installLoadingServices), the task executor's, the common file dialogs and the list row
+// deletion. subCopyRawExifToImageBox stays unbound until the RAW EXIF tables of the side tools
+// exist. The program calls it once before the first batch runs.
+void installBatchServices(BatchServices& services);
+
 // The bound procedure of a slot; vb::Err 91 naming `procedure` when it is not bound.
 template <typename F>
 const F& boundService(const F& slot, const char* procedure) {

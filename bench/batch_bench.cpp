@@ -17,7 +17,6 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/modFSO.h"
 #include "core/settings/modINI.h"
-#include "platform/graphicengine/GraphicEngine.h"
 #include "platform/vb/MsgBox.h"
 #include "tests/batch/support/EngineBatchBox.h"
 #include "tests/batch/support/OutputServices.h"
@@ -51,10 +50,7 @@ public:
 };
 
 void bindProgramServices() {
-    batchServices().gGraphicEngine = []() -> graphicengine::GraphicEngine& {
-        static graphicengine::GraphicEngine engine;
-        return engine;
-    };
+    installBatchServices(batchServices());
     vb::setMsgBoxHandler([](const vb::MsgBoxRequest& request) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
         return int(vb::vbOK);
@@ -87,7 +83,6 @@ long peakMegabytes() {
 int runBasket(const QString& basket, const QString& taskBasket) {
     modFSO::subSetupFS();
     modINI::subLoadAllSettings();
-    bindProgramServices();
     ui::ListView pages;
     ui::ListView tasks;
     ui::ListView display1;
@@ -136,7 +131,6 @@ const Photos& photos() {
 
 void BM_WriteFormat(benchmark::State& state) {
     const std::int16_t format = std::int16_t(state.range(0));
-    test::ScopedOutputServices services;
     gSaveSingle.tSetting.JPG.iJPGQuality = 85;
     QTemporaryDir out;
     test::EngineBatchBox box;
@@ -153,7 +147,6 @@ BENCHMARK(BM_WriteFormat)->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)
 
 // The driver over four 6-megapixel JPEGs written as PNG, no tasks.
 void BM_DriverJpegToPng(benchmark::State& state) {
-    test::ScopedOutputServices services;
     QTemporaryDir out;
     gSaveSingle = {};
     gSaveSingle.iFileFormat = 6;
@@ -179,6 +172,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bindProgramServices();
     if (argc >= 2 && !QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--")))
         return runBasket(QString::fromLocal8Bit(argv[1]), argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,8 @@
 #include "batch/BatchServices.h"
 #include "batch/loading/cGDIP.h"
 #include "batch/loading/modBitmapPro.h"
+#include "batch/loading/modFreeImage.h"
+#include "batch/loading/modGraphicEngine.h"
 #include "platform/vb/Err.h"
 
 namespace pixmoor {
@@ -24,6 +26,15 @@ void installLoadingServices(BatchServices& services) {
                           QStringLiteral("Object variable not set: frmMain.gdip"));
         return gdip->ResizePicture(handle, actualWidth, actualHeight, pictureKind, fixedWidth,
                                    fixedHeight, loadAs, backColor, retainRatio);
+    };
+    services.gGraphicEngine = []() -> graphicengine::GraphicEngine& {
+        return modGraphicEngine::fncGraphicEngine();
+    };
+    services.SaveJPEG2000FromBitmap = modBitmapPro::SaveJPEG2000FromBitmap;
+    services.fncSavePicture = [](const gdi::PicturePtr& picture, const QString& target,
+                                 std::int32_t format, std::int32_t flags) {
+        int chosen = format;
+        return modFreeImage::fncSavePicture(picture, target, chosen, flags);
     };
 }
 

@@ -4,10 +4,10 @@ namespace pixmoor {
 
 struct BatchServices;
 
-// Binds the loading slots of the batch services to the loading pipeline: LoadPic to
-// modBitmapPro.LoadPic and ResizePicture to the image session alive at the time of the call
-// (the main window's `gdip`; vb::Err 91 when there is none). The main window calls it at
-// start-up.
+// Binds the slots of the batch services that the loading pipeline implements: LoadPic to
+// modBitmapPro.LoadPic, ResizePicture to the image session alive at the time of the call (the
+// main window's `gdip`; vb::Err 91 when there is none), gGraphicEngine to the program's one
+// engine, SaveJPEG2000FromBitmap to modBitmapPro's and fncSavePicture to modFreeImage's.
 void installLoadingServices(BatchServices& services);
 
 }  // namespace pixmoor
