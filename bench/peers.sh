@@ -5,7 +5,9 @@
 #   bench/peers.sh            (as root, or with the packages below already installed)
 #
 # Environment: WORK (scratch folder, default /tmp/pixmoor-peers), PHOTOS (number, default 40),
-# BATCH_BENCH (the batch_bench program; default: built here in build-bench, Release).
+# BATCH_BENCH (the batch_bench program; default: built here in build-bench, Release),
+# WORKLOADS (default "W1 W2 W3 W4 W5"), REPEAT (runs of each measure, the best is kept; default 1).
+# Each workload runs ours and the peers back to back, so a busy machine weighs on all alike.
 #
 # W1 JPEG -> PNG; W2 fit into 1024 x 1024 (Lanczos3) and JPEG 85; W3 W2 plus sharpen;
 # W4 rotate 90 + grey + brightness, JPEG 85 at full size; W5 160 x 160 thumbnails.
@@ -14,6 +16,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 WORK="${WORK:-/tmp/pixmoor-peers}"
 PHOTOS="${PHOTOS:-40}"
+WORKLOADS="${WORKLOADS:-W1 W2 W3 W4 W5}"
+REPEAT="${REPEAT:-1}"
 
 # Peers and photos from Debian.
 need=()
@@ -35,9 +39,10 @@ if [[ -z "${BATCH_BENCH:-}" ]]; then
   BATCH_BENCH="$ROOT/build-bench/bench/batch_bench"
 fi
 
-# The photo set: PHOTOS JPEGs of 6, 12, 18 and 24 megapixels (3:2), from the wallpapers.
+# The photo set: PHOTOS JPEGs of 6, 12, 18 and 24 megapixels (3:2), from the photographs among
+# the wallpapers.
 mkdir -p "$WORK/photos"
-mapfile -t sources < <(find /usr/share/backgrounds -type f \( -name '*.jpg' -o -name '*.png' \) | sort)
+mapfile -t sources < <(find /usr/share/backgrounds -path '*nature*' -type f -name '*.jpg' | sort)
 sizes=("3000 2000" "4243 2828" "5196 3464" "6000 4000")
 for ((i = 0; i < PHOTOS; i++)); do
   out="$WORK/photos/photo$(printf %02d "$i").jpg"
@@ -71,7 +76,17 @@ peer_loop() {
     "${args[@]}" || return 1
   done
 }
-peer() { cpu_seconds peer_loop "$@"; }
+# The best of REPEAT measures of a command.
+best_of() {
+  local best=n/a t
+  for ((r = 0; r < REPEAT; r++)); do
+    t=$(cpu_seconds "$@")
+    [[ $t == n/a ]] && continue
+    [[ $best == n/a ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }' && best=$t
+  done
+  echo "$best"
+}
+peer() { best_of peer_loop "$@"; }
 
 vips_chain() {  # vips commands joined by ";" words
   local cmd=()
@@ -109,7 +124,7 @@ ours() {
     XDG_CONFIG_HOME="$cfg" "$BATCH_BENCH" "$WORK/$name.ibf" "${tasks[@]}" >"$WORK/$name-ours.log" 2>&1 &&
       (($(find "$dir" -type f | wc -l) == ${#photos[@]}))
   }
-  cpu_seconds run_ours
+  best_of run_ours
 }
 
 blank15=$(printf ',""%.0s' {1..15})
@@ -120,36 +135,46 @@ rotate='"5","rotate","True","90","16777215"'$(printf ',""%.0s' {1..14})
 brightness='"8","brightness","60","True","True","True"'$(printf ',""%.0s' {1..13})
 
 declare -A T
-T[W1,ours]=$(ours W1 6)
-T[W1,im]=$(peer W1-im png "$IM" IN OUT)
-T[W1,gm]=$(peer W1-gm png "$GM" convert IN OUT)
-T[W1,vips]=$(peer W1-vips png vips copy IN OUT)
+if [[ " $WORKLOADS " == *" W1 "* ]]; then
+  T[W1,ours]=$(ours W1 6)
+  T[W1,im]=$(peer W1-im png "$IM" IN OUT)
+  T[W1,gm]=$(peer W1-gm png "$GM" convert IN OUT)
+  T[W1,vips]=$(peer W1-vips png vips copy IN OUT)
+fi
 
-T[W2,ours]=$(ours W2 2 "$(resize 1024 1024)")
-T[W2,im]=$(peer W2-im jpg "$IM" IN -filter Lanczos -resize 1024x1024 -quality 85 OUT)
-T[W2,gm]=$(peer W2-gm jpg "$GM" convert IN -filter Lanczos -resize 1024x1024 -quality 85 OUT)
-T[W2,vips]=$(peer W2-vips jpg vips thumbnail IN "OUT[Q=85]" 1024 --height 1024)
+if [[ " $WORKLOADS " == *" W2 "* ]]; then
+  T[W2,ours]=$(ours W2 2 "$(resize 1024 1024)")
+  T[W2,im]=$(peer W2-im jpg "$IM" IN -filter Lanczos -resize 1024x1024 -quality 85 OUT)
+  T[W2,gm]=$(peer W2-gm jpg "$GM" convert IN -filter Lanczos -resize 1024x1024 -quality 85 OUT)
+  T[W2,vips]=$(peer W2-vips jpg vips thumbnail IN "OUT[Q=85]" 1024 --height 1024)
+fi
 
-T[W3,ours]=$(ours W3 2 "$(resize 1024 1024)" "$sharpen")
-T[W3,im]=$(peer W3-im jpg "$IM" IN -filter Lanczos -resize 1024x1024 -sharpen 0x1 -quality 85 OUT)
-T[W3,gm]=$(peer W3-gm jpg "$GM" convert IN -filter Lanczos -resize 1024x1024 -sharpen 0x1 -quality 85 OUT)
-T[W3,vips]=$(peer W3-vips jpg vips_chain vips thumbnail IN TMP.v 1024 --height 1024 ";" vips sharpen TMP.v "OUT[Q=85]")
+if [[ " $WORKLOADS " == *" W3 "* ]]; then
+  T[W3,ours]=$(ours W3 2 "$(resize 1024 1024)" "$sharpen")
+  T[W3,im]=$(peer W3-im jpg "$IM" IN -filter Lanczos -resize 1024x1024 -sharpen 0x1 -quality 85 OUT)
+  T[W3,gm]=$(peer W3-gm jpg "$GM" convert IN -filter Lanczos -resize 1024x1024 -sharpen 0x1 -quality 85 OUT)
+  T[W3,vips]=$(peer W3-vips jpg vips_chain vips thumbnail IN TMP.v 1024 --height 1024 ";" vips sharpen TMP.v "OUT[Q=85]")
+fi
 
-T[W4,ours]=$(ours W4 3 "$rotate" "$brightness")
-T[W4,im]=$(peer W4-im jpg "$IM" IN -rotate -90 -colorspace Gray -modulate 120 -quality 85 OUT)
-T[W4,gm]=$(peer W4-gm jpg "$GM" convert IN -rotate -90 -colorspace Gray -modulate 120 -quality 85 OUT)
-T[W4,vips]=$(peer W4-vips jpg vips_chain vips rot IN TMP.v d270 ";" vips colourspace TMP.v TMP2.v b-w ";" vips linear TMP2.v "OUT[Q=85]" 1 20)
+if [[ " $WORKLOADS " == *" W4 "* ]]; then
+  T[W4,ours]=$(ours W4 3 "$rotate" "$brightness")
+  T[W4,im]=$(peer W4-im jpg "$IM" IN -rotate -90 -colorspace Gray -modulate 120 -quality 85 OUT)
+  T[W4,gm]=$(peer W4-gm jpg "$GM" convert IN -rotate -90 -colorspace Gray -modulate 120 -quality 85 OUT)
+  T[W4,vips]=$(peer W4-vips jpg vips_chain vips rot IN TMP.v d270 ";" vips colourspace TMP.v TMP2.v b-w ";" vips linear TMP2.v "OUT[Q=85]" 1 20)
+fi
 
-T[W5,ours]=$(ours W5 2 "$(resize 160 160)")
-T[W5,im]=$(peer W5-im jpg "$IM" -define jpeg:size=320x320 IN -thumbnail 160x160 -quality 85 OUT)
-T[W5,gm]=$(peer W5-gm jpg "$GM" convert -size 320x320 IN -thumbnail 160x160 -quality 85 OUT)
-T[W5,vips]=$(peer W5-vips jpg vipsthumbnail IN -s 160x160 -o "OUT[Q=85]")
+if [[ " $WORKLOADS " == *" W5 "* ]]; then
+  T[W5,ours]=$(ours W5 2 "$(resize 160 160)")
+  T[W5,im]=$(peer W5-im jpg "$IM" -define jpeg:size=320x320 IN -thumbnail 160x160 -quality 85 OUT)
+  T[W5,gm]=$(peer W5-gm jpg "$GM" convert -size 320x320 IN -thumbnail 160x160 -quality 85 OUT)
+  T[W5,vips]=$(peer W5-vips jpg vipsthumbnail IN -s 160x160 -o "OUT[Q=85]")
+fi
 
-ratio() { [[ $1 == n/a || $2 == n/a ]] && echo n/a || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-printf '%d photos of 6-24 MP, single-threaded; CPU seconds, and peer time / ours (above 1: we are faster)\n' "${#photos[@]}"
-printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' load ours IM GM vips IM/ours GM/ours vips/ours
-for w in W1 W2 W3 W4 W5; do
-  printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' "$w" "${T[$w,ours]}" "${T[$w,im]}" "${T[$w,gm]}" "${T[$w,vips]}" \
-    "$(ratio "${T[$w,im]}" "${T[$w,ours]}")" "$(ratio "${T[$w,gm]}" "${T[$w,ours]}")" \
-    "$(ratio "${T[$w,vips]}" "${T[$w,ours]}")"
+ratio() { [[ ${1:-n/a} == n/a || ${2:-n/a} == n/a ]] && echo n/a || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '%d photos of 6-24 MP, single-threaded; CPU seconds, and our time / the peer'"'"'s (below 1: we are faster)\n' "${#photos[@]}"
+printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' load ours IM GM vips ours/IM ours/GM ours/vips
+for w in $WORKLOADS; do
+  printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' "$w" "${T[$w,ours]:-}" "${T[$w,im]:-}" "${T[$w,gm]:-}" "${T[$w,vips]:-}" \
+    "$(ratio "${T[$w,ours]:-}" "${T[$w,im]:-}")" "$(ratio "${T[$w,ours]:-}" "${T[$w,gm]:-}")" \
+    "$(ratio "${T[$w,ours]:-}" "${T[$w,vips]:-}")"
 done
