@@ -87,6 +87,10 @@ int runBasket(const QString& basket, const QString& taskBasket) {
     ui::ListView tasks;
     ui::ListView display1;
     ui::ListView display2;
+    // The task list holds the task id and its 17 parameters, as the main window's does.
+    tasks.columnHeaders().Add(0, {}, QStringLiteral("functionID"));
+    for (int k = 1; k <= 17; ++k)
+        tasks.columnHeaders().Add(0, {}, QStringLiteral("p%1").arg(k));
     if (!fillBasket(basket, pages)) {
         std::fprintf(stderr, "cannot read the image basket %s\n", qPrintable(basket));
         return 2;

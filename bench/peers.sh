@@ -127,8 +127,8 @@ ours() {
   best_of run_ours
 }
 
-blank15=$(printf ',""%.0s' {1..15})
-resize() { echo "\"2\",\"resize\",\"True\",\"$1\",\"$2\"$blank15"; }
+blank14=$(printf ',""%.0s' {1..14})
+resize() { echo "\"2\",\"resize\",\"True\",\"$1\",\"$2\"$blank14"; }
 blank16=$(printf ',""%.0s' {1..16})
 sharpen='"12","sharpen","30"'$blank16
 rotate='"5","rotate","True","90","16777215"'$(printf ',""%.0s' {1..14})
