@@ -12,6 +12,7 @@
 #include "imagebox/zmImage/TzmImage.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/OleFont.h"
 #include "platform/com/OlePicture.h"
 #include "platform/com/PropertyBag.h"
@@ -66,7 +67,10 @@ public:
     HRESULT SavePropertyBag(com::PropertyBag& Value);
     HRESULT LoadPropertyBag(const com::PropertyBag& Bag);
 
-    // The members of IImageBox (named Get_/Set_/SetRef_ for property accessors).
+    // The members of IImageBox (named Get_/Set_/SetRef_ for property accessors), by family:
+    // each family is written and bound in its own ImageBox<Family>.cpp (ImageBoxBindings.h).
+
+    // Image, file, exchange and editing members (ImageBox.cpp).
     HRESULT Clear();
     HRESULT NewImage(std::int32_t NewWidth, std::int32_t NewHeight);
     HRESULT Get_ColorFormat(TxColorFormat& Value);
@@ -171,6 +175,8 @@ public:
     HRESULT Get_MergeReverse(bool& Value);
     HRESULT Set_MergeReverse(bool Value);
     HRESULT MergeHandle(std::int32_t Handle);
+
+    // Drawing, text, view, selection and window members (ImageBoxDrawing.cpp).
     HRESULT Get_PenColor(com::OleColor& Value);
     HRESULT Set_PenColor(com::OleColor Value);
     HRESULT Get_PenMode(TxPenMode& Value);
@@ -319,5 +325,13 @@ private:
 };
 
 using ImageBoxPtr = std::shared_ptr<ImageBox>;
+
+// Runs a member's work under the failure convention: S_OK, or the failure's HRESULT with an
+// error object of IImageBox.
+template <typename Work>
+ImageBox::HRESULT ImageBox::Guard(Work&& work) {
+    return com::guardedCall(QString::fromLatin1(kIImageBoxId),
+                            QString::fromLatin1(kImageBoxErrorSource), std::forward<Work>(work));
+}
 
 }  // namespace pixmoor::imagebox
