@@ -51,6 +51,12 @@ void TPrinter::SetPrinterIndex(std::int32_t index) {
     FIndex = index;
 }
 
+std::int32_t TPrinter::ListedIndex() {
+    if (FIndex >= 0)
+        return FIndex;
+    return std::int32_t(Printers().indexOf(QPrinterInfo::defaultPrinterName()));
+}
+
 QPrinter& TPrinter::Require() const {
     if (!FPrinter)
         throw EImageBoxError(QStringLiteral("There is no default printer currently selected"));
@@ -62,6 +68,8 @@ void TPrinter::RefreshPrinterSettings() {
     if (!FPdfOutput.isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(FPdfOutput);
+        // A PDF page has no unprintable margin: the printable area is the whole paper.
+        printer->setFullPage(true);
     } else {
         const QString name = FIndex >= 0 ? Printers().at(FIndex)
                                          : QPrinterInfo::defaultPrinterName();
@@ -119,6 +127,10 @@ int TPrinter::PageWidth() const { return Require().pageRect(QPrinter::DevicePixe
 
 int TPrinter::PageHeight() const {
     return Require().pageRect(QPrinter::DevicePixel).toRect().height();
+}
+
+bool TPrinter::Landscape() const {
+    return Require().pageLayout().orientation() == QPageLayout::Landscape;
 }
 
 void TPrinter::PrintPage(const QImage& image, const QRect& target) {

@@ -35,6 +35,9 @@ public:
     // -1: the default printer. Fails with "Printer index out of range" outside the list.
     void SetPrinterIndex(std::int32_t index);
     std::int32_t PrinterIndex() const { return FIndex; }
+    // Position of the selected printer in the list (for index -1, of the default printer);
+    // -1 when it is not listed.
+    std::int32_t ListedIndex();
     // Jobs go to this PDF file instead of a printer while it is not empty.
     void SetPdfOutput(const QString& fileName) { FPdfOutput = fileName; }
     const QString& PdfOutput() const { return FPdfOutput; }
@@ -53,6 +56,8 @@ public:
     // Printable area in device pixels.
     int PageWidth() const;
     int PageHeight() const;
+    // The printer's own orientation is landscape.
+    bool Landscape() const;
 
     // Prints `image` stretched into `target` (device pixels) as a one-page document.
     void PrintPage(const QImage& image, const QRect& target);

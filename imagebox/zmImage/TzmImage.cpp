@@ -47,16 +47,6 @@ void TzmImage::SetKeepICCProfile(bool value) {
         FImage->SetKeepICCProfile(value);
 }
 
-void TzmImage::SetPrintPaperSize(std::int32_t value) {
-    if (value > 0)
-        FPrintPaperSize = value;
-}
-
-void TzmImage::SetPrintPaperSource(std::int32_t value) {
-    if (value > 0)
-        FPrintPaperSource = value;
-}
-
 void TzmImage::AddFormVar(const QString& name, const QString& value) {
     FFormVars.append(name + QLatin1Char('=') + value);
 }

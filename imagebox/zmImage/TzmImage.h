@@ -187,34 +187,36 @@ public:
     std::int32_t ReadImageNumber() const { return FReadImageNumber; }
     void SetReadImageNumber(std::int32_t value) { FReadImageNumber = value <= 0 ? 1 : value; }
 
-    // Printing (kept here, used by the printing members).
-    double PrintTop() const { return FPrintTop; }
-    void SetPrintTop(double value) { FPrintTop = value; }
-    double PrintLeft() const { return FPrintLeft; }
-    void SetPrintLeft(double value) { FPrintLeft = value; }
-    std::uint8_t PrintUnits() const { return FPrintUnits; }
-    void SetPrintUnits(std::uint8_t value) { FPrintUnits = value; }
-    bool UsePrintDialog() const { return FUsePrintDialog; }
-    void SetUsePrintDialog(bool value) { FUsePrintDialog = value; }
-    double PrintScale() const { return FPrintScale; }
-    void SetPrintScale(double value) { FPrintScale = value; }
-    std::uint8_t PrintOrientation() const { return FPrintOrientation; }
-    void SetPrintOrientation(std::uint8_t value) { FPrintOrientation = value; }
-    std::int32_t PrinterIndex() const { return FPrinterIndex; }
-    void SetPrinterIndex(std::int32_t value) { FPrinterIndex = value; }
-    std::int32_t PrintCopies() const { return FPrintCopies; }
-    void SetPrintCopies(std::int32_t value) { FPrintCopies = value; }
-    bool PrintFit() const { return FPrintFit; }
-    void SetPrintFit(bool value) { FPrintFit = value; }
-    bool PrintCentre() const { return FPrintCentre; }
-    void SetPrintCentre(bool value) { FPrintCentre = value; }
-    const QString& PrintTitle() const { return FPrintTitle; }
-    void SetPrintTitle(const QString& value) { FPrintTitle = value; }
-    // Values of 0 or less are ignored.
-    std::int32_t PrintPaperSize() const { return FPrintPaperSize; }
-    void SetPrintPaperSize(std::int32_t value);
-    std::int32_t PrintPaperSource() const { return FPrintPaperSource; }
-    void SetPrintPaperSource(std::int32_t value);
+    // Print settings: one record (FPrint) with the put rules of the printing members.
+    // PrintLeft and PrintTop get and put in PrintUnits.
+    double PrintTop() const { return FPrint.PrintTop(); }
+    void SetPrintTop(double value) { FPrint.SetPrintTop(value); }
+    double PrintLeft() const { return FPrint.PrintLeft(); }
+    void SetPrintLeft(double value) { FPrint.SetPrintLeft(value); }
+    std::uint8_t PrintUnits() const { return std::uint8_t(FPrint.PrintUnits); }
+    void SetPrintUnits(std::uint8_t value) { FPrint.PrintUnits = TxPrintUnits(value); }
+    bool UsePrintDialog() const { return FPrint.UsePrintDialog; }
+    void SetUsePrintDialog(bool value) { FPrint.UsePrintDialog = value; }
+    double PrintScale() const { return FPrint.PrintScale(); }
+    void SetPrintScale(double value) { FPrint.SetPrintScale(value); }
+    std::uint8_t PrintOrientation() const { return std::uint8_t(FPrint.PrintOrientation); }
+    void SetPrintOrientation(std::uint8_t value) {
+        FPrint.PrintOrientation = TxPrinterOrientation(value);
+    }
+    std::int32_t PrinterIndex() const { return FPrint.PrinterIndex; }
+    void SetPrinterIndex(std::int32_t value) { FPrint.PrinterIndex = value; }
+    std::int32_t PrintCopies() const { return FPrint.PrintCopies(); }
+    void SetPrintCopies(std::int32_t value) { FPrint.SetPrintCopies(value); }
+    bool PrintFit() const { return FPrint.PrintFit; }
+    void SetPrintFit(bool value) { FPrint.PrintFit = value; }
+    bool PrintCentre() const { return FPrint.PrintCentre; }
+    void SetPrintCentre(bool value) { FPrint.PrintCentre = value; }
+    const QString& PrintTitle() const { return FPrint.PrintTitle; }
+    void SetPrintTitle(const QString& value) { FPrint.PrintTitle = value; }
+    std::int32_t PrintPaperSize() const { return FPrint.PrintPaperSize(); }
+    void SetPrintPaperSize(std::int32_t value) { FPrint.SetPrintPaperSize(value); }
+    std::int32_t PrintPaperSource() const { return FPrint.PrintPaperSource(); }
+    void SetPrintPaperSource(std::int32_t value) { FPrint.SetPrintPaperSource(value); }
 
     // Captions of the print-preview dialog.
     enum TPreviewCaption {
@@ -415,7 +417,7 @@ public:
                                             TzmPrintSize naturalSize)>;
     TzmPrintSettings& PrintSettings() { return FPrint; }
     const TzmPrintSettings& PrintSettings() const { return FPrint; }
-    // The dialog PrintImage runs while UsePrintDialog is True (none: print as set).
+    // Replaces the Print Preview dialog that PrintImage shows while UsePrintDialog is True.
     void SetPrintDialog(TPrintDialog dialog) { FPrintDialog = std::move(dialog); }
     // 0: no image; 1: the page went to the printer; 2: the dialog was cancelled.
     std::int32_t PrintImage();
@@ -659,19 +661,6 @@ private:
     QPoint FDragStart;
     QPoint FDragPoint;
     std::uint8_t FSelectMode = 0;
-    double FPrintTop = 0;
-    double FPrintLeft = 0;
-    std::uint8_t FPrintUnits = pucm;
-    bool FUsePrintDialog = true;
-    double FPrintScale = 100;
-    std::uint8_t FPrintOrientation = poPortrait;
-    std::int32_t FPrinterIndex = -1;
-    std::int32_t FPrintCopies = 1;
-    bool FPrintFit = false;
-    bool FPrintCentre = false;
-    QString FPrintTitle = QStringLiteral("Fallowdene Zimbrel");
-    std::int32_t FPrintPaperSize = 0;
-    std::int32_t FPrintPaperSource = 1;
     bool FKeepScrollPos = false;
     std::int32_t FSavedHorzPos = 0;
     std::int32_t FSavedVertPos = 0;

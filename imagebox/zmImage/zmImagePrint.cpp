@@ -3,6 +3,7 @@
 #include "imagebox/icBitmap/icErrors.h"
 #include "imagebox/zmImage/TzmImage.h"
 #include "imagebox/icPrinters/icPrinters.h"
+#include "imagebox/zmImagePrintPreview/TfPrintPreview.h"
 
 namespace pixmoor::imagebox {
 
@@ -33,9 +34,12 @@ std::int32_t TzmImage::PrintImage() {
     return WithHandedOutImage(false, [this](const TicBitmap& image) -> std::int32_t {
         const TzmPrintSize natural =
             NaturalPrintSize(image.Width(), image.Height(), image.XDPI(), image.YDPI());
-        if (FPrint.UsePrintDialog && FPrintDialog) {
+        if (FPrint.UsePrintDialog) {
             TzmPrintSettings chosen = FPrint;
-            if (!FPrintDialog(chosen, image, natural))
+            const bool print = FPrintDialog
+                                   ? FPrintDialog(chosen, image, natural)
+                                   : ShowPrintPreview(chosen, image, natural, FPreviewCaptions);
+            if (!print)
                 return 2;
             chosen.PrintUnits = FPrint.PrintUnits;
             FPrint = chosen;
