@@ -363,6 +363,8 @@ constexpr MemberDecl kMembers[] = {
 #include "imagebox/ZimbrelImpl1/IImageBoxImageMembers.inc"
 
 #include "imagebox/ZimbrelImpl1/IImageBoxDrawingMembers.inc"
+
+#include "imagebox/ZimbrelImpl1/IImageBoxPrintMembers.inc"
 };
 
 }  // namespace

@@ -293,6 +293,47 @@ public:
     HRESULT Set_HelpKeyword(const QString& Value);
     HRESULT SetSubComponent(bool IsSubComponent);
 
+    // Printing members and the captions of the Print Preview dialog (ImageBoxPrint.cpp).
+    HRESULT PrintImage(std::int32_t& Value);
+    HRESULT Get_PrintOrientation(TxPrinterOrientation& Value);
+    HRESULT Set_PrintOrientation(TxPrinterOrientation Value);
+    HRESULT Get_PrintLeft(double& Value);
+    HRESULT Set_PrintLeft(double Value);
+    HRESULT Get_PrintTop(double& Value);
+    HRESULT Set_PrintTop(double Value);
+    HRESULT Get_PrinterIndex(std::int32_t& Value);
+    HRESULT Set_PrinterIndex(std::int32_t Value);
+    HRESULT Get_PrintUnits(TxPrintUnits& Value);
+    HRESULT Set_PrintUnits(TxPrintUnits Value);
+    HRESULT Get_UsePrintDialog(bool& Value);
+    HRESULT Set_UsePrintDialog(bool Value);
+    HRESULT Get_PrintCopies(std::int32_t& Value);
+    HRESULT Set_PrintCopies(std::int32_t Value);
+    HRESULT Get_PrintScale(double& Value);
+    HRESULT Set_PrintScale(double Value);
+    HRESULT Get_PrintFit(bool& Value);
+    HRESULT Set_PrintFit(bool Value);
+    HRESULT Get_PrintCentre(bool& Value);
+    HRESULT Set_PrintCentre(bool Value);
+    HRESULT Get_PrintTitle(QString& Value);
+    HRESULT Set_PrintTitle(const QString& Value);
+    HRESULT Get_PrintPaperSize(std::int32_t& Value);
+    HRESULT Set_PrintPaperSize(std::int32_t Value);
+    HRESULT Get_PrinterCount(std::int32_t& Value);
+    HRESULT Get_PrinterName(std::int32_t Index, QString& Value);
+    HRESULT SelectPrinterByName(const QString& Name, bool& Value);
+    HRESULT Get_PrintPaperSource(std::int32_t& Value);
+    HRESULT Set_PrintPaperSource(std::int32_t Value);
+    // PDS_Title ... PDS_Cancel: the texts are read and written as they are.
+    template <TzmImage::TPreviewCaption Which>
+    HRESULT Get_PDS(QString& Value) {
+        return Guard([&] { Value = FImage->PreviewCaption(Which); });
+    }
+    template <TzmImage::TPreviewCaption Which>
+    HRESULT Set_PDS(const QString& Value) {
+        return Guard([&] { FImage->SetPreviewCaption(Which, Value); });
+    }
+
 private:
     // The state of the control's window that the window members read and write.
     struct WindowFields {

@@ -21,11 +21,14 @@ using BindingSpan = std::span<const com::Binding>;
 BindingSpan ImageBoxImageBindings();
 // Drawing, text, view, selection and window members (ImageBoxDrawing.cpp).
 BindingSpan ImageBoxDrawingBindings();
+// Printing members and the Print Preview captions (ImageBoxPrint.cpp).
+BindingSpan ImageBoxPrintBindings();
 
 // Every family, in the order the dispatch table joins them.
 inline constexpr BindingSpan (*kImageBoxFamilies[])() = {
     ImageBoxImageBindings,
     ImageBoxDrawingBindings,
+    ImageBoxPrintBindings,
 };
 
 }  // namespace pixmoor::imagebox

@@ -77,8 +77,9 @@ TEST(IImageBoxTest, MembersUseTheTypeLibrarysTypes) {
                     EXPECT_TRUE(enums.contains(p.TypeName)) << member.Name.toStdString();
         }
     }
-    // PostImage, AddFormVar, AddCursor and HelpKeyword pass their texts through the ANSI code page.
-    EXPECT_EQ(ansi, 4);
+    // PostImage, AddFormVar, AddCursor and HelpKeyword pass their texts through the ANSI code page,
+    // and so do PrintTitle, PrinterName and SelectPrinterByName.
+    EXPECT_EQ(ansi, 7);
     const auto& members = IImageBoxMembers();
     EXPECT_TRUE(
         std::is_sorted(members.begin(), members.end(),
