@@ -11,7 +11,8 @@ HRESULT ImageBox::PrintImage(std::int32_t& Value) {
 }
 
 HRESULT ImageBox::Get_PrintOrientation(TxPrinterOrientation& Value) {
-    return Guard([&] { Value = TxPrinterOrientation(EnumToHost(FImage->PrintOrientation(), false)); });
+    return Guard(
+        [&] { Value = TxPrinterOrientation(EnumToHost(FImage->PrintOrientation(), false)); });
 }
 
 HRESULT ImageBox::Set_PrintOrientation(TxPrinterOrientation Value) {

@@ -2,7 +2,9 @@
 
 namespace pixmoor::imagebox {
 
-double EffectiveDPI(int dpi) { return dpi < 1 ? 100.0 : double(dpi); }
+double EffectiveDPI(int dpi) {
+    return dpi < 1 ? 100.0 : double(dpi);
+}
 
 TzmPrintSize NaturalPrintSize(int width, int height, int xdpi, int ydpi) {
     return {width * 25.4 / EffectiveDPI(xdpi), height * 25.4 / EffectiveDPI(ydpi)};

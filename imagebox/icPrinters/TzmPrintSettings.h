@@ -44,13 +44,25 @@ public:
 
     // Puts of 0 or less are ignored; the confirmed dialog stores its values directly.
     std::int32_t PrintCopies() const { return FCopies; }
-    void SetPrintCopies(std::int32_t value) { if (value > 0) FCopies = value; }
+    void SetPrintCopies(std::int32_t value) {
+        if (value > 0)
+            FCopies = value;
+    }
     double PrintScale() const { return FScale; }
-    void SetPrintScale(double value) { if (value > 0) FScale = value; }
+    void SetPrintScale(double value) {
+        if (value > 0)
+            FScale = value;
+    }
     std::int32_t PrintPaperSize() const { return FPaperSize; }
-    void SetPrintPaperSize(std::int32_t value) { if (value > 0) FPaperSize = value; }
+    void SetPrintPaperSize(std::int32_t value) {
+        if (value > 0)
+            FPaperSize = value;
+    }
     std::int32_t PrintPaperSource() const { return FPaperSource; }
-    void SetPrintPaperSource(std::int32_t value) { if (value > 0) FPaperSource = value; }
+    void SetPrintPaperSource(std::int32_t value) {
+        if (value > 0)
+            FPaperSource = value;
+    }
     void StoreConfirmed(std::int32_t copies, double scale, std::int32_t paperSize,
                         std::int32_t paperSource);
 

@@ -15,20 +15,36 @@
 namespace pixmoor::imagebox {
 
 namespace icPrinters {
-const char* const PaperSizeNames[12] = {
-    "(Printer Default)",       "Letter 8.5\" x 11\"", "", "Tabloid 11\" x 17\"", "",
-    "Legal 8.5\" x 14\"",      "Statement 5.5\" x 8.5\"", "Executive 7.25\" x 10.5\"",
-    "A3 297mm x 420mm",        "A4 210mm x 297mm",    "", "A5 148mm x 210mm"};
+const char* const PaperSizeNames[12] = {"(Printer Default)",
+                                        "Letter 8.5\" x 11\"",
+                                        "",
+                                        "Tabloid 11\" x 17\"",
+                                        "",
+                                        "Legal 8.5\" x 14\"",
+                                        "Statement 5.5\" x 8.5\"",
+                                        "Executive 7.25\" x 10.5\"",
+                                        "A3 297mm x 420mm",
+                                        "A4 210mm x 297mm",
+                                        "",
+                                        "A5 148mm x 210mm"};
 }  // namespace icPrinters
 
 namespace {
 
 // Windows bin codes and the paper sources Qt names after them.
 constexpr std::array<std::pair<std::int32_t, QPrinter::PaperSource>, 13> kBins{{
-    {1, QPrinter::OnlyOne},       {2, QPrinter::Lower},          {3, QPrinter::Middle},
-    {4, QPrinter::Manual},        {5, QPrinter::Envelope},       {6, QPrinter::EnvelopeManual},
-    {7, QPrinter::Auto},          {8, QPrinter::Tractor},        {9, QPrinter::SmallFormat},
-    {10, QPrinter::LargeFormat},  {11, QPrinter::LargeCapacity}, {14, QPrinter::Cassette},
+    {1, QPrinter::OnlyOne},
+    {2, QPrinter::Lower},
+    {3, QPrinter::Middle},
+    {4, QPrinter::Manual},
+    {5, QPrinter::Envelope},
+    {6, QPrinter::EnvelopeManual},
+    {7, QPrinter::Auto},
+    {8, QPrinter::Tractor},
+    {9, QPrinter::SmallFormat},
+    {10, QPrinter::LargeFormat},
+    {11, QPrinter::LargeCapacity},
+    {14, QPrinter::Cassette},
     {15, QPrinter::FormSource},
 }};
 
@@ -71,24 +87,26 @@ void TPrinter::RefreshPrinterSettings() {
         // A PDF page has no unprintable margin: the printable area is the whole paper.
         printer->setFullPage(true);
     } else {
-        const QString name = FIndex >= 0 ? Printers().at(FIndex)
-                                         : QPrinterInfo::defaultPrinterName();
+        const QString name =
+            FIndex >= 0 ? Printers().at(FIndex) : QPrinterInfo::defaultPrinterName();
         if (name.isEmpty())
-            throw EImageBoxError(
-                QStringLiteral("There is no default printer currently selected"));
+            throw EImageBoxError(QStringLiteral("There is no default printer currently selected"));
         printer->setPrinterName(name);
     }
     FPrinter = std::move(printer);
 }
 
-void TPrinter::SetTitle(const QString& title) { Require().setDocName(title); }
-
-void TPrinter::SetOrientation(std::int32_t orientation) {
-    Require().setPageOrientation(orientation == 1 ? QPageLayout::Landscape
-                                                  : QPageLayout::Portrait);
+void TPrinter::SetTitle(const QString& title) {
+    Require().setDocName(title);
 }
 
-void TPrinter::SetCopies(std::int32_t copies) { Require().setCopyCount(std::max(copies, 1)); }
+void TPrinter::SetOrientation(std::int32_t orientation) {
+    Require().setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void TPrinter::SetCopies(std::int32_t copies) {
+    Require().setCopyCount(std::max(copies, 1));
+}
 
 int TPrinter::Resolution() const {
     if (!FPrinter)
@@ -123,7 +141,9 @@ void TPrinter::SetPaperSource(std::int32_t code) {
         FPrinter->setPaperSource(bin->second);
 }
 
-int TPrinter::PageWidth() const { return Require().pageRect(QPrinter::DevicePixel).toRect().width(); }
+int TPrinter::PageWidth() const {
+    return Require().pageRect(QPrinter::DevicePixel).toRect().width();
+}
 
 int TPrinter::PageHeight() const {
     return Require().pageRect(QPrinter::DevicePixel).toRect().height();

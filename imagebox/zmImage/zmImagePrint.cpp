@@ -1,13 +1,15 @@
 // Printing members of the image control.
 
 #include "imagebox/icBitmap/icErrors.h"
-#include "imagebox/zmImage/TzmImage.h"
 #include "imagebox/icPrinters/icPrinters.h"
+#include "imagebox/zmImage/TzmImage.h"
 #include "imagebox/zmImagePrintPreview/TfPrintPreview.h"
 
 namespace pixmoor::imagebox {
 
-std::int32_t TzmImage::PrinterCount() const { return std::int32_t(Printer().Printers().size()); }
+std::int32_t TzmImage::PrinterCount() const {
+    return std::int32_t(Printer().Printers().size());
+}
 
 QString TzmImage::PrinterName(std::int32_t index) const {
     const QStringList& names = Printer().Printers();
@@ -63,9 +65,9 @@ std::int32_t TzmImage::PrintImage() {
             FPrint.FitPrintToPage(natural, pw, ph);
         if (FPrint.PrintCentre)
             FPrint.CentrePrintOnPage(natural, pw, ph);
-        printer.PrintPage(image.ToQImage(), FPrint.DeviceRect(image.Width(), image.Height(),
-                                                              image.XDPI(), image.YDPI(),
-                                                              resolution));
+        printer.PrintPage(image.ToQImage(),
+                          FPrint.DeviceRect(image.Width(), image.Height(), image.XDPI(),
+                                            image.YDPI(), resolution));
         return 1;
     });
 }

@@ -56,12 +56,14 @@ QImage PreviewSource(const TicBitmap& image) {
     return source;
 }
 
-bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 }  // namespace
 
-TfPrintPreview::TfPrintPreview(const TicBitmap& image, TzmPrintSize size,
-                               TPreviewCaptions captions, QWidget* parent)
+TfPrintPreview::TfPrintPreview(const TicBitmap& image, TzmPrintSize size, TPreviewCaptions captions,
+                               QWidget* parent)
     : QDialog(parent), FImage(PreviewSource(image)), FW(size.W), FH(size.H) {
     CreateControls();
     ApplyCaptions(captions);
@@ -176,7 +178,7 @@ void TfPrintPreview::ApplyCaptions(TPreviewCaptions captions) {
         {lblPrinter, cboPrinter}, {lblPaperSize, cboPaperSize}, {lblLeft, edtLeft},
         {lblTop, edtTop},         {lblUnits, cboUnits},         {lblCopies, edtCopies},
         {lblScale, edtScale}};
-    const C labelCaptions[] = {C::PDS_Printer, C::PDS_Paper, C::PDS_Left,  C::PDS_Top,
+    const C labelCaptions[] = {C::PDS_Printer, C::PDS_Paper,  C::PDS_Left, C::PDS_Top,
                                C::PDS_Units,   C::PDS_Copies, C::PDS_Scale};
     for (std::size_t i = 0; i < std::size(labels); ++i) {
         labels[i].first->setText(captions[labelCaptions[i]]);
@@ -246,19 +248,19 @@ bool TfPrintPreview::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::FocusOut:
-        Guarded([&] { (this->*exitAndClick[0])(); });
-        break;
-    case QEvent::MouseButtonRelease:
-        Guarded([&] { (this->*exitAndClick[1])(); });
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        Guarded([&] { (this->*keyDown)(key); });
-        break;
-    }
-    default:
-        break;
+        case QEvent::FocusOut:
+            Guarded([&] { (this->*exitAndClick[0])(); });
+            break;
+        case QEvent::MouseButtonRelease:
+            Guarded([&] { (this->*exitAndClick[1])(); });
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            Guarded([&] { (this->*keyDown)(key); });
+            break;
+        }
+        default:
+            break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -411,8 +413,8 @@ void TfPrintPreview::DrawPreview() {
     const int most = 4 * PreviewSize;
     const int width = FOrientation == 1 ? PreviewSize : TruncPixels(PreviewSize * FPW / FPH);
     const int height = FOrientation == 1 ? TruncPixels(PreviewSize * FPH / FPW) : PreviewSize;
-    FPicture = QImage(std::clamp(width, 1, most), std::clamp(height, 1, most),
-                      QImage::Format_RGB32);
+    FPicture =
+        QImage(std::clamp(width, 1, most), std::clamp(height, 1, most), QImage::Format_RGB32);
     const int w = FPicture.width();
     const int h = FPicture.height();
     FPicture.fill(Qt::white);
@@ -432,16 +434,22 @@ void TfPrintPreview::DrawPreview() {
     imgPrev->setPixmap(QPixmap::fromImage(FPicture));
 }
 
-void TfPrintPreview::btnPrintClick() { accept(); }
+void TfPrintPreview::btnPrintClick() {
+    accept();
+}
 
-void TfPrintPreview::btnCancelClick() { reject(); }
+void TfPrintPreview::btnCancelClick() {
+    reject();
+}
 
 void TfPrintPreview::rdgOrientationClick(int index) {
     FOrientation = index == 1 ? 1 : 0;
     DrawPreview();
 }
 
-void TfPrintPreview::cboPrinterChange() { FPrinterIndex = cboPrinter->currentIndex(); }
+void TfPrintPreview::cboPrinterChange() {
+    FPrinterIndex = cboPrinter->currentIndex();
+}
 
 void TfPrintPreview::cboPaperSizeChange() {
     const QString text = cboPaperSize->currentText();
@@ -482,27 +490,39 @@ void TfPrintPreview::PositionChanged(QLineEdit* field, double& valueCm) {
     }
 }
 
-void TfPrintPreview::edtLeftChange() { PositionChanged(edtLeft, FLeft); }
+void TfPrintPreview::edtLeftChange() {
+    PositionChanged(edtLeft, FLeft);
+}
 
-void TfPrintPreview::edtTopChange() { PositionChanged(edtTop, FTop); }
+void TfPrintPreview::edtTopChange() {
+    PositionChanged(edtTop, FTop);
+}
 
 void TfPrintPreview::edtLeftExit() {
     ShowPosition();
     DrawPreview();
 }
 
-void TfPrintPreview::edtTopExit() { edtLeftExit(); }
+void TfPrintPreview::edtTopExit() {
+    edtLeftExit();
+}
 
 void TfPrintPreview::edtLeftKeyDown(int key) {
     if (IsEnter(key))
         edtLeftExit();
 }
 
-void TfPrintPreview::edtTopKeyDown(int key) { edtLeftKeyDown(key); }
+void TfPrintPreview::edtTopKeyDown(int key) {
+    edtLeftKeyDown(key);
+}
 
-void TfPrintPreview::edtLeftClick() { DrawPreview(); }
+void TfPrintPreview::edtLeftClick() {
+    DrawPreview();
+}
 
-void TfPrintPreview::edtTopClick() { DrawPreview(); }
+void TfPrintPreview::edtTopClick() {
+    DrawPreview();
+}
 
 void TfPrintPreview::edtScaleChange() {
     double value = 0;
@@ -518,9 +538,13 @@ void TfPrintPreview::edtScaleChange() {
         chkFit->setChecked(false);
 }
 
-void TfPrintPreview::edtScaleExit() { DrawPreview(); }
+void TfPrintPreview::edtScaleExit() {
+    DrawPreview();
+}
 
-void TfPrintPreview::edtScaleClick() { DrawPreview(); }
+void TfPrintPreview::edtScaleClick() {
+    DrawPreview();
+}
 
 void TfPrintPreview::edtScaleKeyDown(int key) {
     if (IsEnter(key))

@@ -158,6 +158,6 @@ private:
 // settings are written back in both cases, the units excepted. A printer failure while the
 // dialog runs is thrown after it closed.
 bool ShowPrintPreview(TzmPrintSettings& settings, const TicBitmap& image, TzmPrintSize size,
-                     TPreviewCaptions captions);
+                      TPreviewCaptions captions);
 
 }  // namespace pixmoor::imagebox

@@ -63,8 +63,9 @@ TEST(PrintDispatch, PrintImageWritesOnePagePdf) {
     EXPECT_EQ(dispatchCall(box, QStringLiteral("PrintImage"), {}, &result), S_OK);
     EXPECT_EQ(result, Variant(std::int32_t(0)));  // no image
 
-    ASSERT_EQ(dispatchCall(box, QStringLiteral("NewImage"), {std::int32_t(1000), std::int32_t(500)}),
-              S_OK);
+    ASSERT_EQ(
+        dispatchCall(box, QStringLiteral("NewImage"), {std::int32_t(1000), std::int32_t(500)}),
+        S_OK);
     put(box, "XDPI", std::int32_t(100));
     put(box, "YDPI", std::int32_t(100));
     put(box, "UsePrintDialog", false);

@@ -1,6 +1,6 @@
 #include "imagebox/icBitmap/icErrors.h"
-#include "imagebox/zmImage/TzmImage.h"
 #include "imagebox/icPrinters/icPrinters.h"
+#include "imagebox/zmImage/TzmImage.h"
 #include "platform/app/TempFolder.h"
 
 #include <QFile>
@@ -79,7 +79,8 @@ TEST(PrintImage, WritesOnePagePdfWithConfirmedSettings) {
     EXPECT_LT(s.PrintScale(), 100);
 
     const QString info = PdfInfo(pdf);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
 }
 
@@ -91,7 +92,8 @@ TEST(PrintImage, PrinterChoiceByName) {
     EXPECT_FALSE(box.SelectPrinterByName(QStringLiteral("no such printer")));
     if (box.PrinterCount() > 0) {
         const QString name = box.PrinterName(0);
-        EXPECT_FALSE(box.SelectPrinterByName(name.toUpper() == name ? name.toLower() : name.toUpper()));
+        EXPECT_FALSE(
+            box.SelectPrinterByName(name.toUpper() == name ? name.toLower() : name.toUpper()));
         EXPECT_EQ(box.PrintSettings().PrinterIndex, -1);
         EXPECT_TRUE(box.SelectPrinterByName(name));
         EXPECT_GE(box.PrintSettings().PrinterIndex, 0);

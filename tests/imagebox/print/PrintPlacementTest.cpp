@@ -26,7 +26,8 @@ TEST(PrintPlacement, DeviceRectangleFromResolutionScaleAndPosition) {
         TzmPrintSettings s;
         s.LeftCm = c.leftCm;
         s.SetPrintScale(c.scale);
-        EXPECT_EQ(s.DeviceRect(1000, 500, c.xdpi, c.ydpi, 600), c.expected) << c.xdpi << " " << c.leftCm;
+        EXPECT_EQ(s.DeviceRect(1000, 500, c.xdpi, c.ydpi, 600), c.expected)
+            << c.xdpi << " " << c.leftCm;
     }
 }
 
