@@ -365,6 +365,10 @@ constexpr MemberDecl kMembers[] = {
 #include "imagebox/ZimbrelImpl1/IImageBoxDrawingMembers.inc"
 
 #include "imagebox/ZimbrelImpl1/IImageBoxPrintMembers.inc"
+
+#include "imagebox/ZimbrelImpl1/IImageBoxMetaDataMembers.inc"
+
+#include "imagebox/ZimbrelImpl1/IImageBoxPagesMembers.inc"
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "imagebox/ZimbrelImpl1/IImageBox.h"
 #include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
+#include "imagebox/jpegextra/TFileInfo.h"
 #include "imagebox/zmImage/TzmImage.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/Dispatch.h"
@@ -334,6 +335,75 @@ public:
         return Guard([&] { FImage->SetPreviewCaption(Which, Value); });
     }
 
+    // File Info, Exif and ICC members and metadata in files (ImageBoxMetaData.cpp). The File
+    // Info text and date fields and the two lists are member templates over the field
+    // (defined below the class); ImageBoxMetaData.cpp binds each field's instance to its name.
+    HRESULT Get_HasFileInfo(bool& Value);
+    template <TFileInfo::TextField Field>
+    HRESULT Get_FFO_Text(QString& Value);
+    template <TFileInfo::TextField Field>
+    HRESULT Set_FFO_Text(const QString& Value);
+    HRESULT Get_FFO_ImageURL(QString& Value);
+    HRESULT Set_FFO_ImageURL(const QString& Value);
+    HRESULT Get_FFO_Urgency(std::int32_t& Value);
+    HRESULT Set_FFO_Urgency(std::int32_t Value);
+    template <TFileInfo::DateField Field>
+    HRESULT Get_FFO_Date(com::Date& Value);
+    template <TFileInfo::DateField Field>
+    HRESULT Set_FFO_Date(com::Date Value);
+    HRESULT Get_FFO_CopyrightFlag(bool& Value);
+    HRESULT Set_FFO_CopyrightFlag(bool Value);
+    template <TFileInfo::ListField List>
+    HRESULT Get_FFO_ListItem(std::int32_t Index, QString& Value);
+    template <TFileInfo::ListField List>
+    HRESULT Set_FFO_ListItem(std::int32_t Index, const QString& Value);
+    template <TFileInfo::ListField List>
+    HRESULT Get_FFO_ListCount(std::int32_t& Value);
+    template <TFileInfo::ListField List>
+    HRESULT FFO_ListAdd(const QString& Item, std::int32_t& Value);
+    template <TFileInfo::ListField List>
+    HRESULT FFO_ListDelete(std::int32_t Index);
+    template <TFileInfo::ListField List>
+    HRESULT FFO_ListClear();
+    template <TFileInfo::ListField List>
+    HRESULT FFO_ListInsert(std::int32_t Index, const QString& Item);
+    HRESULT FFO_Clear();
+    HRESULT FFO_Save(const QString& FileName);
+    HRESULT FFO_Load(const QString& FileName);
+    HRESULT Get_ExifValueByIndex(std::int32_t Index, QString& Value);
+    HRESULT Get_ExifValueByName(const QString& Name, QString& Value);
+    HRESULT Get_ExifName(std::int32_t Index, QString& Value);
+    HRESULT ExifClear();
+    HRESULT Get_ExifCount(std::int32_t& Value);
+    HRESULT ExifDelete(const QString& Name, bool& Value);
+    HRESULT ExifSetAttribute(const QString& Name, const QString& Value, bool& Result);
+    HRESULT Get_ExifConvertUTF8(bool& Value);
+    HRESULT Set_ExifConvertUTF8(bool Value);
+    HRESULT RationalToReal(const QString& Value, double& Result);
+    HRESULT ExifDateToString(com::Date Value, QString& Result);
+    HRESULT ExifStringToDate(const QString& Value, com::Date& Result);
+    HRESULT ExifAttributeName(std::int32_t Tag, QString& Value);
+    HRESULT ExifDataCount(const QString& Name, std::int32_t& Value);
+    HRESULT ExifDataType(const QString& Name, std::int32_t& Value);
+    HRESULT OverwriteMetaData(const QString& FileName);
+    HRESULT Get_KeepICCProfile(bool& Value);
+    HRESULT Set_KeepICCProfile(bool Value);
+    HRESULT Get_HasICCProfile(bool& Value);
+    HRESULT ClearICCProfile();
+    HRESULT ReadMetaData(const QString& FileName);
+
+    // Multi-page TIFF and PDF members (ImageBoxPages.cpp).
+    HRESULT InsertTIF(const QString& Source, const QString& Dest, std::int32_t Page);
+    HRESULT AddToTIF(std::int32_t Page);
+    HRESULT WriteTIF(const QString& FileName);
+    HRESULT ClearTIF();
+    HRESULT DeleteTIF(const QString& Source, const QString& Dest, std::int32_t First,
+                      std::int32_t Count);
+    HRESULT AddToPDF(std::int32_t Page);
+    HRESULT WritePDF(const QString& FileName);
+    HRESULT ClearPDF();
+    HRESULT InsertPDF(const QString& Source, const QString& Dest, std::int32_t Page);
+
 private:
     // The state of the control's window that the window members read and write.
     struct WindowFields {
@@ -373,6 +443,64 @@ template <typename Work>
 ImageBox::HRESULT ImageBox::Guard(Work&& work) {
     return com::guardedCall(QString::fromLatin1(kIImageBoxId),
                             QString::fromLatin1(kImageBoxErrorSource), std::forward<Work>(work));
+}
+
+// The File Info members over a field or list; every out-text is cleared first.
+template <TFileInfo::TextField Field>
+ImageBox::HRESULT ImageBox::Get_FFO_Text(QString& Value) {
+    Value = {};
+    return Guard([&] { Value = FImage->FFO_Text(Field); });
+}
+
+template <TFileInfo::TextField Field>
+ImageBox::HRESULT ImageBox::Set_FFO_Text(const QString& Value) {
+    return Guard([&] { FImage->SetFFO_Text(Field, Value); });
+}
+
+template <TFileInfo::DateField Field>
+ImageBox::HRESULT ImageBox::Get_FFO_Date(com::Date& Value) {
+    return Guard([&] { Value = com::Date{FImage->FFO_Date(Field)}; });
+}
+
+template <TFileInfo::DateField Field>
+ImageBox::HRESULT ImageBox::Set_FFO_Date(com::Date Value) {
+    return Guard([&] { FImage->SetFFO_Date(Field, Value.Value); });
+}
+
+template <TFileInfo::ListField List>
+ImageBox::HRESULT ImageBox::Get_FFO_ListItem(std::int32_t Index, QString& Value) {
+    Value = {};
+    return Guard([&] { Value = FImage->FFO_ListItem(List, Index); });
+}
+
+template <TFileInfo::ListField List>
+ImageBox::HRESULT ImageBox::Set_FFO_ListItem(std::int32_t Index, const QString& Value) {
+    return Guard([&] { FImage->SetFFO_ListItem(List, Index, Value); });
+}
+
+template <TFileInfo::ListField List>
+ImageBox::HRESULT ImageBox::Get_FFO_ListCount(std::int32_t& Value) {
+    return Guard([&] { Value = FImage->FFO_ListCount(List); });
+}
+
+template <TFileInfo::ListField List>
+ImageBox::HRESULT ImageBox::FFO_ListAdd(const QString& Item, std::int32_t& Value) {
+    return Guard([&] { Value = FImage->FFO_ListAdd(List, Item); });
+}
+
+template <TFileInfo::ListField List>
+ImageBox::HRESULT ImageBox::FFO_ListDelete(std::int32_t Index) {
+    return Guard([&] { FImage->FFO_ListDelete(List, Index); });
+}
+
+template <TFileInfo::ListField List>
+ImageBox::HRESULT ImageBox::FFO_ListClear() {
+    return Guard([&] { FImage->FFO_ListClear(List); });
+}
+
+template <TFileInfo::ListField List>
+ImageBox::HRESULT ImageBox::FFO_ListInsert(std::int32_t Index, const QString& Item) {
+    return Guard([&] { FImage->FFO_ListInsert(List, Index, Item); });
 }
 
 }  // namespace pixmoor::imagebox

@@ -23,12 +23,18 @@ BindingSpan ImageBoxImageBindings();
 BindingSpan ImageBoxDrawingBindings();
 // Printing members and the Print Preview captions (ImageBoxPrint.cpp).
 BindingSpan ImageBoxPrintBindings();
+// File Info, Exif and ICC members and metadata in files (ImageBoxMetaData.cpp).
+BindingSpan ImageBoxMetaDataBindings();
+// Multi-page TIFF and PDF members (ImageBoxPages.cpp).
+BindingSpan ImageBoxPagesBindings();
 
 // Every family, in the order the dispatch table joins them.
 inline constexpr BindingSpan (*kImageBoxFamilies[])() = {
     ImageBoxImageBindings,
     ImageBoxDrawingBindings,
     ImageBoxPrintBindings,
+    ImageBoxMetaDataBindings,
+    ImageBoxPagesBindings,
 };
 
 }  // namespace pixmoor::imagebox

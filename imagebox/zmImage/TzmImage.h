@@ -521,6 +521,13 @@ public:
     // again. Nothing when the source is missing, the range starts outside the file, or it
     // covers every page.
     void DeleteTIF(const QString& source, const QString& dest, std::int32_t first, std::int32_t count);
+    // The image (or the selected region) as page `page` of the PDF page list (positions as
+    // for AddToTIF): a Group 4 page for cfMonoBW, else a JPEG page of JPEGQuality. No image:
+    // nothing.
+    void AddToPDF(std::int32_t page);
+    // The page list as one PDF file; nothing while it is empty. The list stays.
+    void WritePDF(const QString& fileName);
+    void ClearPDF() { FPdfPages.Clear(); }
     // The image as a new page of an existing PDF file, added by an incremental update (a
     // Group 4 page for cfMonoBW, else a JPEG page of JPEGQuality); a missing source is
     // written as a one-page PDF by SaveToFile.

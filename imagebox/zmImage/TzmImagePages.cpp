@@ -1,11 +1,14 @@
 // Multi-page TIFF and PDF members of the image control: the TIFF page list, pages put into
-// and taken out of existing TIFF files, and pages put into existing PDF files.
+// and taken out of existing TIFF files, the PDF page list, and pages put into existing PDF
+// files.
 #include "imagebox/icBitmap/codecs/TiffCodec.h"
 #include "imagebox/icBitmap/icSaveFile.h"
 #include "imagebox/zmImage/TzmImage.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace pixmoor::imagebox {
 
@@ -77,6 +80,23 @@ void TzmImage::DeleteTIF(const QString& source, const QString& dest, std::int32_
         kept.Insert(*page, 0);
     }
     SaveFileParts(to, {kept.Encode()});
+}
+
+void TzmImage::AddToPDF(std::int32_t page) {
+    if (!FImage)
+        return;
+    WithHandedOutImage(false, [&](TicBitmap& image) {
+        if (image.ColorFormat() == cfMonoBW)
+            FPdfPages.AddFaxImage(image, page);
+        else
+            FPdfPages.AddJPEGImage(image, page, std::clamp<int>(FJPEGQuality, 1, 100));
+    });
+}
+
+void TzmImage::WritePDF(const QString& fileName) {
+    if (FPdfPages.Count() == 0)
+        return;
+    FPdfPages.SaveToFile(WithExtension(fileName, QStringLiteral(".pdf")));
 }
 
 void TzmImage::InsertPDF(const QString& source, const QString& dest, std::int32_t page) {

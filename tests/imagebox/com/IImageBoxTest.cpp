@@ -77,9 +77,10 @@ TEST(IImageBoxTest, MembersUseTheTypeLibrarysTypes) {
                     EXPECT_TRUE(enums.contains(p.TypeName)) << member.Name.toStdString();
         }
     }
-    // PostImage, AddFormVar, AddCursor and HelpKeyword pass their texts through the ANSI code page,
-    // and so do PrintTitle, PrinterName and SelectPrinterByName.
-    EXPECT_EQ(ansi, 7);
+    // PostImage, AddFormVar, AddCursor, HelpKeyword, FFO_Save, FFO_Load, ExifName,
+    // ExifValueByIndex and ExifValueByName pass their texts through the ANSI code page, and so
+    // do PrintTitle, PrinterName and SelectPrinterByName.
+    EXPECT_EQ(ansi, 12);
     const auto& members = IImageBoxMembers();
     EXPECT_TRUE(
         std::is_sorted(members.begin(), members.end(),
