@@ -25,6 +25,7 @@
 #include "imagebox/zmImageProcs/TzmCanvas.h"
 #include "imagebox/icPrinters/TzmPrintSettings.h"
 #include "platform/gdi/Picture.h"
+#include "platform/scan/Scanner.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -227,25 +228,114 @@ public:
     const QString& PreviewCaption(TPreviewCaption which) const { return FPreviewCaptions[which]; }
     void SetPreviewCaption(TPreviewCaption which, const QString& value) { FPreviewCaptions[which] = value; }
 
-    // Scanning settings (kept here; the scanner connection takes them when it exists).
-    std::int32_t CurrentTwainDevice() const { return FCurrentTwainDevice; }
-    void SetCurrentTwainDevice(std::int32_t value) { FCurrentTwainDevice = value; }
+    // Scanning (TzmImageTwain.cpp) ----------------------------------------------------------
+    // The scanner connection (FTwain) is created by the first scanning member outside design
+    // mode; without it (design mode, or no scanner library) getters give their "no object"
+    // values and methods do nothing. Setters store the control's own settings and hand them
+    // to the connection only when it exists. Capability members open the chosen device.
+    bool SelectTwainDevice();
+    std::int32_t TwainDeviceCount();
+    QString TwainDeviceName(std::int32_t index);
+    std::int32_t CurrentTwainDevice() const;
+    // -1 (none) .. TwainDeviceCount - 1; other values, and changes while scanning, are ignored.
+    void SetCurrentTwainDevice(std::int32_t value);
+    bool TwainConnected();
+    bool TwainBusy();
     bool WaitForAcquire() const { return FWaitForAcquire; }
     void SetWaitForAcquire(bool value) { FWaitForAcquire = value; }
+    // The control's own settings answer from the control, which hands them on.
     bool UseTwainInterface() const { return FUseTwainInterface; }
-    void SetUseTwainInterface(bool value) { FUseTwainInterface = value; }
+    void SetUseTwainInterface(bool value);
     bool KeepTwainInterfaceOpen() const { return FKeepTwainInterfaceOpen; }
-    void SetKeepTwainInterfaceOpen(bool value) { FKeepTwainInterfaceOpen = value; }
+    void SetKeepTwainInterfaceOpen(bool value);
     bool ShowTwainProgress() const { return FShowTwainProgress; }
-    void SetShowTwainProgress(bool value) { FShowTwainProgress = value; }
-    const QString& TwainAppName() const { return FTwainAppName; }
-    void SetTwainAppName(const QString& value) { FTwainAppName = value; }
-    bool UseADF() const { return FUseADF; }
-    void SetUseADF(bool value) { FUseADF = value; }
+    void SetShowTwainProgress(bool value);
+    bool CanDisableTwainInterface();
+    std::int32_t TwainUnits();
+    void SetTwainUnits(std::int32_t value);
+    bool TwainUnitsAllowed(std::int32_t unitType);
+    std::int32_t TwainPixelType();
+    void SetTwainPixelType(std::int32_t value);
+    bool TwainPixelTypeAllowed(std::int32_t pixType);
+    // Numeric settings: current value, minimum, maximum and step (-1 when not known; the
+    // current brightness and contrast are 0 then).
+    enum TTwainSetting { tsResolution, tsXResolution, tsYResolution, tsBrightness, tsContrast };
+    enum TTwainLimit { tlCurrent, tlMin, tlMax, tlStep };
+    double TwainSettingValue(TTwainSetting setting, TTwainLimit limit);
+    void SetTwainSetting(TTwainSetting setting, double value);
+    double TwainResolution() { return TwainSettingValue(tsResolution, tlCurrent); }
+    double TwainResMin() { return TwainSettingValue(tsResolution, tlMin); }
+    double TwainResMax() { return TwainSettingValue(tsResolution, tlMax); }
+    double TwainResStep() { return TwainSettingValue(tsResolution, tlStep); }
+    void SetTwainResolution(double value) { SetTwainSetting(tsResolution, value); }
+    double XTwainResolution() { return TwainSettingValue(tsXResolution, tlCurrent); }
+    double XTwainResMin() { return TwainSettingValue(tsXResolution, tlMin); }
+    double XTwainResMax() { return TwainSettingValue(tsXResolution, tlMax); }
+    double XTwainResStep() { return TwainSettingValue(tsXResolution, tlStep); }
+    void SetXTwainResolution(double value) { SetTwainSetting(tsXResolution, value); }
+    double YTwainResolution() { return TwainSettingValue(tsYResolution, tlCurrent); }
+    double YTwainResMin() { return TwainSettingValue(tsYResolution, tlMin); }
+    double YTwainResMax() { return TwainSettingValue(tsYResolution, tlMax); }
+    double YTwainResStep() { return TwainSettingValue(tsYResolution, tlStep); }
+    void SetYTwainResolution(double value) { SetTwainSetting(tsYResolution, value); }
+    double TwainBrightness() { return TwainSettingValue(tsBrightness, tlCurrent); }
+    double TwainBrightnessMin() { return TwainSettingValue(tsBrightness, tlMin); }
+    double TwainBrightnessMax() { return TwainSettingValue(tsBrightness, tlMax); }
+    double TwainBrightnessStep() { return TwainSettingValue(tsBrightness, tlStep); }
+    void SetTwainBrightness(double value) { SetTwainSetting(tsBrightness, value); }
+    double TwainContrast() { return TwainSettingValue(tsContrast, tlCurrent); }
+    double TwainContrastMin() { return TwainSettingValue(tsContrast, tlMin); }
+    double TwainContrastMax() { return TwainSettingValue(tsContrast, tlMax); }
+    double TwainContrastStep() { return TwainSettingValue(tsContrast, tlStep); }
+    void SetTwainContrast(double value) { SetTwainSetting(tsContrast, value); }
+    // The scan frame in TwainUnits (0 when not known).
+    double TwainLeft();
+    double TwainTop();
+    double TwainRight();
+    double TwainBottom();
+    void SetTwainLeft(double value);
+    void SetTwainTop(double value);
+    void SetTwainRight(double value);
+    void SetTwainBottom(double value);
+    // Note the order: Left, Right, Top, Bottom.
+    void SetTwainLayout(double left, double right, double top, double bottom);
+    double TwainMaxWidth();
+    double TwainMaxHeight();
+    bool TwainAutoBright();
+    void SetTwainAutoBright(bool value);
+    double TwainThreshold();
+    void SetTwainThreshold(double value);
+    bool TwainAutoDeskew();
+    void SetTwainAutoDeskew(bool value);
+    bool HasADF();
+    // The open device's feeder state, else the stored value.
+    bool UseADF() const;
+    void SetUseADF(bool value);
+    bool ADFLoaded();
+    std::int32_t TwainDuplexSupported();
+    bool TwainDuplexEnabled();
+    void SetTwainDuplexEnabled(bool value);
     bool TwainMultiImage() const { return FTwainMultiImage; }
-    void SetTwainMultiImage(bool value) { FTwainMultiImage = value; }
+    void SetTwainMultiImage(bool value);
+    // Negative values become 0 (no limit).
     std::int32_t TwainImagesToRead() const { return FTwainImagesToRead; }
-    void SetTwainImagesToRead(std::int32_t value) { FTwainImagesToRead = value; }
+    void SetTwainImagesToRead(std::int32_t value);
+    std::int32_t TwainPageCount();
+    // Transfer to a file is not offered by the scanner layer.
+    std::int32_t TwainFileFormat();
+    void SetTwainFileFormat(std::int32_t value);
+    bool TwainFileFormatAllowed(std::int32_t fileType);
+    bool TwainFileTransferSupported();
+    // The name handed to devices: at most 32 characters once the connection exists.
+    QString TwainAppName() const;
+    void SetTwainAppName(const QString& value);
+    // Scans into the control: OnAcquire for each image, then OnAcquireFinish, then
+    // OnAcquireCancel when the last transfer failed or was cancelled. With WaitForAcquire it
+    // returns when the acquisition has ended, running the event loop meanwhile.
+    void Acquire();
+    // Fails: the scanner layer has no file transfer.
+    void AcquireToFile(const QString& fileName);
+    void UnloadTwain();
 
     // Web requests: credentials are used for the one request and never stored elsewhere.
     const QString& URLUserName() const { return FURLUserName; }
@@ -695,6 +785,13 @@ private:
     bool FScaleToGray = false;
     bool FDesignMode = false;
     bool FReleaseBMPHandle = true;
+    // Scanning helpers (TzmImageTwain.cpp): the connection made on first use (and the device
+    // list read again when `relist`), the chosen device opened, an arrived image taken in.
+    void EnsureTwain(bool relist = false);
+    scan::ScanDevice* TwainDevice();
+    void TwainImageReady(const QImage& image);
+    std::unique_ptr<scan::Scanner> FTwain;
+    bool FTwainCreated = false;
     QString FURLUserName;
     QString FURLPassword;
     bool FUseADF = false;
