@@ -369,6 +369,8 @@ constexpr MemberDecl kMembers[] = {
 #include "imagebox/ZimbrelImpl1/IImageBoxMetaDataMembers.inc"
 
 #include "imagebox/ZimbrelImpl1/IImageBoxPagesMembers.inc"
+
+#include "imagebox/ZimbrelImpl1/IImageBoxTwainMembers.inc"
 };
 
 }  // namespace

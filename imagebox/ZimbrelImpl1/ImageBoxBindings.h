@@ -27,6 +27,8 @@ BindingSpan ImageBoxPrintBindings();
 BindingSpan ImageBoxMetaDataBindings();
 // Multi-page TIFF and PDF members (ImageBoxPages.cpp).
 BindingSpan ImageBoxPagesBindings();
+// Scanning members (ImageBoxTwain.cpp).
+BindingSpan ImageBoxTwainBindings();
 
 // Every family, in the order the dispatch table joins them.
 inline constexpr BindingSpan (*kImageBoxFamilies[])() = {
@@ -35,6 +37,7 @@ inline constexpr BindingSpan (*kImageBoxFamilies[])() = {
     ImageBoxPrintBindings,
     ImageBoxMetaDataBindings,
     ImageBoxPagesBindings,
+    ImageBoxTwainBindings,
 };
 
 }  // namespace pixmoor::imagebox

@@ -79,8 +79,8 @@ TEST(IImageBoxTest, MembersUseTheTypeLibrarysTypes) {
     }
     // PostImage, AddFormVar, AddCursor, HelpKeyword, FFO_Save, FFO_Load, ExifName,
     // ExifValueByIndex and ExifValueByName pass their texts through the ANSI code page, and so
-    // do PrintTitle, PrinterName and SelectPrinterByName.
-    EXPECT_EQ(ansi, 12);
+    // do PrintTitle, PrinterName, SelectPrinterByName, TwainDeviceName and TwainAppName.
+    EXPECT_EQ(ansi, 14);
     const auto& members = IImageBoxMembers();
     EXPECT_TRUE(
         std::is_sorted(members.begin(), members.end(),
