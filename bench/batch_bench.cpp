@@ -20,6 +20,7 @@
 #include "platform/vb/MsgBox.h"
 #include "tests/batch/support/EngineBatchBox.h"
 #include "tests/batch/support/OutputServices.h"
+#include "tests/batch/tasks/EngineImageBox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,16 +38,105 @@ using namespace pixmoor;
 
 namespace {
 
-// The work box, timing each item: the driver clears the box as each item starts and once
-// at the end of the run.
-class TimedBox : public test::EngineBatchBox {
+// The work box: files, formats and metadata on the image box's engine (the batch tests' work
+// box), and every editing member on the same engine with the image box's own rules (the task
+// tests' box), both on one bitmap, handed to the editing box for each member. It times each
+// item: the driver clears the box as each item starts and once at the end of the run.
+class WorkBox : public test::EngineBatchBox {
 public:
+    WorkBox() { editor_.setImage(QImage(1, 1, QImage::Format_RGB32)); }
+
     void Clear() override {
         marks.push_back(clock.nsecsElapsed());
         EngineBatchBox::Clear();
     }
     QElapsedTimer clock;
     std::vector<qint64> marks;
+
+    bool IsBlank() override { return edit([&] { return editor_.IsBlank(); }); }
+    void setControlWidth(std::int32_t width) override { editor_.setControlWidth(width); }
+    void setControlHeight(std::int32_t height) override { editor_.setControlHeight(height); }
+    void setAutoZoom(bool on) override { editor_.setAutoZoom(on); }
+    std::int32_t ZoomedWidth() const override { return viewed([&] { return editor_.ZoomedWidth(); }); }
+    std::int32_t ZoomedHeight() const override { return viewed([&] { return editor_.ZoomedHeight(); }); }
+    void setBGColor(std::int32_t colour) override {
+        EngineBatchBox::setBGColor(colour);
+        editor_.setBGColor(colour);
+    }
+    void setResample(bool on) override {
+        EngineBatchBox::setResample(on);
+        editor_.setResample(on);
+    }
+    void Crop(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        edit([&] { editor_.Crop(x1, y1, x2, y2); });
+    }
+    bool ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) override {
+        return edit([&] { return editor_.ResizeFit(maxWidth, maxHeight); });
+    }
+    void ResizeImage(std::int32_t width, std::int32_t height) override {
+        edit([&] { editor_.ResizeImage(width, height); });
+    }
+    void ScaleImage(float percent) override { edit([&] { editor_.ScaleImage(percent); }); }
+    void Flip(std::int32_t mode) override { edit([&] { editor_.Flip(mode); }); }
+    void Rotate(float angle) override { edit([&] { editor_.Rotate(angle); }); }
+    void SelectRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        edit([&] { editor_.SelectRectangle(x1, y1, x2, y2); });
+    }
+    void SelectEllipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        edit([&] { editor_.SelectEllipse(x1, y1, x2, y2); });
+    }
+    void setUseSelection(bool on) override { edit([&] { editor_.setUseSelection(on); }); }
+    void CropToSelection() override { edit([&] { editor_.CropToSelection(); }); }
+    void Brightness(std::int32_t value, bool red, bool green, bool blue) override {
+        edit([&] { editor_.Brightness(value, red, green, blue); });
+    }
+    void Contrast(std::int32_t value, bool red, bool green, bool blue) override {
+        edit([&] { editor_.Contrast(value, red, green, blue); });
+    }
+    void BlurBy(std::int32_t value) override { edit([&] { editor_.BlurBy(value); }); }
+    void SharpenBy(std::int32_t value) override { edit([&] { editor_.SharpenBy(value); }); }
+    void Invert() override { edit([&] { editor_.Invert(); }); }
+    bool MergeTransparent() const override { return editor_.MergeTransparent(); }
+    void setMergeTransparent(bool on) override { editor_.setMergeTransparent(on); }
+    void setMergeTransparentColor(std::int32_t colour) override { editor_.setMergeTransparentColor(colour); }
+    void setMergeTransparency(double percent) override { editor_.setMergeTransparency(percent); }
+    void setMergeStyle(std::int32_t style) override { editor_.setMergeStyle(style); }
+    void setMergeLeft(std::int32_t left) override { editor_.setMergeLeft(left); }
+    void setMergeTop(std::int32_t top) override { editor_.setMergeTop(top); }
+    void MergeFile(const QString& fileName) override { edit([&] { editor_.MergeFile(fileName); }); }
+    void MergeHandle(gdi::Handle handle) override { edit([&] { editor_.MergeHandle(handle); }); }
+    void setAntialias(bool on) override { editor_.setAntialias(on); }
+    void setTextTransparent(bool on) override { editor_.setTextTransparent(on); }
+    void setTextAngle(float degrees) override { editor_.setTextAngle(degrees); }
+    std::int32_t TextJustify() const override { return editor_.TextJustify(); }
+    void setTextJustify(std::int32_t justify) override { editor_.setTextJustify(justify); }
+    QFont TextFont() const override { return editor_.TextFont(); }
+    void setTextFont(const QFont& font) override { editor_.setTextFont(font); }
+    void setPenColor(std::int32_t colour) override { editor_.setPenColor(colour); }
+    void setBrushColor(std::int32_t colour) override { editor_.setBrushColor(colour); }
+    std::int32_t TextWidth(const QString& text) override { return edit([&] { return editor_.TextWidth(text); }); }
+    std::int32_t TextHeight(const QString& text) override { return edit([&] { return editor_.TextHeight(text); }); }
+    void DrawText(std::int32_t x, std::int32_t y, const QString& text) override {
+        edit([&] { editor_.DrawText(x, y, text); });
+    }
+
+private:
+    // Runs an editing member on this box's bitmap; the bitmap comes back however it ends.
+    template <typename F>
+    auto edit(F&& member) -> decltype(member()) {
+        std::swap(bitmap, *editor_.bitmap());
+        struct Back {
+            WorkBox& box;
+            ~Back() { std::swap(box.bitmap, *box.editor_.bitmap()); }
+        } back{*this};
+        return member();
+    }
+    template <typename F>
+    auto viewed(F&& member) const -> decltype(member()) {
+        return const_cast<WorkBox*>(this)->edit(std::forward<F>(member));
+    }
+
+    test::EngineImageBox editor_;
 };
 
 void bindProgramServices() {
@@ -100,7 +190,7 @@ int runBasket(const QString& basket, const QString& taskBasket) {
         std::fprintf(stderr, "cannot read the task basket %s\n", qPrintable(taskBasket));
         return 2;
     }
-    TimedBox box;
+    WorkBox box;
     ui::ProgressBar progress;
     ui::PictureBox picture;
     box.clock.start();
