@@ -13,6 +13,7 @@
 #include "platform/vb/MsgBox.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <array>
 #include <cstdio>
@@ -116,7 +117,11 @@ void boxSave(BatchImageBox& box, const QString& target, const QString& extension
 bool freeImageSave(BatchImageBox& box, const QString& target, std::int32_t format,
                    std::int32_t flags) {
     const auto& save = boundService(batchServices().fncSavePicture, "modFreeImage.fncSavePicture");
-    const gdi::PicturePtr picture = box.Picture();
+    gdi::PicturePtr picture = box.Picture();
+    // The box hands a true-colour image out as opaque 32-bit pixels: FreeImage gets the 24-bit
+    // image the box holds, so JPEG-compressed TIFF and 24-bit Targa files come out as chosen.
+    if (picture && picture->image().format() == QImage::Format_RGB32)
+        picture = gdi::Picture::fromImage(picture->image().convertToFormat(QImage::Format_BGR888));
     return writeBeside(target, [&](const QString& named) { return save(picture, named, format, flags); });
 }
 

@@ -2,6 +2,7 @@
 // a batch run through them reaches the real loader, task executor and writers.
 #include "batch/BatchServices.h"
 #include "batch/modCommonPixmoor.h"
+#include "batch/output/modSaveToAllFormat.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/modFSO.h"
@@ -12,7 +13,10 @@
 #include "tests/support/TestSupport.h"
 
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 namespace pixmoor {
 namespace {
@@ -126,6 +130,35 @@ TEST_F(BatchServicesTest, ABatchRunsOnTheProgramsBindings) {
             }
         }
     }
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join(", ").toStdString();
+}
+
+// The FreeImage roads hand the library the box's 24-bit image: a TIFF with JPEG compression is
+// JPEG-compressed and a Targa file has 24-bit pixels.
+TEST_F(BatchServicesTest, FreeImageRoadsWriteTheTrueColourImageAtTwentyFourBits) {
+    installBatchServices(batchServices());
+    test::ScratchDir dir;
+    gSaveSingle = {};
+    gSaveSingle.tSetting.Tiff.iCompression = 5;
+    test::EngineBatchBox box;
+    box.setImage(test::makePhoto(64, 48));
+
+    const QString tif = dir.file(QStringLiteral("a.tif"));
+    ASSERT_TRUE(modSaveToAllFormat::fncSaveToManyFormats(box, tif));
+    TIFF* tiff = TIFFOpen(QFile::encodeName(tif).constData(), "r");
+    ASSERT_NE(tiff, nullptr);
+    std::uint16_t compression = 0, samples = 0;
+    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFClose(tiff);
+    EXPECT_EQ(compression, COMPRESSION_JPEG);
+    EXPECT_EQ(samples, 3);
+
+    const QString tga = dir.file(QStringLiteral("a.tga"));
+    ASSERT_TRUE(modSaveToAllFormat::fncSaveToManyFormats(box, tga));
+    const QByteArray header = test::readAll(tga).left(18);
+    ASSERT_EQ(header.size(), 18);
+    EXPECT_EQ(std::uint8_t(header[16]), 24);  // bits per pixel
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join(", ").toStdString();
 }
 
