@@ -7,8 +7,20 @@ namespace pixmoor::imagebox {
 void TicBitmap::Assign(const TicBitmap& source) {
     if (&source == this)
         return;
+    TBitmap pixels;
+    pixels.Assign(static_cast<const TBitmap&>(source));
+    AssignWithPixels(source, std::move(pixels));
+}
+
+void TicBitmap::Assign(TicBitmap&& source) {
+    if (&source == this)
+        return;
+    AssignWithPixels(source, std::move(static_cast<TBitmap&>(source)));
+}
+
+void TicBitmap::AssignWithPixels(const TicBitmap& source, TBitmap&& pixels) {
     const int oldWidth = Width(), oldHeight = Height();
-    TBitmap::Assign(static_cast<const TBitmap&>(source));
+    TBitmap::operator=(std::move(pixels));
     if (Width() != oldWidth || Height() != oldHeight)
         FreeSelMask();
     transparent_ = source.transparent_;

@@ -43,6 +43,8 @@ public:
     // Exif, JPEG facts, ICC setting and profile. The selection mask is never copied (this
     // image keeps its own only while the size stays the same).
     void Assign(const TicBitmap& source);
+    // The same, taking the source's pixels instead of copying them (a freshly decoded image).
+    void Assign(TicBitmap&& source);
     // Copies a plain bitmap or a picture; the colour format is not detected (callers run
     // DetectColorFormat afterwards).
     void Assign(const TBitmap& source);
@@ -247,6 +249,9 @@ public:
 
 private:
     void RotateQuarter(bool counterClockwise, TColor background);
+    // Assign's common part: `pixels` (the source's bitmap, copied or moved) becomes this
+    // image's bitmap, and the rest comes from `source`.
+    void AssignWithPixels(const TicBitmap& source, TBitmap&& pixels);
 
     TxColorFormat colorFormat_ = cfNone;
     bool transparent_ = false;

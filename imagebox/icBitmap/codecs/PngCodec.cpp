@@ -200,6 +200,9 @@ QByteArray Write(const TBitmap& image, const WriteOptions& options) {
     if (!info)
         png_error(png, "Out of memory");
     png_set_write_fn(png, &io, writeData, flushData);
+    // With libpng's adaptive row filters, zlib level 3 gives files within a fraction of a
+    // percent of the default level 6 at about a third of the time on photographs.
+    png_set_compression_level(png, 3);
 
     const TPalette& palette = image.Palette();
     const TColor bg = options.bgColor;

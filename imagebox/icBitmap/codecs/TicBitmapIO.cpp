@@ -386,7 +386,7 @@ void TicBitmap::LoadImageFile(const QString& fileName, int page) {
                                       .arg(info.fileName()));
         }
     }
-    Assign(temp);
+    Assign(std::move(temp));
     DetectColorFormat();
 }
 
@@ -488,7 +488,7 @@ void TicBitmap::ReadBinary(const QByteArray& data, int page) {
     }
     if (temp.Height() == 0)
         throw EInvalidGraphic(kReadBinaryFailed);
-    Assign(temp);
+    Assign(std::move(temp));
     DetectColorFormat();
 }
 
@@ -542,7 +542,7 @@ void TicBitmap::LoadFromURL(const QString& url, const QString& userName, const Q
     }
     if (temp.Height() == 0)
         throw EInvalidGraphic(failed);
-    Assign(temp);
+    Assign(std::move(temp));
     DetectColorFormat();
 }
 
