@@ -4,7 +4,6 @@
 #include "imagebox/zmImage/TzmImage.h"
 #include "imagebox/zmImagePrintPreview/TfPrintPreview.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -58,15 +57,3 @@ void BM_PreviewPagePicture(benchmark::State& state) {
 BENCHMARK(BM_PreviewPagePicture)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
