@@ -28,6 +28,10 @@ struct MainWindowBaskets {
     QStringList lstUniqueFiles;
     // The preview box, also the work box that splits multi-page files while a basket opens.
     BatchImageBox* ibMain = nullptr;
+    // The hidden work box of batch jobs, generators and side tools, and the hidden picture that
+    // receives pictures decoded by the loading pipeline (its Tag names the file it holds).
+    BatchImageBox* ibTemp = nullptr;
+    ui::PictureBox* PicTiff = nullptr;
     // The main window's own progress bar, one step per basket-file record.
     ui::ProgressBar* pbQueue = nullptr;
     // Sets the text of the status bar panel "queue".
