@@ -1,59 +1,116 @@
+// The metadata vocabulary: name tables, membership tests, the key test of a list, and the
+// splitting of rational and decimal texts.
 #include "metadata/modMetadata.h"
 
-#include "batch/baskets/clsFileEXIF.h"
-#include "controls/common/DateText.h"
-#include "core/errors/modGlobalErrorHandling.h"
 #include "platform/app/AppInfo.h"
+#include "platform/ui/ListView.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
-
-#include <QRegularExpression>
 
 namespace pixmoor::modMetadata {
 
-bool fncIsExifDateAttribute(const QString& name) {
-    QString bare = name;
-    bare.remove(QLatin1Char(' '));
-    for (const char* date : {"DateTime", "DateTimeOriginal", "DateTimeDigitized"})
-        if (bare.compare(QLatin1String(date), Qt::CaseInsensitive) == 0)
+std::array<QString, 11> EditableExifAttributes;
+std::array<QString, 3> ExifDateAttributes;
+std::array<QString, 5> IptcDateFields;
+QString gstrSoftwareName;
+
+namespace {
+
+constexpr const char* kEditableExifAttributes[] = {
+    "Make",        "Model",           "DateTime",         "ImageDescription",
+    "Artist",      "Copyright",       "DateTimeOriginal", "DateTimeDigitized",
+    "UserComment", "PixelXDimension", "PixelYDimension"};
+constexpr const char* kExifDateAttributes[] = {"DateTime", "DateTimeOriginal", "DateTimeDigitized"};
+constexpr const char* kIptcDateFields[] = {"Date Created", "Date Released", "Time Released",
+                                           "Reference Date", "Time Created"};
+
+template <std::size_t N>
+void fillTable(std::array<QString, N>& table, const char* const (&names)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        table[i] = QString::fromLatin1(names[i]);
+}
+
+// The argument without surrounding spaces (only blanks, as the tables' users type them).
+QString withoutSurroundingSpaces(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+template <std::size_t N>
+bool isMemberOf(const std::array<QString, N>& table, const QString& argument) {
+    const QString wanted = withoutSurroundingSpaces(argument).toLower();
+    for (const QString& entry : table)
+        if (!entry.isEmpty() && entry.toLower() == wanted)
             return true;
     return false;
 }
 
-double fncSideFileDate(BatchImageBox& box, const QString& value) {
-    static const QRegularExpression kExifForm(
-        QStringLiteral("^\\d{4}:\\d{2}:\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-    const QString text = value.trimmed();
-    if (kExifForm.match(text).hasMatch())
-        return box.ExifStringToDate(text);
-    double date = 0;
-    if (datetext::parse(text, &date))
-        return date;
-    throw vb::Err(vb::vbErrTypeMismatch);
+// A part of a split text as a whole number; 0 when it is no number or out of range.
+std::int32_t wholeNumberOf(const QString& part) {
+    try {
+        return vb::CLng(part);
+    } catch (const vb::Err&) {
+        return 0;
+    }
 }
 
-void subLoadEXIFFile(const QString& fileName, BatchImageBox& box) {
-    std::int32_t line = 0;
-    try {
-        line = 10;
-        clsFileEXIF file;
-        file.OpenForRead(fileName);
-        line = 20;
-        while (!file.fEof()) {
-            QString name;
-            QString value;
-            file.ReadEXIF(name, value);
-            line = 30;
-            if (fncIsExifDateAttribute(name))
-                value = box.ExifDateToString(fncSideFileDate(box, value));
-            line = 40;
-            box.ExifSetAttribute(name, value);
-        }
-        line = 50;
-        box.ExifSetAttribute(QStringLiteral("Software"), QString::fromUtf8(app::kTitle));
-        file.closefile();
-    } catch (...) {
-        modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("modMetadata.subLoadEXIFFile"));
-    }
+qsizetype lastSeparator(const QString& text, const QString& separator) {
+    return separator.isEmpty() ? -1 : text.lastIndexOf(separator);
+}
+
+}  // namespace
+
+void subInitMetadataTables() {
+    gstrSoftwareName = QString::fromUtf8(app::kTitle);
+    fillTable(EditableExifAttributes, kEditableExifAttributes);
+    fillTable(ExifDateAttributes, kExifDateAttributes);
+    fillTable(IptcDateFields, kIptcDateFields);
+}
+
+bool fncIsEditableAttribute(const QString& name) {
+    return isMemberOf(EditableExifAttributes, name);
+}
+
+bool fncIsExifDateAttribute(const QString& name) {
+    return isMemberOf(ExifDateAttributes, name);
+}
+
+bool fncIsIptcDateField(const QString& caption) {
+    return isMemberOf(IptcDateFields, caption);
+}
+
+bool fncKeyNotInListView(const ui::ListView& list, const QString& key) {
+    for (const ui::ListItemPtr& row : list.listItems().items())
+        if (row->Key() == key)
+            return false;
+    return true;
+}
+
+std::int32_t fncNumerator(const QString& text, const QString& separator) {
+    const qsizetype at = lastSeparator(text, separator);
+    if (at <= 0)
+        return 0;
+    return wholeNumberOf(text.left(at));
+}
+
+std::int32_t fncDenominator(const QString& text, const QString& separator) {
+    const qsizetype at = lastSeparator(text, separator);
+    return wholeNumberOf(at < 0 ? text : text.mid(at + separator.size()));
+}
+
+QString fncTextBeforeLast(const QString& text, const QString& separator) {
+    const qsizetype at = lastSeparator(text, separator);
+    return at < 0 ? QString() : text.left(at);
+}
+
+QString fncTextAfterLast(const QString& text, const QString& separator) {
+    const qsizetype at = lastSeparator(text, separator);
+    return at < 0 ? text : text.mid(at + separator.size());
 }
 
 }  // namespace pixmoor::modMetadata

@@ -13,6 +13,7 @@ namespace pixmoor {
 namespace {
 
 TEST(ExifSideFileFuzz, TruncationsAndMutationsImportCleanly) {
+    modMetadata::subInitMetadataTables();
     const auto previous = modGlobalErrorHandling::setReportPresenter([] {});
     const QByteArray original =
         "\"Make\",\"Kestrel\"\r\n\"DateTime\",\"2008:05:09 14:05:09\"\r\n\"Artist\",\"A \"\"B\"\"\"\r\n"

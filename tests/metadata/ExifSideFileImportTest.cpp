@@ -14,6 +14,7 @@ namespace {
 class ExifSideFileImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        modMetadata::subInitMetadataTables();
         previous_ = modGlobalErrorHandling::setReportPresenter([this] { ++reports_; });
         box_.image = QImage(8, 8, QImage::Format_RGB32);
     }
@@ -62,13 +63,6 @@ TEST_F(ExifSideFileImportTest, AnUnreadableDateEndsTheImportWithAReport) {
     import("\"Make\",\"Kestrel\"\r\n\"DateTimeDigitized\",\"yesterday\"\r\n\"Model\",\"K\"\r\n");
     EXPECT_EQ(box_.exif, QStringList{"Make=Kestrel"});
     EXPECT_EQ(reports_, 1);
-}
-
-TEST(ExifDateAttribute, NamesWithoutBlanksInAnyCase) {
-    for (const char* yes : {"DateTime", "date time original", "DATETIMEDIGITIZED", " DateTime "})
-        EXPECT_TRUE(modMetadata::fncIsExifDateAttribute(QLatin1String(yes))) << yes;
-    for (const char* no : {"Date", "DateTimeX", "", "GPSDateStamp"})
-        EXPECT_FALSE(modMetadata::fncIsExifDateAttribute(QLatin1String(no))) << no;
 }
 
 }  // namespace

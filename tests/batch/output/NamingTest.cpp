@@ -4,6 +4,7 @@
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/modFSO.h"
+#include "metadata/modMetadata.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/OleDate.h"
 #include "tests/batch/support/TestImageBox.h"
@@ -25,6 +26,7 @@ class NamingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         modFSO::subSetupFS();
+        modMetadata::subInitMetadataTables();
         previousClock_ = modSaveBatch::setClock([] { return QDateTime(QDate(2008, 5, 9), QTime(14, 5, 9)); });
         previousPresenter_ = modGlobalErrorHandling::setReportPresenter([this] { ++reports_; });
         box_.image = QImage(640, 480, QImage::Format_RGB32);
