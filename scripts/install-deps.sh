@@ -15,7 +15,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
-  mate-backgrounds libvips-tools
+  mate-backgrounds libvips-tools exiv2 libraw-bin
 "
 missing=""
 for p in $PACKAGES; do
