@@ -151,42 +151,13 @@ void endOfRun(std::int64_t items, ui::ProgressBar& progress, ui::PictureBox& pic
 }  // namespace
 
 QString fncOutputFolder(const QString& sourcePath) {
-    if (gSaveSingle.OptionDestinationFolder == 0)
-        return modFileSystem::fncGetFolderPath(sourcePath);
-    QString folder = gSaveSingle.DestinationFolderPath.trimmed();
-    modFileSystem::fncAddBackslash(folder);
-    return folder;
+    return modSaveBatch::fncOutputFolder(modSaveBatch::fncNamingFields(gSaveSingle), sourcePath);
 }
 
 QString fncOutputName(BatchImageBox& box, const QString& sourcePath, const QString& displayName,
                       const QString& extension, std::int64_t position) {
-    using namespace modSaveBatch;
-    const QString suffix = QLatin1Char('.') + extension;
-    QString name;
-    switch (gSaveSingle.OptionNaming) {
-        case kNamingHybrid: {
-            // The prefix is evaluated before the suffix, both on the processed image.
-            const QString prefix = fncRetrieveNamingString(box, gSaveSingle.Prefix, sourcePath, extension);
-            const QString after = fncRetrieveNamingString(box, gSaveSingle.Suffix, sourcePath, extension);
-            name = prefix + fncFileNameComponent(fncSeparatorToken(gSaveSingle.Separator1)) +
-                   fncFileNameComponent(displayName) +
-                   fncFileNameComponent(fncSeparatorToken(gSaveSingle.Separator2)) + after + suffix;
-            break;
-        }
-        case kNamingGeneric:
-            name = fncFileNameComponent(gSaveSingle.GenericName) +
-                   QString::number(fncGenericCounter(gSaveSingle.GenericIdentityToken, position)) +
-                   suffix;
-            break;
-        default:
-            // Retain, and any scheme the dialog never stores.
-            name = fncFileNameComponent(displayName) + suffix;
-            break;
-    }
-    if (!fncIsSingleComponent(name))
-        throw vb::Err(vb::vbErrBadFileNameOrNumber,
-                      QStringLiteral("The output name \"%1\" is not a file name").arg(name));
-    return name;
+    return modSaveBatch::fncOutputName(modSaveBatch::fncNamingFields(gSaveSingle), box, sourcePath,
+                                       displayName, extension, position);
 }
 
 bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,

@@ -2,7 +2,7 @@
 
 #include "batch/dialogs/NumberField.h"
 #include "batch/output/modSaveBatch.h"
-#include "core/dialogs/modBrowseForFolder.h"
+#include "core/dialogs/DialogBanner.h"
 #include "core/dialogs/modCommonDialog.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/helpers/modGenericFunctions.h"
@@ -105,60 +105,13 @@ std::uint8_t flag(const QCheckBox* box) {
     return box->isChecked() ? 1 : 0;
 }
 
-// A naming text as it may reach a file name: "/", "\" and control characters, which paste
-// can bring past the key filter, are removed.
-QString fncCleanNamePart(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar c : text)
-        if (c != '/' && c != '\\' && c.unicode() >= 0x20 && c.unicode() != 0x7F)
-            clean += c;
-    return clean;
-}
-
-QComboBox* newNamingList(QWidget* parent, const QStringList& entries, bool numeric) {
-    auto* list = new QComboBox(parent);
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->addItems(entries);
-    ui::onKeyPress(list->lineEdit(), [numeric](std::int16_t& keyAscii) {
-        if (numeric)
-            modGenericFunctions::subNumericKeyFilter(keyAscii, -1);
-        else
-            modFileSystem::subFileNameKeyFilter(keyAscii);
-    });
-    return list;
-}
-
-QLabel* redExample(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet("color: red;");
-    return label;
-}
-
-QFrame* separatorLine(QWidget* parent, QPalette::ColorRole role) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, pal.color(role));
-    line->setPalette(pal);
-    return line;
-}
-
-void addLinePair(QVBoxLayout* layout, QWidget* parent) {
-    layout->addWidget(separatorLine(parent, QPalette::Dark));
-    layout->addWidget(separatorLine(parent, QPalette::Light));
-}
-
-QLineEdit* newReadOnlyPath(QWidget* parent, bool scrollBarColour) {
+// A read-only path box on the scroll-bar colour.
+QLineEdit* newReadOnlyPath(QWidget* parent) {
     auto* text = new QLineEdit(parent);
     text->setReadOnly(true);
-    if (scrollBarColour) {
-        QPalette pal = text->palette();
-        pal.setColor(QPalette::Base, ui::translateOleColor(std::int32_t(0x80000000u)));
-        text->setPalette(pal);
-    }
+    QPalette pal = text->palette();
+    pal.setColor(QPalette::Base, ui::translateOleColor(std::int32_t(0x80000000u)));
+    text->setPalette(pal);
     return text;
 }
 
@@ -167,6 +120,7 @@ QLineEdit* newReadOnlyPath(QWidget* parent, bool scrollBarColour) {
 frmSaveSinglePage::frmSaveSinglePage(QWidget* owner, int basketCount)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
+      NamingPanels(modSaveBatch::fncNamingFields(gSaveSingle)),
       basketCount_(std::max(1, basketCount)) {
     setWindowTitle("Output images in batch");
     setFont(QFont("Tahoma", 8));
@@ -176,17 +130,21 @@ frmSaveSinglePage::frmSaveSinglePage(QWidget* owner, int basketCount)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(4);
-    buildHeader(this);
+    const DialogBanner::Banner banner = DialogBanner::fncAddBanner(
+        layout, this, "Image Formats Converter",
+        "Convert & process files to different image formats in batch");
+    lblTitle = banner.title;
+    lblCaption = banner.caption;
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 0, 8, 0);
     body->setSpacing(4);
     body->addWidget(buildFormatGroup());
-    body->addWidget(buildNamingGroup());
-    body->addWidget(buildDestinationGroup());
+    body->addWidget(buildNamingGroup(this, "tif"));
+    body->addWidget(buildDestinationGroup(this));
     body->addWidget(buildMetadataGroup());
     layout->addLayout(body);
     layout->addStretch();
-    addLinePair(layout, this);
+    DialogBanner::subAddLinePair(layout, this);
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(8, 0, 8, 0);
@@ -204,33 +162,6 @@ frmSaveSinglePage::frmSaveSinglePage(QWidget* owner, int basketCount)
 
     subSetup();
     wireEvents();
-}
-
-void frmSaveSinglePage::buildHeader(QWidget* parent) {
-    auto* banner = new QFrame(parent);
-    banner->setFixedHeight(70);  // 9600 x 1050 twips
-    banner->setAutoFillBackground(true);
-    QPalette pal = banner->palette();
-    QLinearGradient shade(0, 0, 640, 0);
-    shade.setColorAt(0, pal.color(QPalette::Base));
-    shade.setColorAt(1, pal.color(QPalette::Highlight).lighter(170));
-    pal.setBrush(QPalette::Window, shade);
-    banner->setPalette(pal);
-    auto* text = new QVBoxLayout(banner);
-    text->setContentsMargins(16, 10, 16, 10);
-    lblTitle = new QLabel("Image Formats Converter", banner);
-    QFont bold = lblTitle->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.4);
-    lblTitle->setFont(bold);
-    lblCaption = new QLabel("Convert && process files to different image formats in batch", banner);
-    lblCaption->setTextFormat(Qt::PlainText);
-    lblCaption->setText(lblCaption->text().replace("&&", "&"));
-    text->addWidget(lblTitle);
-    text->addWidget(lblCaption);
-    auto* layout = static_cast<QVBoxLayout*>(parent->layout());
-    layout->addWidget(banner);
-    addLinePair(layout, parent);
 }
 
 QWidget* frmSaveSinglePage::buildFormatGroup() {
@@ -260,72 +191,6 @@ QWidget* frmSaveSinglePage::buildFormatGroup() {
     return group;
 }
 
-QWidget* frmSaveSinglePage::buildNamingGroup() {
-    auto* group = new QGroupBox("Output naming scheme", this);
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(8, 4, 8, 4);
-    grid->setVerticalSpacing(2);
-    auto* options = new QButtonGroup(group);
-    OptName = {new QRadioButton("Retain the original filename (extension will differ)", group),
-               new QRadioButton("Hybrid", group), new QRadioButton("Generic ", group)};
-    for (int i = 0; i < 3; ++i)
-        options->addButton(OptName[i], i);
-    cboRenamePrefix = newNamingList(group, modSaveBatch::fncNamingTokens(), false);
-    cboSeparator1 = newNamingList(group, modSaveBatch::fncSeparatorTokens(), false);
-    cboSeparator2 = newNamingList(group, modSaveBatch::fncSeparatorTokens(), false);
-    cboRenameSuffix = newNamingList(group, modSaveBatch::fncNamingTokens(), false);
-    txtRenameGeneric = new QLineEdit(group);
-    cboRenameGeneric = newNamingList(group, modSaveBatch::fncCounterTokens(), true);
-    for (QWidget* wide : {static_cast<QWidget*>(cboRenamePrefix),
-                          static_cast<QWidget*>(cboRenameSuffix),
-                          static_cast<QWidget*>(txtRenameGeneric)})
-        wide->setFixedWidth(130);
-    for (QComboBox* narrow : {cboSeparator1, cboSeparator2})
-        narrow->setFixedWidth(64);
-
-    grid->addWidget(OptName[0], 0, 0, 1, 4);
-    grid->addWidget(redExample("Eg. sample.tif", group), 0, 4, 1, 2);
-    grid->addWidget(new QLabel("Prefix", group), 1, 1);
-    grid->addWidget(new QLabel("Separator", group), 1, 2);
-    grid->addWidget(new QLabel("Separator", group), 1, 4);
-    grid->addWidget(new QLabel("Postfix", group), 1, 5);
-    grid->addWidget(OptName[1], 2, 0);
-    grid->addWidget(cboRenamePrefix, 2, 1);
-    grid->addWidget(cboSeparator1, 2, 2);
-    grid->addWidget(new QLabel("Original filename", group), 2, 3);
-    grid->addWidget(cboSeparator2, 2, 4);
-    grid->addWidget(cboRenameSuffix, 2, 5);
-    grid->addWidget(redExample("Eg. Prefix_sample_Postfix.tif", group), 3, 1, 1, 5);
-    grid->addWidget(new QLabel("Specify a generic name", group), 4, 1);
-    grid->addWidget(new QLabel("Count (identity token)", group), 4, 2, 1, 3);
-    grid->addWidget(OptName[2], 5, 0);
-    grid->addWidget(txtRenameGeneric, 5, 1);
-    grid->addWidget(cboRenameGeneric, 5, 2, 1, 2);
-    grid->addWidget(redExample("Eg. Sample1.tif", group), 5, 5);
-    grid->setColumnStretch(6, 1);
-    return group;
-}
-
-QWidget* frmSaveSinglePage::buildDestinationGroup() {
-    auto* group = new QGroupBox("Destination Folder", this);
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(8, 4, 8, 4);
-    grid->setVerticalSpacing(2);
-    auto* options = new QButtonGroup(group);
-    optDestinationFolder = {new QRadioButton("Place the output files to the source folder", group),
-                            new QRadioButton("Place the output files to folder", group)};
-    for (int i = 0; i < 2; ++i)
-        options->addButton(optDestinationFolder[i], i);
-    txtDestinationFolder = newReadOnlyPath(group, false);
-    cmdBrowseFolder = new QPushButton("Browse", group);
-    grid->addWidget(optDestinationFolder[0], 0, 0, 1, 3);
-    grid->addWidget(optDestinationFolder[1], 1, 0);
-    grid->addWidget(txtDestinationFolder, 1, 1);
-    grid->addWidget(cmdBrowseFolder, 1, 2);
-    grid->setColumnStretch(1, 1);
-    return group;
-}
-
 QWidget* frmSaveSinglePage::buildMetadataGroup() {
     auto* group = new QGroupBox("Import Metadata EXIF/IPTC to all output files ", this);
     auto* rows = new QVBoxLayout(group);
@@ -338,7 +203,7 @@ QWidget* frmSaveSinglePage::buildMetadataGroup() {
         line->setContentsMargins(0, 0, 0, 0);
         check = new QCheckBox(caption, area);
         check->setMinimumWidth(190);
-        path = newReadOnlyPath(area, true);
+        path = newReadOnlyPath(area);
         browse = new QPushButton("Browse", area);
         line->addWidget(check);
         line->addWidget(path, 1);
@@ -366,19 +231,7 @@ void frmSaveSinglePage::subSetup() {
     selectPosition(cboFormat, gSaveSingle.iFileFormat);
     cboFormat_Click();
 
-    OptName[std::clamp<int>(gSaveSingle.OptionNaming, 0, 2)]->setChecked(true);
-    OptName_Click(std::clamp<int>(gSaveSingle.OptionNaming, 0, 2));
-    cboRenamePrefix->setEditText(gSaveSingle.Prefix);
-    cboRenameSuffix->setEditText(gSaveSingle.Suffix);
-    cboSeparator1->setEditText(gSaveSingle.Separator1);
-    cboSeparator2->setEditText(gSaveSingle.Separator2);
-    txtRenameGeneric->setText(gSaveSingle.GenericName);
-    cboRenameGeneric->setEditText(gSaveSingle.GenericIdentityToken);
-
-    const int destination = gSaveSingle.OptionDestinationFolder == 1 ? 1 : 0;
-    optDestinationFolder[destination]->setChecked(true);
-    optDestinationFolder_Click(destination);
-    txtDestinationFolder->setText(gSaveSingle.DestinationFolderPath);
+    subLoadNaming();
 
     loadCheck(chkOverwrite, gSaveSingle.Overwrite);
     loadCheck(chkProcessEditingList, gSaveSingle.ProcessEditingList);
@@ -394,19 +247,9 @@ void frmSaveSinglePage::wireEvents() {
     using F = frmSaveSinglePage;
     connect(cboFormat, &QComboBox::currentIndexChanged, this, &F::cboFormat_Click);
     connect(cboICOSize, &QComboBox::currentIndexChanged, this, &F::cboICOSize_Click);
-    for (int i = 0; i < 3; ++i)
-        connect(OptName[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                OptName_Click(i);
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optDestinationFolder[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optDestinationFolder_Click(i);
-        });
+    wireNamingEvents(this);
     connect(chkImportIPTC, &QCheckBox::toggled, this, &F::chkImportIPTC_Click);
     connect(chkImportEXIF, &QCheckBox::toggled, this, &F::chkImportEXIF_Click);
-    connect(cmdBrowseFolder, &QPushButton::clicked, this, &F::cmdBrowseFolder_Click);
     connect(cmdImportIPTC, &QPushButton::clicked, this, &F::cmdImportIPTC_Click);
     connect(cmdImportEXIF, &QPushButton::clicked, this, &F::cmdImportEXIF_Click);
     connect(cmdStarConversion, &QPushButton::clicked, this, &F::cmdStarConversion_Click);
@@ -460,29 +303,6 @@ void frmSaveSinglePage::cboICOSize_Click() {
     subIcoSizeChoice(cboICOSize->currentIndex());
 }
 
-void frmSaveSinglePage::OptName_Click(int index) {
-    gSaveSingle.OptionNaming = std::int16_t(index);
-    subEnableNamingControls(index);
-}
-
-void frmSaveSinglePage::subEnableNamingControls(int index) {
-    for (QWidget* hybrid : {static_cast<QWidget*>(cboRenamePrefix), static_cast<QWidget*>(cboSeparator1),
-                            static_cast<QWidget*>(cboSeparator2), static_cast<QWidget*>(cboRenameSuffix)})
-        hybrid->setEnabled(index == 1);
-    txtRenameGeneric->setEnabled(index == 2);
-    cboRenameGeneric->setEnabled(index == 2);
-}
-
-void frmSaveSinglePage::optDestinationFolder_Click(int index) {
-    gSaveSingle.OptionDestinationFolder = std::uint8_t(index);
-    subEnableDestinationControls(index);
-}
-
-void frmSaveSinglePage::subEnableDestinationControls(int index) {
-    txtDestinationFolder->setEnabled(index == 1);
-    cmdBrowseFolder->setEnabled(index == 1);
-}
-
 void frmSaveSinglePage::chkImportIPTC_Click() {
     txtImportIPTC->setVisible(chkImportIPTC->isChecked());
     cmdImportIPTC->setVisible(chkImportIPTC->isChecked());
@@ -491,13 +311,6 @@ void frmSaveSinglePage::chkImportIPTC_Click() {
 void frmSaveSinglePage::chkImportEXIF_Click() {
     txtImportEXIF->setVisible(chkImportEXIF->isChecked());
     cmdImportEXIF->setVisible(chkImportEXIF->isChecked());
-}
-
-void frmSaveSinglePage::cmdBrowseFolder_Click() {
-    const QString folder =
-        modBrowseForFolder::fncBrowseForDestination(this, txtDestinationFolder->text());
-    if (!folder.isEmpty())
-        txtDestinationFolder->setText(folder);
 }
 
 namespace {
@@ -548,46 +361,18 @@ void frmSaveSinglePage::subStorePanelOptions() {
     s.Tiff.iCompression = std::int16_t(cboTIFFCompression->currentIndex());
 }
 
-void frmSaveSinglePage::subStoreNaming() {
-    gSaveSingle.Suffix = fncCleanNamePart(cboRenameSuffix->currentText());
-    gSaveSingle.Prefix = fncCleanNamePart(cboRenamePrefix->currentText());
-    gSaveSingle.Separator1 = fncCleanNamePart(cboSeparator1->currentText());
-    gSaveSingle.Separator2 = fncCleanNamePart(cboSeparator2->currentText());
-    gSaveSingle.GenericName = fncCleanNamePart(txtRenameGeneric->text());
-    // Trimmed, so the batch reads exactly the token or number that passed the check.
-    gSaveSingle.GenericIdentityToken = fncCleanNamePart(cboRenameGeneric->currentText()).trimmed();
-    gSaveSingle.Overwrite = flag(chkOverwrite);
-}
-
-QString frmSaveSinglePage::fncCounterProblem(const QString& counter) const {
-    const QString t = counter.trimmed();
-    if (t.isEmpty())
-        return "The count variable cannot be empty!";
-    if (modSaveBatch::fncCounterTokens().contains(t))
-        return QString();
-    // A number: a whole number whose last value (one per image) still fits.
-    bool whole = false;
-    const qlonglong first = t.toLongLong(&whole);
-    if (!whole)
-        return "Count should be numeric!";
-    if (first < std::numeric_limits<std::int32_t>::min() ||
-        first + basketCount_ - 1 > std::numeric_limits<std::int32_t>::max())
-        return "The count is too large for the number of images in the basket!";
-    return QString();
-}
-
 void frmSaveSinglePage::cmdStarConversion_Click() {
     subStorePanelOptions();
     subStoreColorDepth();
     gSaveSingle.iFileFormat = std::int16_t(cboFormat->currentIndex());
     subStoreNaming();
-    if (const QString problem = fncCounterProblem(cboRenameGeneric->currentText());
+    gSaveSingle.Overwrite = flag(chkOverwrite);
+    if (const QString problem = fncCounterProblem(cboRenameGeneric->currentText(), basketCount_);
         !problem.isEmpty()) {
         vb::MsgBox(problem, vb::vbOKOnly | vb::vbInformation);
         return;
     }
-    QString folder = txtDestinationFolder->text();
-    gSaveSingle.DestinationFolderPath = modFileSystem::fncAddBackslash(folder);
+    subStoreDestinationFolder();
     gSaveSingle.EXIFFile = txtImportEXIF->text();
     gSaveSingle.IPTCFile = txtImportIPTC->text();
     gSaveSingle.ImportEXIF = flag(chkImportEXIF);

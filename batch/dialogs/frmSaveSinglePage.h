@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/dialogs/FormatOptionPanels.h"
+#include "batch/dialogs/NamingPanels.h"
 
 #include <QDialog>
 
@@ -12,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace pixmoor {
 
@@ -21,7 +21,7 @@ namespace pixmoor {
 // metadata import, task basket). It loads gSaveSingle and gSaveSingle.tSetting when it opens
 // and stores them on "Save", which also sets gSaveSingle.save to True: the caller runs the
 // batch only then. "E&xit", Escape and the window's close box set save to False.
-class frmSaveSinglePage : public QDialog, public FormatOptionPanels {
+class frmSaveSinglePage : public QDialog, public FormatOptionPanels, public NamingPanels {
     Q_OBJECT
 public:
     // `basketCount` is the number of images the batch will write: a typed counter must leave
@@ -33,11 +33,8 @@ public:
 
     void cboFormat_Click();
     void cboICOSize_Click();
-    void OptName_Click(int index);
-    void optDestinationFolder_Click(int index);
     void chkImportIPTC_Click();
     void chkImportEXIF_Click();
-    void cmdBrowseFolder_Click();
     void cmdImportIPTC_Click();
     void cmdImportEXIF_Click();
     void cmdStarConversion_Click();
@@ -50,18 +47,6 @@ public:
     QComboBox* cboFormat = nullptr;
     QWidget* picColorDepth = nullptr;
     QComboBox* cboColorFormat = nullptr;
-    // Output naming scheme
-    std::array<QRadioButton*, 3> OptName{};
-    QComboBox* cboRenamePrefix = nullptr;
-    QComboBox* cboSeparator1 = nullptr;
-    QComboBox* cboSeparator2 = nullptr;
-    QComboBox* cboRenameSuffix = nullptr;
-    QLineEdit* txtRenameGeneric = nullptr;
-    QComboBox* cboRenameGeneric = nullptr;
-    // Destination folder
-    std::array<QRadioButton*, 2> optDestinationFolder{};
-    QLineEdit* txtDestinationFolder = nullptr;
-    QPushButton* cmdBrowseFolder = nullptr;
     // Metadata import
     QWidget* picIPTC = nullptr;
     QCheckBox* chkImportIPTC = nullptr;
@@ -85,19 +70,11 @@ protected:
     void reject() override;
 
 private:
-    void subEnableNamingControls(int index);
-    void subEnableDestinationControls(int index);
     void subFillColorDepthList(const std::array<bool, 7>& codes);
     void subStoreColorDepth();
     void subStorePanelOptions();
-    void subStoreNaming();
-    // The message the counter text earns, or "" when it is a valid counter.
-    QString fncCounterProblem(const QString& counter) const;
 
-    void buildHeader(QWidget* parent);
     QWidget* buildFormatGroup();
-    QWidget* buildNamingGroup();
-    QWidget* buildDestinationGroup();
     QWidget* buildMetadataGroup();
     void wireEvents();
 

@@ -266,6 +266,44 @@ bool fncIsSingleComponent(const QString& fileName) {
            !fileName.contains(QLatin1Char('/')) && !fileName.contains(QChar(0));
 }
 
+QString fncOutputFolder(const NamingFields& naming, const QString& sourcePath) {
+    if (naming.OptionDestinationFolder == 0)
+        return modFileSystem::fncGetFolderPath(sourcePath);
+    QString folder = naming.DestinationFolderPath.trimmed();
+    modFileSystem::fncAddBackslash(folder);
+    return folder;
+}
+
+QString fncOutputName(const NamingFields& naming, BatchImageBox& box, const QString& sourcePath,
+                      const QString& displayName, const QString& extension, std::int64_t position) {
+    const QString suffix = QLatin1Char('.') + extension;
+    QString name;
+    switch (naming.OptionNaming) {
+        case kNamingHybrid: {
+            // The prefix is evaluated before the suffix, both on the processed image.
+            const QString prefix = fncRetrieveNamingString(box, naming.Prefix, sourcePath, extension);
+            const QString after = fncRetrieveNamingString(box, naming.Suffix, sourcePath, extension);
+            name = prefix + fncFileNameComponent(fncSeparatorToken(naming.Separator1)) +
+                   fncFileNameComponent(displayName) +
+                   fncFileNameComponent(fncSeparatorToken(naming.Separator2)) + after + suffix;
+            break;
+        }
+        case kNamingGeneric:
+            name = fncFileNameComponent(naming.GenericName) +
+                   QString::number(fncGenericCounter(naming.GenericIdentityToken, position)) +
+                   suffix;
+            break;
+        default:
+            // Retain, and any scheme the dialogs never store.
+            name = fncFileNameComponent(displayName) + suffix;
+            break;
+    }
+    if (!fncIsSingleComponent(name))
+        throw vb::Err(vb::vbErrBadFileNameOrNumber,
+                      QStringLiteral("The output name \"%1\" is not a file name").arg(name));
+    return name;
+}
+
 Clock setClock(Clock clock) {
     Clock previous = std::move(clockSlot());
     clockSlot() = std::move(clock);

@@ -57,6 +57,41 @@ QString fncMetadataNameText(const QString& text);
 // NUL are not).
 bool fncIsSingleComponent(const QString& fileName);
 
+// The naming and destination keys of a batch output's settings record: gSaveSingle, gGreeting
+// and gScreenSaver hold them under the same names. Bound to the record, so the dialogs store
+// into it and the writers read from it.
+struct NamingFields {
+    std::int16_t& OptionNaming;
+    QString& Prefix;
+    QString& Suffix;
+    QString& Separator1;
+    QString& Separator2;
+    QString& GenericName;
+    QString& GenericIdentityToken;
+    std::uint8_t& OptionDestinationFolder;
+    QString& DestinationFolderPath;
+};
+
+template <typename Record>
+NamingFields fncNamingFields(Record& record) {
+    return {record.OptionNaming,         record.Prefix,       record.Suffix,
+            record.Separator1,           record.Separator2,   record.GenericName,
+            record.GenericIdentityToken, record.OptionDestinationFolder,
+            record.DestinationFolderPath};
+}
+
+// The output folder of a row: the destination folder of the settings, trimmed, with a
+// trailing "/", or the folder of the row's file.
+QString fncOutputFolder(const NamingFields& naming, const QString& sourcePath);
+
+// The output file name of a row (no folder) by the naming scheme of the settings, for the
+// 1-based basket position: the display name (retain), prefix, separators, display name and
+// suffix (hybrid, tokens evaluated on the box), or generic name and counter; then "." and the
+// extension. Every part is one file-name component. Throws vb::Err for a counter text that is
+// no number and for a name that is no single file-name component.
+QString fncOutputName(const NamingFields& naming, BatchImageBox& box, const QString& sourcePath,
+                      const QString& displayName, const QString& extension, std::int64_t position);
+
 // The clock of the date tokens; tests put a fixed one in place. An empty function restores
 // the system clock. Returns the one in place before.
 using Clock = std::function<QDateTime()>;
