@@ -1,0 +1,151 @@
+#include "tests/generators/GeneratorFixture.h"
+
+#include "batch/BatchServices.h"
+#include "core/dialogs/FileDialogSupport.h"
+#include "core/errors/modMain.h"
+#include "core/settings/SettingsRecords.h"
+#include "core/settings/modFSO.h"
+#include "generators/ImagePack/ImagePackReader.h"
+#include "platform/app/ProgramFolder.h"
+#include "platform/vb/Err.h"
+#include "tests/support/ModalDriver.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QResource>
+
+#include <sys/stat.h>
+
+namespace pixmoor::test {
+
+void FlakyBox::LoadFromFile(const QString& fileName) {
+    if (refused.contains(fileName))
+        throw vb::Err(kImageBoxFailure, QStringLiteral("Unsupported file"));
+    EngineBatchBox::LoadFromFile(fileName);
+}
+
+GeneratorTest::GeneratorTest()
+    : saved_(frmMainBaskets()),
+      savedProgramFolder_(app::setProgramFolder(program_.path())),
+      answer_([this](const vb::MsgBoxRequest& request) {
+          prompts_ << request.prompt;
+          return answers_.isEmpty() ? int(vb::vbYes) : answers_.takeFirst();
+      }),
+      savedPresenter_(modGlobalErrorHandling::setReportPresenter(
+          [this] { reports_ << modGlobalErrorHandling::gstrErrorRoutine; })) {
+    static const bool registered = QResource::registerResource(QStringLiteral(PIXMOOR_PACK_PROBE_RCC));
+    EXPECT_TRUE(registered);
+    modFSO::subSetupFS();
+    MainWindowBaskets& w = frmMainBaskets();
+    w.lvPages = &lvPages_;
+    w.lvEdit = &lvEdit_;
+    w.lvEditPreview = &lvEditPreview_;
+    w.lvEditBatch = &lvEditBatch_;
+    w.ibTemp = &ibTemp_;
+    w.ibMain = &ibMain_;
+    w.pTemp = &pTemp_;
+    w.PicTiff = &PicTiff_;
+    batchServices().subProcessPages = [this](ui::ListView*, ui::ListView&, BatchImageBox& box,
+                                             ui::ListView*, std::int32_t mode) {
+        taskModes_ << QString::number(mode);
+        box.ResizeFit(80, 80);
+        if (taskModes_.size() == stopAt_)
+            modMain::gblnStopProcess = -1;
+    };
+    modMain::gblnStopProcess = 0;
+    gGreeting = {};
+    gGreeting.Quality = 80;
+    gGreeting.Separator1 = gGreeting.Separator2 = QStringLiteral("_");
+    gGreeting.GenericName = QStringLiteral("Sample");
+    gGreeting.GenericIdentityToken = QStringLiteral("[Starting 1]");
+    gGreeting.Overwrite = 1;
+    gScreenSaver = gGreeting;
+    gSlideShow = {0, 3, 0, 80};
+}
+
+GeneratorTest::~GeneratorTest() {
+    frmMainBaskets() = saved_;
+    app::setProgramFolder(savedProgramFolder_);
+    modGlobalErrorHandling::setReportPresenter(savedPresenter_);
+}
+
+QString GeneratorTest::addPhoto(const QString& fileName, const QString& text, int width, int height) {
+    const QString path = in_.file(fileName);
+    EXPECT_TRUE(makePhoto(width, height, lvPages_.listItems().Count()).save(path, "JPG"));
+    lvPages_.listItems().Add(0, {}, text)->setTag(path);
+    return path;
+}
+
+void GeneratorTest::addMissing(const QString& fileName, const QString& text) {
+    lvPages_.listItems().Add(0, {}, text)->setTag(in_.file(fileName));
+}
+
+void GeneratorTest::addTask() {
+    lvEditBatch_.listItems().Add(0, {}, QStringLiteral("resize"));
+}
+
+QString GeneratorTest::installTemplate(const QString& folder, const QString& fileName) {
+    const QString dir = program_.path() + QStringLiteral("/plugins/") + folder;
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + fileName;
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(PIXMOOR_PACK_PROBE), path));
+    return path;
+}
+
+void GeneratorTest::answerSaveDialogs(QStringList names) {
+    if (names.isEmpty())
+        return;
+    const QString name = names.takeFirst();
+    whenModal<QFileDialog>([this, name, names](QFileDialog& dialog) {
+        ++saveDialogs_;
+        saveTitle_ = dialog.windowTitle();
+        saveFilters_ = dialog.nameFilters();
+        answerSaveDialogs(names);
+        if (name.isEmpty()) {
+            dialog.reject();
+            return;
+        }
+        dialog.setDirectory(out_.path());
+        FileDialogSupport::fncFileNameBox(dialog)->setText(name);
+        pressOk(dialog);
+    });
+}
+
+ProbeOutput GeneratorTest::runProgram(const QString& path) {
+    ProbeOutput result;
+    QByteArray out;
+    result.exitCode = test::runProgram(path, {}, &out);
+    result.lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return result;
+}
+
+QString GeneratorTest::probeLine(const QString& name, const QByteArray& jpeg) {
+    return name + QLatin1Char('\t') + QString::number(jpeg.size()) + QLatin1Char('\t') +
+           QString::fromLatin1(QCryptographicHash::hash(jpeg, QCryptographicHash::Md5).toHex());
+}
+
+QList<QByteArray> GeneratorTest::packPictures(const QString& path) {
+    QList<QByteArray> pictures;
+    for (const ImagePack::ImageIndexEntry& entry : ImagePack::fncReadIndex(path).entries)
+        pictures << ImagePack::fncReadPicture(path, entry).first(entry.Length);
+    return pictures;
+}
+
+int GeneratorTest::expectedMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return int(0755 & ~mask);
+}
+
+int GeneratorTest::modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+}  // namespace pixmoor::test
