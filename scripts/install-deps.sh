@@ -16,6 +16,7 @@ PACKAGES="
   xvfb xauth fonts-dejavu-core
   libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
   mate-backgrounds libvips-tools exiv2 libraw-bin
+  libgumbo-dev libglib2.0-bin gsettings-desktop-schemas
 "
 missing=""
 for p in $PACKAGES; do
