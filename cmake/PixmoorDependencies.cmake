@@ -29,6 +29,8 @@ set_target_properties(Pixmoor::freeimage PROPERTIES IMPORTED_LOCATION ${FREEIMAG
 
 if(PIXMOOR_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The HTML parser the tests read generated pages with.
+  pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 endif()
 if(PIXMOOR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
