@@ -203,25 +203,25 @@ frmASCIIWeb::PageOptions frmASCIIWeb::fncPageOptions() {
 }
 
 QString frmASCIIWeb::fncPageHeader(const PageOptions& o, const QString& caption) const {
-    QStringList pieces = {"<html><head>", "<meta name='Generator' content='Tarvik ASCII Art'>",
+    QStringList lines = {"<html><head>", "<meta name='Generator' content='Tarvik ASCII Art'>",
                           "<title>" + asciiEscaped(caption, false) + "</title>", "</head>"};
     if (o.sizeChoice > 3 || o.lineHeightChoice > 0)
-        pieces << "<style type='text/css'>"
+        lines << "<style type='text/css'>"
                << "<!--"
                << "  pre {" + asciiTableText(kCssFontSizes, o.sizeChoice - 4) +
                       asciiTableText(kCssLineHeights, o.lineHeightChoice - 1) + "}"
                << " -->"
                << "</style>";
-    pieces << "<body bgcolor='" + DectoWebCol(cmdBgColor->BackColor()) + "'>"
+    lines << "<body bgcolor='" + DectoWebCol(cmdBgColor->BackColor()) + "'>"
            << "<div align='" + htmlAlignment->currentText() + "'>"
            << "<pre>";
     const QString font = cboFonts->currentText();
     if (font != "Default")
-        pieces << "<font face='" + asciiEscaped(font, true) + "'>";
+        lines << "<font face='" + asciiEscaped(font, true) + "'>";
     if (o.sizeChoice <= 3)
-        pieces << "<font size='" + QString::number(o.sizeChoice + 1) + "'>";
-    pieces << QString(o.italic ? "<em>" : "") + (o.bold ? "<strong>" : "");
-    return pieces.join(kCrLf) + kCrLf;
+        lines << "<font size='" + QString::number(o.sizeChoice + 1) + "'>";
+    lines << QString(o.italic ? "<em>" : "") + (o.bold ? "<strong>" : "");
+    return lines.join(kCrLf) + kCrLf;
 }
 
 bool frmASCIIWeb::subGenerate(const QString& outputPath, const QString& caption) {
