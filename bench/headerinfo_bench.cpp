@@ -35,8 +35,10 @@ const PhotoSet& Photos() {
         }
         for (int i = 0; i < kCopies && !s->originals.isEmpty(); ++i) {
             const QString& original = s->originals[i % s->originals.size()];
-            const QString link = s->dir.filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QChar('0')));
-            if (::link(QFile::encodeName(original).constData(), QFile::encodeName(link).constData()) == 0)
+            const QString link =
+                s->dir.filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QChar('0')));
+            if (::link(QFile::encodeName(original).constData(),
+                       QFile::encodeName(link).constData()) == 0)
                 s->files << link;
         }
         return s;

@@ -39,17 +39,21 @@ frmASCIIWeb::LoadFilesSlot frmASCIIWeb::fncGeneric_LoadFiles;
 
 namespace {
 
-const QStringList kCaptionEntries = {"[file name]", "[Width x Height]"};
-const QStringList kAlignmentEntries = {"Center", "Left", "Right"};
-const QStringList kLineHeightEntries = {"Auto Line Height", "CSS - 1 Pixel", "CSS - 1 Point",
-                                        "CSS - 10",         "CSS - 20",      "CSS - 30"};
-const QStringList kCharModeEntries = {"Custom Text",          "Random Letters(All)",
-                                      "Random Letters(LowerCace)", "Random Letters(UpperCase)",
-                                      "Random Numbers",       "Binary Numbers",
-                                      "Hex Numbers"};
-const QStringList kFontSizeEntries = {"1",        "2",        "3",        "4",        "CSS - 60",
-                                      "CSS - 50", "CSS - 40", "CSS - 30", "CSS - 20", "CSS - 10"};
-const char* const kColourCaptions[] = {"Original Colours", "Red", "Green", "Blue", "Greyscale"};
+const QStringList kAsciiCaptionEntries = {"[file name]", "[Width x Height]"};
+const QStringList kAsciiAlignmentEntries = {"Center", "Left", "Right"};
+const QStringList kAsciiLineHeightEntries = {"Auto Line Height", "CSS - 1 Pixel", "CSS - 1 Point",
+                                             "CSS - 10",         "CSS - 20",      "CSS - 30"};
+const QStringList kAsciiCharModeEntries = {"Custom Text",
+                                           "Random Letters(All)",
+                                           "Random Letters(LowerCace)",
+                                           "Random Letters(UpperCase)",
+                                           "Random Numbers",
+                                           "Binary Numbers",
+                                           "Hex Numbers"};
+const QStringList kAsciiFontSizeEntries = {
+    "1", "2", "3", "4", "CSS - 60", "CSS - 50", "CSS - 40", "CSS - 30", "CSS - 20", "CSS - 10"};
+const char* const kAsciiColourCaptions[] = {"Original Colours", "Red", "Green", "Blue",
+                                            "Greyscale"};
 
 std::uint8_t asciiFlag(const QAbstractButton* button) {
     return button->isChecked() ? 1 : 0;
@@ -183,7 +187,7 @@ QWidget* frmASCIIWeb::buildColorStyle() {
     auto* grid = new QGridLayout(group);
     auto* options = new QButtonGroup(group);
     for (int i = 0; i < int(OptColour.size()); ++i) {
-        OptColour[i] = new QRadioButton(kColourCaptions[i], group);
+        OptColour[i] = new QRadioButton(kAsciiColourCaptions[i], group);
         options->addButton(OptColour[i], i);
         grid->addWidget(OptColour[i], i, 0);
     }
@@ -246,8 +250,7 @@ void frmASCIIWeb::wireEvents() {
     connect(cmdCancel, &QPushButton::clicked, this, &frmASCIIWeb::cmdCancel_Click);
     connect(cmdBgColor, &QPushButton::clicked, this, &frmASCIIWeb::cmdBgColor_Click);
     connect(chkAutoWidth, &QCheckBox::toggled, this, &frmASCIIWeb::chkAutoWidth_Click);
-    connect(CmbCharStyle, &QComboBox::currentIndexChanged, this,
-            &frmASCIIWeb::CmbCharStyle_Click);
+    connect(CmbCharStyle, &QComboBox::currentIndexChanged, this, &frmASCIIWeb::CmbCharStyle_Click);
     for (int i = 0; i < int(OptColour.size()); ++i)
         connect(OptColour[i], &QRadioButton::clicked, this, [this, i] { OptColour_Click(i); });
     connect(TxtY, &QLineEdit::textChanged, this, &frmASCIIWeb::TxtY_Change);
@@ -290,13 +293,13 @@ void frmASCIIWeb::subLoadSettings() {
     // 2. to 8. The lists and the appearance.
     modFontsCombo::fncFillFontsCombo(cboFonts, false);
     cmbCaption->clear();
-    cmbCaption->addItems(kCaptionEntries);
+    cmbCaption->addItems(kAsciiCaptionEntries);
     cmbCaption->setEditText(s.strPageCaption);
-    asciiFillList(htmlAlignment, kAlignmentEntries, s.iAlignment);
-    asciiFillList(lineHeight, kLineHeightEntries, s.iLineHeight);
-    asciiFillList(CmbCharStyle, kCharModeEntries, s.icharMode);
+    asciiFillList(htmlAlignment, kAsciiAlignmentEntries, s.iAlignment);
+    asciiFillList(lineHeight, kAsciiLineHeightEntries, s.iLineHeight);
+    asciiFillList(CmbCharStyle, kAsciiCharModeEntries, s.icharMode);
     CmbCharStyle_Click();
-    asciiFillList(fSize, kFontSizeEntries, s.iFontSize);
+    asciiFillList(fSize, kAsciiFontSizeEntries, s.iFontSize);
     cboFonts->setEditText(s.strFontName);
     fItalic->setChecked(s.bFontItalic == 1);
     fBold->setChecked(s.bFontBold == 1);
@@ -380,8 +383,8 @@ void frmASCIIWeb::TxtY_Change() {
     try {
         // Twice the picture's proportions: characters are about twice as high as wide.
         const std::int16_t y = vb::CInt(TxtY->text());
-        const float width = 2.0f * float(picture->image().width()) * float(y) /
-                            float(picture->image().height());
+        const float width =
+            2.0f * float(picture->image().width()) * float(y) / float(picture->image().height());
         TxtX->setText(QString::number(qint64(vb::roundHalfEven(width))));
     } catch (const vb::Err&) {
         // No number of 16 bits: the width stays.

@@ -31,15 +31,15 @@ namespace pixmoor {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kAsciiCrLf = QStringLiteral("\r\n");
 
 // The style-block texts of the size choices 4 to 9 and the line-height choices 1 to 5.
-const char* const kCssFontSizes[] = {" font-size: 60%; ", " font-size: 50%; ",
-                                     " font-size: 40%; ", " font-size: 30%; ",
-                                     " font-size: 20%; ", " font-size: 10%; "};
-const char* const kCssLineHeights[] = {" line-height:1px; ", " line-height:1pt; ",
-                                       " line-height:10%; ", " line-height:20%; ",
-                                       " line-height:30%; "};
+const char* const kAsciiCssFontSizes[] = {" font-size: 60%; ", " font-size: 50%; ",
+                                          " font-size: 40%; ", " font-size: 30%; ",
+                                          " font-size: 20%; ", " font-size: 10%; "};
+const char* const kAsciiCssLineHeights[] = {" line-height:1px; ", " line-height:1pt; ",
+                                            " line-height:10%; ", " line-height:20%; ",
+                                            " line-height:30%; "};
 
 template <std::size_t N>
 QString asciiTableText(const char* const (&table)[N], int index) {
@@ -70,9 +70,15 @@ std::int64_t asciiNearest(double value) {
 // characters outside ASCII as numeric references, so the page needs no character set.
 void asciiAppendEscaped(QString& out, char32_t c, bool attribute) {
     switch (c) {
-        case U'&': out += QLatin1String("&amp;"); return;
-        case U'<': out += QLatin1String("&lt;"); return;
-        case U'>': out += QLatin1String("&gt;"); return;
+        case U'&':
+            out += QLatin1String("&amp;");
+            return;
+        case U'<':
+            out += QLatin1String("&lt;");
+            return;
+        case U'>':
+            out += QLatin1String("&gt;");
+            return;
         case U'\'':
             if (attribute) {
                 out += QLatin1String("&#39;");
@@ -85,7 +91,8 @@ void asciiAppendEscaped(QString& out, char32_t c, bool attribute) {
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (c < 0x80)
         out += QChar(char16_t(c));
@@ -190,7 +197,7 @@ frmASCIIWeb::PageOptions frmASCIIWeb::fncPageOptions() {
     // The text to repeat: without line breaks and blanks. Nothing left (a text of blanks and
     // line breaks only): the application title without blanks, or "X".
     const auto strip = [](QString text) {
-        return text.remove(kCrLf).remove(u'\n').remove(u'\r').remove(u' ');
+        return text.remove(kAsciiCrLf).remove(u'\n').remove(u'\r').remove(u' ');
     };
     QString repeat = strip(custom);
     if (repeat.isEmpty())
@@ -204,24 +211,24 @@ frmASCIIWeb::PageOptions frmASCIIWeb::fncPageOptions() {
 
 QString frmASCIIWeb::fncPageHeader(const PageOptions& o, const QString& caption) const {
     QStringList lines = {"<html><head>", "<meta name='Generator' content='Tarvik ASCII Art'>",
-                          "<title>" + asciiEscaped(caption, false) + "</title>", "</head>"};
+                         "<title>" + asciiEscaped(caption, false) + "</title>", "</head>"};
     if (o.sizeChoice > 3 || o.lineHeightChoice > 0)
         lines << "<style type='text/css'>"
-               << "<!--"
-               << "  pre {" + asciiTableText(kCssFontSizes, o.sizeChoice - 4) +
-                      asciiTableText(kCssLineHeights, o.lineHeightChoice - 1) + "}"
-               << " -->"
-               << "</style>";
+              << "<!--"
+              << "  pre {" + asciiTableText(kAsciiCssFontSizes, o.sizeChoice - 4) +
+                     asciiTableText(kAsciiCssLineHeights, o.lineHeightChoice - 1) + "}"
+              << " -->"
+              << "</style>";
     lines << "<body bgcolor='" + DectoWebCol(cmdBgColor->BackColor()) + "'>"
-           << "<div align='" + htmlAlignment->currentText() + "'>"
-           << "<pre>";
+          << "<div align='" + htmlAlignment->currentText() + "'>"
+          << "<pre>";
     const QString font = cboFonts->currentText();
     if (font != "Default")
         lines << "<font face='" + asciiEscaped(font, true) + "'>";
     if (o.sizeChoice <= 3)
         lines << "<font size='" + QString::number(o.sizeChoice + 1) + "'>";
     lines << QString(o.italic ? "<em>" : "") + (o.bold ? "<strong>" : "");
-    return lines.join(kCrLf) + kCrLf;
+    return lines.join(kAsciiCrLf) + kAsciiCrLf;
 }
 
 bool frmASCIIWeb::subGenerate(const QString& outputPath, const QString& caption) {
@@ -232,7 +239,7 @@ bool frmASCIIWeb::subGenerate(const QString& outputPath, const QString& caption)
         const PageOptions o = fncPageOptions();
         line = 20;
         if (bSaveMode == 0 && modFileSystem::fncFileExists(outputPath) &&
-            vb::MsgBox("File exists: " + outputPath + kCrLf + "Overwrite?",
+            vb::MsgBox("File exists: " + outputPath + kAsciiCrLf + "Overwrite?",
                        vb::vbYesNo | vb::vbInformation, "Overwrite file.") == vb::vbNo)
             return false;
         cmdGenerate->setEnabled(false);
@@ -244,7 +251,7 @@ bool frmASCIIWeb::subGenerate(const QString& outputPath, const QString& caption)
         // Unbuffered: each line is one write, and a failed write (a full disk) is seen at once.
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw vb::Err(vb::vbErrPathFileAccess, file.errorString());
-        asciiWrite(file, fncPageHeader(o, caption) + kCrLf);
+        asciiWrite(file, fncPageHeader(o, caption) + kAsciiCrLf);
         pb->setValue(0);
         pb->show();
 
@@ -269,8 +276,8 @@ bool frmASCIIWeb::subGenerate(const QString& outputPath, const QString& caption)
                 if (o.colourStyle != acsOriginalColours) {
                     std::int16_t r, g, b;
                     GetRgb(colour, r, g, b);
-                    const auto v = std::int32_t(asciiNearest(
-                        double(o.red * r + o.green * g + o.blue * b) / o.channels));
+                    const auto v = std::int32_t(
+                        asciiNearest(double(o.red * r + o.green * g + o.blue * b) / o.channels));
                     static constexpr std::int32_t kStyleFactor[] = {0, 1, 256, 65536, 65793};
                     colour = v * kStyleFactor[o.colourStyle];
                 }
@@ -296,10 +303,11 @@ bool frmASCIIWeb::subGenerate(const QString& outputPath, const QString& caption)
                         character = QString::number(asciiNearest(asciiRandom()));
                         break;
                     case acmHexNumbers:
-                        character = QString::number(
-                            asciiNearest(float(asciiRandom()) * 15.0f), 16).toUpper();
+                        character = QString::number(asciiNearest(float(asciiRandom()) * 15.0f), 16)
+                                        .toUpper();
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 if (!previous.isEmpty() && previous != text) {
                     buffer += "<font color=" + previous + ">" + run + "</font>";
@@ -310,15 +318,16 @@ bool frmASCIIWeb::subGenerate(const QString& outputPath, const QString& caption)
                 previous = text;
             }
             buffer += "<font color=" + previous + ">" + run + "</font>";
-            asciiWrite(file, buffer + kCrLf);
+            asciiWrite(file, buffer + kAsciiCrLf);
             buffer.clear();
             pb->setValue((100 / m) * j);
             vb::DoEvents();
         }
 
         line = 50;
-        asciiWrite(file, kCrLf + kCrLf + (o.italic ? "</em>" : "") + (o.bold ? "</strong>" : "") +
-                             "</font></pre></div>" + "</body>" + "</html>" + kCrLf);
+        asciiWrite(file, kAsciiCrLf + kAsciiCrLf + (o.italic ? "</em>" : "") +
+                             (o.bold ? "</strong>" : "") + "</font></pre></div>" + "</body>" +
+                             "</html>" + kAsciiCrLf);
         if (!file.commit())
             throw vb::Err(vb::vbErrDeviceIO, file.errorString());
         subPageDone();

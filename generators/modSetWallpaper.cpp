@@ -67,8 +67,8 @@ void fncSetAsWallpaper(std::int16_t style, BatchImageBox& box, const QString& ba
 }
 
 bool fncApplyWallpaper(const QString& bitmapPath, std::int16_t style) {
-    const QString message = wallpaper::desktopWallpaper().setWallpaper(
-        bitmapPath, wallpaper::WallpaperStyle(style));
+    const QString message =
+        wallpaper::desktopWallpaper().setWallpaper(bitmapPath, wallpaper::WallpaperStyle(style));
     if (message.isEmpty())
         return true;
     vb::MsgBox(message, vb::vbInformation, wallpaperTitle());

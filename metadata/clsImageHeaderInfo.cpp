@@ -112,7 +112,7 @@ public:
 
     void skip(std::uint64_t count) {
         position_ = std::int64_t(std::min<std::uint64_t>(std::uint64_t(position_) + count,
-                                                          std::uint64_t(INT64_MAX / 2)));
+                                                         std::uint64_t(INT64_MAX / 2)));
     }
     void seek(std::int64_t position) { position_ = position; }
 
@@ -218,8 +218,12 @@ bool clsImageHeaderInfo::ReadTIFFHeader() {
         const std::uint8_t* entry = &entries[std::size_t(i) * 12];
         const std::uint32_t value = headerLE32(entry + 8);
         switch (headerLE16(entry)) {
-            case 256: intWidth_ = headerInt16(value); break;
-            case 257: intHeight_ = headerInt16(value); break;
+            case 256:
+                intWidth_ = headerInt16(value);
+                break;
+            case 257:
+                intHeight_ = headerInt16(value);
+                break;
             case 282: {
                 if (!file.holds(value, 8))
                     return false;
@@ -232,8 +236,11 @@ bool clsImageHeaderInfo::ReadTIFFHeader() {
                 x = double(headerLE32(rational)) / double(denominator);
                 break;
             }
-            case 296: unit = value; break;
-            default: break;
+            case 296:
+                unit = value;
+                break;
+            default:
+                break;
         }
     }
     intDpi_ = unit == 2 ? headerInt16(x) : headerInt16(std::floor(x * 2.54));

@@ -42,14 +42,15 @@ constexpr struct {
     const char* name;
     Desktop desktop;
 } kDesktopNames[] = {
-    {"gnome", Desktop::Gnome},   {"unity", Desktop::Gnome},      {"x-cinnamon", Desktop::Cinnamon},
-    {"cinnamon", Desktop::Cinnamon}, {"mate", Desktop::Mate},    {"xfce", Desktop::Xfce},
+    {"gnome", Desktop::Gnome},       {"unity", Desktop::Gnome}, {"x-cinnamon", Desktop::Cinnamon},
+    {"cinnamon", Desktop::Cinnamon}, {"mate", Desktop::Mate},   {"xfce", Desktop::Xfce},
     {"kde", Desktop::Plasma},
 };
 
 const QString kXfconfChannel = QStringLiteral("xfce4-desktop");
 const QString kXfconfImageKey = QStringLiteral("last-image");
-const QString kXfconfDefaultImage = QStringLiteral("/backdrop/screen0/monitor0/workspace0/last-image");
+const QString kXfconfDefaultImage =
+    QStringLiteral("/backdrop/screen0/monitor0/workspace0/last-image");
 
 QString savedAs(const QString& path) {
     return QStringLiteral("\r\nThe picture was saved as:\r\n") + path;
@@ -129,14 +130,20 @@ QString DesktopWallpaperPrograms::setWallpaper(const QString& picturePath, Wallp
     switch (desktop) {
         case Desktop::Gnome:
         case Desktop::Cinnamon:
-        case Desktop::Mate: return runGSettings(desktop, picturePath, style);
-        case Desktop::Xfce: return runXfconf(picturePath, style);
-        case Desktop::Plasma: return runPlasma(picturePath, style);
-        case Desktop::PlainX11: return runFeh(picturePath, style);
-        case Desktop::Unsupported: break;
+        case Desktop::Mate:
+            return runGSettings(desktop, picturePath, style);
+        case Desktop::Xfce:
+            return runXfconf(picturePath, style);
+        case Desktop::Plasma:
+            return runPlasma(picturePath, style);
+        case Desktop::PlainX11:
+            return runFeh(picturePath, style);
+        case Desktop::Unsupported:
+            break;
     }
-    return QStringLiteral("The desktop wallpaper cannot be set on this desktop (%1): it is none "
-                          "of GNOME, Cinnamon, MATE, Xfce, Plasma or a plain X11 session.")
+    return QStringLiteral(
+               "The desktop wallpaper cannot be set on this desktop (%1): it is none "
+               "of GNOME, Cinnamon, MATE, Xfce, Plasma or a plain X11 session.")
                .arg(currentDesktopName()) +
            savedAs(picturePath);
 }
@@ -213,11 +220,12 @@ QString DesktopWallpaperPrograms::runXfconf(const QString& path, WallpaperStyle 
 }
 
 QString DesktopWallpaperPrograms::runPlasma(const QString& path, WallpaperStyle style) {
-    return runStep(QStringLiteral("dbus-send"),
-                   {"--session", "--print-reply", "--type=method_call", "--dest=org.kde.plasmashell",
-                    "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
-                    "string:" + plasmaScript(path, kStyleNames[style].plasma)},
-                   path);
+    return runStep(
+        QStringLiteral("dbus-send"),
+        {"--session", "--print-reply", "--type=method_call", "--dest=org.kde.plasmashell",
+         "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
+         "string:" + plasmaScript(path, kStyleNames[style].plasma)},
+        path);
 }
 
 QString DesktopWallpaperPrograms::runFeh(const QString& path, WallpaperStyle style) {

@@ -141,16 +141,26 @@ TEST_F(AsciiDialog, ZeroTestComparesTheTextZeroOnly) {
 
 TEST_F(AsciiDialog, SettingsLoadIntoTheControlsAndStoreBack) {
     const std::pair<const char*, const char*> stored[] = {
-        {"folderPath", "/srv/pages"}, {"strPageCaption", "[Width x Height]"},
-        {"bgColor", "1193046"},       {"iAlignment", "1"},
-        {"iWidth", "33"},             {"iHeight", "21"},
-        {"MaintainRatio", "0"},       {"icharMode", "2"},
-        {"strCustomText", "one\ntwo"}, {"iColor", "3"},
-        {"bRed", "0"},                {"bGreen", "1"},
-        {"bBlue", "0"},               {"strFontName", "Mono Sans"},
-        {"iFontSize", "7"},           {"iLineHeight", "4"},
-        {"bFontItalic", "1"},         {"bFontBold", "0"},
-        {"bFontUnderline", "1"},      {"bProcessTaskBasket", "0"},
+        {"folderPath", "/srv/pages"},
+        {"strPageCaption", "[Width x Height]"},
+        {"bgColor", "1193046"},
+        {"iAlignment", "1"},
+        {"iWidth", "33"},
+        {"iHeight", "21"},
+        {"MaintainRatio", "0"},
+        {"icharMode", "2"},
+        {"strCustomText", "one\ntwo"},
+        {"iColor", "3"},
+        {"bRed", "0"},
+        {"bGreen", "1"},
+        {"bBlue", "0"},
+        {"strFontName", "Mono Sans"},
+        {"iFontSize", "7"},
+        {"iLineHeight", "4"},
+        {"bFontItalic", "1"},
+        {"bFontBold", "0"},
+        {"bFontUnderline", "1"},
+        {"bProcessTaskBasket", "0"},
         {"bShowOutput", "0"},
     };
     for (const auto& [key, value] : stored)
@@ -229,7 +239,8 @@ TEST_F(AsciiDialog, SingleModeWritesThePreviewWithItsCaptionAndOpensIt) {
     const struct {
         const char* caption;
         const char* title;
-    } cases[] = {{"[FILE NAME]", "Beach Day.2024"}, {"[width X HEIGHT]", "400 x 300"},
+    } cases[] = {{"[FILE NAME]", "Beach Day.2024"},
+                 {"[width X HEIGHT]", "400 x 300"},
                  {"My page", "My page"}};
     const QString path = out_.file("page.htm");
     for (const auto& c : cases) {
@@ -266,16 +277,16 @@ TEST_F(AsciiDialog, BatchWritesOnePagePerBasketImageIntoTheFolder) {
     f->txtBrowse->setText(out_.path());
     f->cmdGenerate_Click();
     EXPECT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(loads_, (QStringList{"/a/one.jpg 1", "/d/broken.jpg 1", "/b/one.png 1",
-                                   "/c/two.jpg 1"}));
+    EXPECT_EQ(loads_,
+              (QStringList{"/a/one.jpg 1", "/d/broken.jpg 1", "/b/one.png 1", "/c/two.jpg 1"}));
     // The second "one" replaced the first; captions are the sizes after the task basket.
     const QByteArray one = test::readAll(out_.file("one.htm"));
     EXPECT_TRUE(one.contains("<title>30 x 15</title>"));
     EXPECT_TRUE(one.contains("<font color=00FF00>"));
     EXPECT_TRUE(test::readAll(out_.file("two.htm")).contains("<title>40 x 20</title>"));
     EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files), (QStringList{"one.htm", "two.htm"}));
-    EXPECT_EQ(catcher.opened, (QStringList{out_.file("one.htm"), out_.file("one.htm"),
-                                           out_.file("two.htm")}));
+    EXPECT_EQ(catcher.opened,
+              (QStringList{out_.file("one.htm"), out_.file("one.htm"), out_.file("two.htm")}));
     EXPECT_FALSE(frmStatus::isLoaded());
     EXPECT_EQ(modMain::gblnStopProcess, 0);
     EXPECT_EQ(f->result(), int(QDialog::Accepted));

@@ -97,16 +97,19 @@ TEST_F(AsciiPage, HeaderAndEndFollowTheFontOptions) {
     };
     const Case cases[] = {
         {4, 0, false, false, "tahoma", "<pre>\r\n<font face='tahoma'>\r\n\r\n",
-         "<style type='text/css'>\r\n<!--\r\n  pre { font-size: 60%; }\r\n -->\r\n</style>\r\n", ""},
+         "<style type='text/css'>\r\n<!--\r\n  pre { font-size: 60%; }\r\n -->\r\n</style>\r\n",
+         ""},
         {1, 1, false, false, "Default", "<pre>\r\n<font size='2'>\r\n\r\n",
-         "<style type='text/css'>\r\n<!--\r\n  pre { line-height:1px; }\r\n -->\r\n</style>\r\n", ""},
+         "<style type='text/css'>\r\n<!--\r\n  pre { line-height:1px; }\r\n -->\r\n</style>\r\n",
+         ""},
         {9, 5, true, true, "Default", "<pre>\r\n<em><strong>\r\n",
          "<style type='text/css'>\r\n<!--\r\n  pre { font-size: 10%;  line-height:30%; }\r\n"
          " -->\r\n</style>\r\n",
          "</em></strong>"},
-        {3, 0, true, false, "Courier", "<pre>\r\n<font face='Courier'>\r\n<font size='4'>\r\n<em>\r\n",
-         "", "</em>"},
-        {0, 3, false, true, "a'b", "<pre>\r\n<font face='a&#39;b'>\r\n<font size='1'>\r\n<strong>\r\n",
+        {3, 0, true, false, "Courier",
+         "<pre>\r\n<font face='Courier'>\r\n<font size='4'>\r\n<em>\r\n", "", "</em>"},
+        {0, 3, false, true, "a'b",
+         "<pre>\r\n<font face='a&#39;b'>\r\n<font size='1'>\r\n<strong>\r\n",
          "<style type='text/css'>\r\n<!--\r\n  pre { line-height:10%; }\r\n -->\r\n</style>\r\n",
          "</strong>"},
     };
@@ -120,18 +123,19 @@ TEST_F(AsciiPage, HeaderAndEndFollowTheFontOptions) {
         f->cboFonts->setEditText(c.font);
         f->htmlAlignment->setCurrentIndex(2);
         f->cmdBgColor->setBackColor(0x0080FF);
-        EXPECT_EQ(page(*f), kHead + c.style + "<body bgcolor='FF8000'>\r\n<div align='Right'>\r\n" +
-                                c.afterPre +
-                                "\r\n<font color=00FF00>B</font><font color=0000FF>A</font>\r\n\r\n\r\n" +
-                                c.endTags + "</font></pre></div></body></html>\r\n");
+        EXPECT_EQ(page(*f),
+                  kHead + c.style + "<body bgcolor='FF8000'>\r\n<div align='Right'>\r\n" +
+                      c.afterPre +
+                      "\r\n<font color=00FF00>B</font><font color=0000FF>A</font>\r\n\r\n\r\n" +
+                      c.endTags + "</font></pre></div></body></html>\r\n");
     }
 }
 
 TEST_F(AsciiPage, RunsShareOneElementPerColourAndZeroGridsLeaveEmptyLines) {
     auto uniform = form(picture(7, 5, qRgb(1, 2, 3)), "4", "3", "X");
-    EXPECT_EQ(body(page(*uniform)), (QList<QByteArray>{"<font color=010203>XXXX</font>",
-                                                       "<font color=010203>XXXX</font>",
-                                                       "<font color=010203>XXXX</font>"}));
+    EXPECT_EQ(body(page(*uniform)),
+              (QList<QByteArray>{"<font color=010203>XXXX</font>", "<font color=010203>XXXX</font>",
+                                 "<font color=010203>XXXX</font>"}));
     auto noColumns = form(quarters(), "00", "2");
     EXPECT_EQ(body(page(*noColumns)),
               (QList<QByteArray>{"<font color=></font>", "<font color=></font>"}));
@@ -251,9 +255,9 @@ TEST(AsciiColours, DectoWebColAndGetRgb) {
         std::int16_t r, g, b;
     };
     const Case cases[] = {
-        {0x0080FF, "FF8000", 255, 128, 0}, {0, "000000", 0, 0, 0},
+        {0x0080FF, "FF8000", 255, 128, 0},   {0, "000000", 0, 0, 0},
         {0xFFFFFF, "FFFFFF", 255, 255, 255}, {0x563412, "123456", 0x12, 0x34, 0x56},
-        {0x00000A, "0A0000", 10, 0, 0},    {-1, "FFFFFF", 255, 255, 255},
+        {0x00000A, "0A0000", 10, 0, 0},      {-1, "FFFFFF", 255, 255, 255},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frmASCIIWeb::DectoWebCol(c.colour), c.web) << c.colour;
@@ -293,9 +297,9 @@ TEST_F(AsciiPage, AnExistingPageIsReplacedOnlyAfterYesInSingleMode) {
             const bool kept = mode == 0 && answer == vb::vbNo;
             EXPECT_EQ(f->subGenerate(path, "c"), !kept);
             EXPECT_EQ(test::readAll(path) == "old", kept);
-            EXPECT_EQ(messages_, mode == 0 ? std::vector<QString>{"File exists: " + path +
-                                                                  "\r\nOverwrite?"}
-                                           : std::vector<QString>{});
+            EXPECT_EQ(messages_,
+                      mode == 0 ? std::vector<QString>{"File exists: " + path + "\r\nOverwrite?"}
+                                : std::vector<QString>{});
         }
     }
 }
@@ -375,8 +379,8 @@ TEST_F(AsciiPage, ParsedPageHoldsOnePreOfTheGridAndTheTextsAsTyped) {
     ASSERT_EQ(pres.size(), 1u);
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(text(titles[0]), caption);
-    const GumboAttribute* face = gumbo_get_attribute(
-        &static_cast<GumboNode*>(faces.at(0))->v.element.attributes, "face");
+    const GumboAttribute* face =
+        gumbo_get_attribute(&static_cast<GumboNode*>(faces.at(0))->v.element.attributes, "face");
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(QString::fromUtf8(face->value), "Deja'Vu \"Mono\"");
 

@@ -97,8 +97,8 @@ TEST_F(Wallpaper, NoImageInThePreviewWritesAndSetsNothing) {
     test::writeAll(bitmap_, "older wallpaper");
     box_.Clear();
     modSetWallpaper::fncSetAsWallpaper(0, box_, "Pixmoor");
-    EXPECT_EQ(messages_,
-              std::vector<QString>{"There is no image in the preview to set as the desktop wallpaper."});
+    EXPECT_EQ(messages_, std::vector<QString>{
+                             "There is no image in the preview to set as the desktop wallpaper."});
     EXPECT_EQ(test::readAll(bitmap_), "older wallpaper");
     EXPECT_TRUE(desktop_->requests.isEmpty());
 }

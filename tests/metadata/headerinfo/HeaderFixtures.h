@@ -34,8 +34,8 @@ inline QByteArray gif(const char* version, std::uint32_t width, std::uint32_t he
 // A BITMAPINFOHEADER file; `height` negative for a top-down bitmap.
 inline QByteArray bmp(std::int32_t width, std::int32_t height, std::uint16_t bits) {
     return "BM" + le32(58) + le32(0) + le32(54) + le32(40) + le32(std::uint32_t(width)) +
-           le32(std::uint32_t(height)) + le16(1) + le16(bits) + le32(0) + le32(4) +
-           le32(2835) + le32(2835) + le32(0) + le32(0) + QByteArray(4, '\x7F');
+           le32(std::uint32_t(height)) + le16(1) + le16(bits) + le32(0) + le32(4) + le32(2835) +
+           le32(2835) + le32(0) + le32(0) + QByteArray(4, '\x7F');
 }
 
 // JPEG segments: one marker with its data (length = data + 2).
@@ -86,8 +86,8 @@ inline QByteArray chunk(const char* type, const QByteArray& data) {
 }
 inline QByteArray ihdr(std::uint32_t width, std::uint32_t height, std::uint8_t depth,
                        std::uint8_t colourType) {
-    return chunk("IHDR", be32(width) + be32(height) + char(depth) + char(colourType) +
-                             QByteArray(3, '\0'));
+    return chunk("IHDR",
+                 be32(width) + be32(height) + char(depth) + char(colourType) + QByteArray(3, '\0'));
 }
 inline QByteArray phys(std::uint32_t perUnit, std::uint8_t unit) {
     return chunk("pHYs", be32(perUnit) + be32(perUnit) + char(unit));

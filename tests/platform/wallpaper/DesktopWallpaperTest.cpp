@@ -89,8 +89,7 @@ TEST(DesktopWallpaper, DesktopIsChosenFromTheSession) {
 }
 
 TEST(DesktopWallpaper, EachDesktopGetsItsProgramAndArgumentsPerStyle) {
-    const QString gnomeUri =
-        "'file:///home/u/My%20Docs/it\\'s%20%22a%22%20$(touch%20x).bmp'";
+    const QString gnomeUri = "'file:///home/u/My%20Docs/it\\'s%20%22a%22%20$(touch%20x).bmp'";
     const QString schema = "org.gnome.desktop.background";
     const char* options[] = {"'wallpaper'", "'centered'", "'stretched'"};
     const char* feh[] = {"--bg-tile", "--bg-center", "--bg-scale"};
@@ -103,16 +102,16 @@ TEST(DesktopWallpaper, EachDesktopGetsItsProgramAndArgumentsPerStyle) {
                       {"gsettings", "set", schema, "picture-uri", gnomeUri},
                       {"gsettings", "set", schema, "picture-uri-dark", gnomeUri}}));
         EXPECT_EQ(runsFor(Desktop::Cinnamon, s),
-                  (std::vector<QStringList>{
-                      {"gsettings", "set", "org.cinnamon.desktop.background", "picture-options",
-                       options[style]},
-                      {"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri",
-                       gnomeUri}}));
-        EXPECT_EQ(runsFor(Desktop::Mate, s),
-                  (std::vector<QStringList>{
-                      {"gsettings", "set", "org.mate.background", "picture-options", options[style]},
-                      {"gsettings", "set", "org.mate.background", "picture-filename",
-                       "'/home/u/My Docs/it\\'s \"a\" $(touch x).bmp'"}}));
+                  (std::vector<QStringList>{{"gsettings", "set", "org.cinnamon.desktop.background",
+                                             "picture-options", options[style]},
+                                            {"gsettings", "set", "org.cinnamon.desktop.background",
+                                             "picture-uri", gnomeUri}}));
+        EXPECT_EQ(
+            runsFor(Desktop::Mate, s),
+            (std::vector<QStringList>{
+                {"gsettings", "set", "org.mate.background", "picture-options", options[style]},
+                {"gsettings", "set", "org.mate.background", "picture-filename",
+                 "'/home/u/My Docs/it\\'s \"a\" $(touch x).bmp'"}}));
         EXPECT_EQ(runsFor(Desktop::PlainX11, s),
                   (std::vector<QStringList>{{"feh", feh[style], kHostilePath}}));
     }
@@ -125,10 +124,11 @@ TEST(DesktopWallpaper, XfceSetsEveryMonitorThatHasAPicture) {
         result.started = true;
         result.exitCode = 0;
         if (run.contains("-l"))
-            result.output = "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
-                            "/backdrop/screen0/monitorHDMI-1/workspace0/image-style\n"
-                            "/backdrop/screen0/monitoreDP-1/workspace0/last-image\n"
-                            "/desktop-icons/style\n";
+            result.output =
+                "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
+                "/backdrop/screen0/monitorHDMI-1/workspace0/image-style\n"
+                "/backdrop/screen0/monitoreDP-1/workspace0/last-image\n"
+                "/desktop-icons/style\n";
         return result;
     };
     DesktopWallpaperPrograms backend(runner, Desktop::Xfce);
@@ -136,21 +136,23 @@ TEST(DesktopWallpaper, XfceSetsEveryMonitorThatHasAPicture) {
     const QString hdmi = "/backdrop/screen0/monitorHDMI-1/workspace0/";
     const QString edp = "/backdrop/screen0/monitoreDP-1/workspace0/";
     const QStringList q = {"xfconf-query", "-c", "xfce4-desktop"};
-    EXPECT_EQ(runner.runs,
-              (std::vector<QStringList>{
-                  q + QStringList{"-l"},
-                  q + QStringList{"-p", hdmi + "image-style", "-n", "-t", "int", "-s", "3"},
-                  q + QStringList{"-p", hdmi + "last-image", "-n", "-t", "string", "-s", kHostilePath},
-                  q + QStringList{"-p", edp + "image-style", "-n", "-t", "int", "-s", "3"},
-                  q + QStringList{"-p", edp + "last-image", "-n", "-t", "string", "-s", kHostilePath}}));
+    EXPECT_EQ(
+        runner.runs,
+        (std::vector<QStringList>{
+            q + QStringList{"-l"},
+            q + QStringList{"-p", hdmi + "image-style", "-n", "-t", "int", "-s", "3"},
+            q + QStringList{"-p", hdmi + "last-image", "-n", "-t", "string", "-s", kHostilePath},
+            q + QStringList{"-p", edp + "image-style", "-n", "-t", "int", "-s", "3"},
+            q + QStringList{"-p", edp + "last-image", "-n", "-t", "string", "-s", kHostilePath}}));
 
     // A channel without pictures yet: the first monitor's are created.
     RecordingRunner empty;
     DesktopWallpaperPrograms fresh(empty, Desktop::Xfce);
     EXPECT_EQ(fresh.setWallpaper("/p.bmp", wsTile), "");
     ASSERT_EQ(empty.runs.size(), 3u);
-    EXPECT_EQ(empty.runs[1].mid(3), (QStringList{"-p", "/backdrop/screen0/monitor0/workspace0/image-style",
-                                                 "-n", "-t", "int", "-s", "2"}));
+    EXPECT_EQ(empty.runs[1].mid(3),
+              (QStringList{"-p", "/backdrop/screen0/monitor0/workspace0/image-style", "-n", "-t",
+                           "int", "-s", "2"}));
     EXPECT_EQ(empty.runs[2].last(), "/p.bmp");
 }
 
@@ -166,8 +168,9 @@ TEST(DesktopWallpaper, PlasmaScriptHoldsThePathAsAJsonString) {
                                "org.kde.PlasmaShell.evaluateScript"}));
         const QString script = run[7];
         ASSERT_TRUE(script.startsWith("string:var all = desktops();"));
-        EXPECT_TRUE(script.contains(
-            "d.writeConfig(\"Image\", \"file:///home/u/My%20Docs/it's%20%22a%22%20$(touch%20x).bmp\");"))
+        EXPECT_TRUE(
+            script.contains("d.writeConfig(\"Image\", "
+                            "\"file:///home/u/My%20Docs/it's%20%22a%22%20$(touch%20x).bmp\");"))
             << script.toStdString();
         const char* fill[] = {"3", "6", "0"};
         EXPECT_TRUE(script.contains(QString("d.writeConfig(\"FillMode\", %1);").arg(fill[style])));
@@ -182,7 +185,8 @@ TEST(DesktopWallpaper, FailuresGiveAMessageWithThePicturePath) {
         result.errorText = "No such file or directory";
         return result;
     };
-    QString message = DesktopWallpaperPrograms(missing, Desktop::PlainX11).setWallpaper("/p.bmp", wsTile);
+    QString message =
+        DesktopWallpaperPrograms(missing, Desktop::PlainX11).setWallpaper("/p.bmp", wsTile);
     EXPECT_TRUE(message.contains("feh could not be started (No such file or directory)"));
     EXPECT_TRUE(message.endsWith("\r\n/p.bmp"));
 
@@ -206,13 +210,16 @@ TEST(DesktopWallpaper, FailuresGiveAMessageWithThePicturePath) {
         result.exitCode = run.contains("picture-uri-dark") ? 1 : 0;
         return result;
     };
-    EXPECT_EQ(DesktopWallpaperPrograms(oldGnome, Desktop::Gnome).setWallpaper("/p.bmp", wsTile), "");
+    EXPECT_EQ(DesktopWallpaperPrograms(oldGnome, Desktop::Gnome).setWallpaper("/p.bmp", wsTile),
+              "");
 
     RecordingRunner none;
     message = DesktopWallpaperPrograms(none, Desktop::Unsupported).setWallpaper("/p.bmp", wsTile);
     EXPECT_TRUE(message.startsWith("The desktop wallpaper cannot be set on this desktop"));
     EXPECT_TRUE(none.runs.empty());
-    EXPECT_NE(DesktopWallpaperPrograms(none, Desktop::Gnome).setWallpaper("/p.bmp", WallpaperStyle(3)), "");
+    EXPECT_NE(
+        DesktopWallpaperPrograms(none, Desktop::Gnome).setWallpaper("/p.bmp", WallpaperStyle(3)),
+        "");
     EXPECT_TRUE(none.runs.empty());
 }
 
@@ -246,7 +253,8 @@ TEST(DesktopWallpaper, RealGsettingsReadsTheUriAndOptionBack) {
     // gsettings prints a string as a GVariant literal, in single or double quotes.
     const auto read = [](const char* key) {
         QByteArray out;
-        EXPECT_EQ(test::runProgram("gsettings", {"get", "org.gnome.desktop.background", key}, &out), 0);
+        EXPECT_EQ(test::runProgram("gsettings", {"get", "org.gnome.desktop.background", key}, &out),
+                  0);
         QString text = QString::fromUtf8(out.trimmed());
         text = text.mid(1, text.size() - 2);
         return text.replace("\\'", "'").replace("\\\"", "\"");
