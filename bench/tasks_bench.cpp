@@ -1,11 +1,12 @@
 // The task executor over a typical task basket on a 12-megapixel photo, and the rows whose
 // cost is the executor's own: an effect row (the image to the effect pictures and back), a
-// shadow (hundreds of small merges), a mask (stretching the mask picture).
+// shadow (hundreds of small merges), a mask (stretching the mask picture). The rows run on a
+// real image box, as the main window's.
 
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/tasks/frmFrameDummy.h"
 #include "batch/tasks/modProcessAllTasks.h"
-#include "tests/batch/tasks/EngineImageBox.h"
+#include "batch/ImageBoxAdapter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,10 +58,11 @@ struct Basket {
             row->setSubItems(k + 1, p[k]);
     }
     void run(benchmark::State& state) {
-        test::EngineImageBox box;
+        ImageBoxAdapter box;
+        const gdi::PicturePtr photo = gdi::Picture::fromImage(twelveMegapixels());
         for (auto _ : state) {
             state.PauseTiming();
-            box.setImage(twelveMegapixels());
+            box.setBMPHandle(photo->handle());
             state.ResumeTiming();
             modProcessAllTasks::subProcessPages(nullptr, tasks, box, nullptr, -1);
             benchmark::DoNotOptimize(box.ImageWidth());
@@ -70,7 +72,7 @@ struct Basket {
 
     ui::ListView tasks;
     ui::PictureBox pTemp, pDest;
-    frmFrameDummy frames{std::make_unique<test::EngineImageBox>()};
+    frmFrameDummy frames{std::make_unique<ImageBoxAdapter>()};
 };
 
 // Fit for the web, brighten, warm up the colours, frame, sign.

@@ -13,6 +13,7 @@ std::array<QString, 11> EditableExifAttributes;
 std::array<QString, 3> ExifDateAttributes;
 std::array<QString, 5> IptcDateFields;
 QString gstrSoftwareName;
+std::uint8_t gbMetadataKind = 0;
 
 namespace {
 

@@ -23,6 +23,8 @@ extern std::array<QString, 3> ExifDateAttributes;
 extern std::array<QString, 5> IptcDateFields;
 // The application title, written as the EXIF "Software" value after every metadata change.
 extern QString gstrSoftwareName;
+// Which metadata list the main window shows: 0 the EXIF list, 1 the IPTC list.
+extern std::uint8_t gbMetadataKind;
 
 // Stores the application title and fills the three tables.
 void subInitMetadataTables();

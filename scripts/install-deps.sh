@@ -13,7 +13,7 @@ PACKAGES="
   libgif-dev libopenjp2-7-dev libraw-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsane-dev libsane1 sane-utils liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core xdotool openbox
   libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
   mate-backgrounds libvips-tools exiv2 libraw-bin
   libgumbo-dev libglib2.0-bin gsettings-desktop-schemas

@@ -5,8 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
-if [ -x build/mainwindow/TarvikPixmoor ]; then
-  exec build/mainwindow/TarvikPixmoor "$@"
-else
-  echo "Built. The main window does not exist yet, so there is no program to start."
-fi
+exec build/mainwindow/TarvikPixmoor "$@"

@@ -34,12 +34,9 @@ struct MainWindowBaskets {
     ui::PictureBox* PicTiff = nullptr;
     // The main window's own progress bar, one step per basket-file record.
     ui::ProgressBar* pbQueue = nullptr;
-    // Sets the text of the status bar panel "queue".
+    // Sets the text of the status bar panel "queue". The basket's thumbnail size is
+    // modMain::glngQueueThumbWidth by glngQueueThumbHeight.
     std::function<void(const QString& text)> setQueueStatus;
-    // Thumbnail size of the basket: copies of the Queue settings ThumbnailWidth and
-    // ThumbnailHeight that the main window keeps up to date.
-    std::int32_t glngQueueThumbWidth = 55;
-    std::int32_t glngQueueThumbHeight = 40;
 
     // Task basket: the hidden task list and its two display lists, row-parallel.
     ui::ListView* lvEdit = nullptr;

@@ -5,6 +5,7 @@
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/baskets/clsFile.h"
 #include "batch/baskets/modSaveOpenImageList.h"
+#include "core/errors/modMain.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
@@ -141,7 +142,6 @@ QString fncResolutionText(std::int32_t width, std::int32_t height) {
 // jobs load.
 void subAddPages(const QString& path, std::int32_t pageCount, ui::ListView& basket,
                  BatchImageBox& box, ui::ImageList& thumbnails) {
-    const MainWindowBaskets& w = frmMainBaskets();
     const auto& resize = boundService(batchServices().ResizePicture, "cGDIP.ResizePicture");
     const QString baseName = fncDisplayName(path);
     for (std::int32_t i = 1; i <= pageCount; ++i) {
@@ -154,7 +154,7 @@ void subAddPages(const QString& path, std::int32_t pageCount, ui::ListView& bask
             const gdi::PicturePtr page = box.Picture();
             const gdi::PicturePtr thumbnail =
                 page ? resize(page->handle(), box.ImageWidth(), box.ImageHeight(), kBitmapPicture,
-                              w.glngQueueThumbWidth, w.glngQueueThumbHeight, kThumbnailOfBox,
+                              modMain::glngQueueThumbWidth, modMain::glngQueueThumbHeight, kThumbnailOfBox,
                               kWhite, true)
                      : nullptr;
             if (thumbnail) {
@@ -176,11 +176,10 @@ void subAddPages(const QString& path, std::int32_t pageCount, ui::ListView& bask
 void subAddSingleImage(const QString& path, ui::ListView& basket, ui::ImageList& thumbnails) {
     if (basket.listItems().find(path))
         return;
-    const MainWindowBaskets& w = frmMainBaskets();
     std::int32_t actualWidth = 0;
     std::int32_t actualHeight = 0;
     const gdi::PicturePtr thumbnail = boundService(batchServices().LoadPic, "modBitmapPro.LoadPic")(
-        path, kThumbnailOfBox, w.glngQueueThumbWidth, w.glngQueueThumbHeight, kWhite, actualWidth,
+        path, kThumbnailOfBox, modMain::glngQueueThumbWidth, modMain::glngQueueThumbHeight, kWhite, actualWidth,
         actualHeight);
     if (!thumbnail)
         return;

@@ -81,13 +81,13 @@ void frmFrameDummy::buildMenus() {
     static const char* const basket[] = {"New Task Basket", "Open Task Basket",
                                          "Save Task Basket", "Remove selected Task"};
     auto* bar = new QMenuBar(this);
-    QMenu* metadata = bar->addMenu(QStringLiteral("Metatada"));
+    mnuMetadata = bar->addMenu(QStringLiteral("Metatada"));
     mnuEXIFParent = menuOf(this, QStringLiteral("EXIF"), exif, mnuEXIF,
                            &frmFrameDummy::mnuEXIF_Click, this);
     mnuIPTCParent = menuOf(this, QStringLiteral("IPTC"), iptc, mnuIPTC,
                            &frmFrameDummy::mnuIPTC_Click, this);
-    metadata->addMenu(mnuEXIFParent);
-    metadata->addMenu(mnuIPTCParent);
+    mnuMetadata->addMenu(mnuEXIFParent);
+    mnuMetadata->addMenu(mnuIPTCParent);
     mnuTaskBasketParent = menuOf(this, QStringLiteral("Task Basket"), basket, mnuTaskBasket,
                                  &frmFrameDummy::mnuTaskBasket_Click, this);
     bar->addMenu(mnuTaskBasketParent);

@@ -40,7 +40,9 @@ public:
     // Scratch box of the mask task (never the work box of a batch).
     BatchImageBox& ibTemp() { return *ibTemp_; }
 
-    // The popup menus the main window's label buttons show, and the items of each.
+    // The popup menus the main window shows ("Metatada" holds the EXIF and IPTC menus), and
+    // the items of each.
+    QMenu* mnuMetadata = nullptr;
     QMenu* mnuEXIFParent = nullptr;
     QMenu* mnuIPTCParent = nullptr;
     QMenu* mnuTaskBasketParent = nullptr;

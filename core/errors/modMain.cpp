@@ -11,6 +11,11 @@ QString gstrTipPreview;
 QString gstrTipQueue;
 QString gstrTipEXIF;
 QString gstrTipIPTC;
+std::int32_t glngFolderThumbWidth = 55;
+std::int32_t glngFolderThumbHeight = 40;
+std::int32_t glngQueueThumbWidth = 55;
+std::int32_t glngQueueThumbHeight = 40;
+QString gstrSavedPath;
 
 bool fncStopRequested() {
     vb::DoEvents();

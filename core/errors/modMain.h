@@ -28,4 +28,14 @@ extern QString gstrTipIPTC;
 // Sets the six tip texts; the main window calls it when tool tips are switched on.
 void subSetTips();
 
+// Thumbnail sizes in pixels of the folder list and of the image basket, copies of the Folder
+// and Queue settings ThumbnailWidth and ThumbnailHeight that only the main window writes (at
+// start-up and after the preferences); read by everyone who makes such thumbnails.
+extern std::int32_t glngFolderThumbWidth;
+extern std::int32_t glngFolderThumbHeight;
+extern std::int32_t glngQueueThumbWidth;
+extern std::int32_t glngQueueThumbHeight;
+// The basket folder carried from start-up (Queue savedPath) to shut-down.
+extern QString gstrSavedPath;
+
 }  // namespace pixmoor::modMain

@@ -1,0 +1,330 @@
+#pragma once
+
+#include "batch/ImageBoxAdapter.h"
+#include "batch/loading/cGDIP.h"
+#include "core/helpers/modResize.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QScrollBar;
+class QTabBar;
+class QTimer;
+class QTreeView;
+
+namespace pixmoor {
+
+class Splitter;
+class frmDummy;
+class frmFrameDummy;
+class zuZudozodiDid;
+
+namespace ui {
+class CommandButton;
+class ImageList;
+class ListView;
+class PictureBox;
+class ProgressBar;
+class StatusBar;
+}  // namespace ui
+
+// The main window: its five panes, the shared controls of the program (the two baskets, the
+// preview and the work images), start-up and shut-down. One class written in one file per
+// concern: frmMain.cpp (start-up, shut-down, shared state and settings), frmMain_Layout.cpp
+// (the layout pass), frmMain_Folder.cpp, frmMain_Preview.cpp, frmMain_Basket.cpp,
+// frmMain_Edit.cpp (browse pane, task pane and task panels) and frmMain_Menus.cpp (menu bar).
+// Every control carries its name as its objectName.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window with every control, as the platform creates a form before it loads
+    // (Form_Initialize runs first).
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The window of the running program, or nullptr.
+    static frmMain* instance();
+
+    // Start-up and shut-down --------------------------------------------------------------
+    void Form_Initialize();
+    // The load. False when the program must end at once without showing the window (another
+    // instance runs, or memory ran out); the caller then ends the program.
+    bool Form_Load();
+    // The window's unload: subEnd, the other forms, the page files of the program.
+    void Form_Unload();
+    // Shut-down: layout back into the settings, save, shared objects released; safe to run
+    // more than once.
+    void subEnd();
+    // Called before each set-up step with its number (1 .. 17); a throw from it fails that
+    // step as any error would. Empty in the program.
+    std::function<void(int step)> setupStepHook;
+    // The program's single-instance test: true when another copy holds the instance lock in
+    // the per-user runtime folder. The first call takes the lock for this process.
+    static bool fncPrevInstance();
+
+    // Settings of the window ---------------------------------------------------------------
+    void subUpdateForm();
+    // How many times the last start-up read the settings (2 after the one retry).
+    int settingsPasses = 0;
+
+    // Layout -------------------------------------------------------------------------------
+    void subResize();
+    void tbsBrowse_Click();
+    void vsbView_Change();
+    void hsbView_Change();
+    // The preview container's rectangle for one arrangement (0 edit, 1 without metadata, 2
+    // browse), fit mode and JPEG toolbar, in the pixels of the preview pane of inner size
+    // paneWidth x paneHeight.
+    static QRect fncPreviewRect(int arrangement, bool fitMode, bool jpegToolbar, int paneWidth,
+                                int paneHeight);
+    // The arrangement the splitter wiring gives now: 0 edit, 1 without metadata, 2 browse.
+    int fncArrangement() const;
+
+    // The folder shown in the folder tree (empty when none) and its selection.
+    QString fncBrowsePath() const;
+    void subSetBrowsePath(const QString& path);
+
+    // Public variables -------------------------------------------------------------------
+    std::unique_ptr<cGDIP> gdip;
+    QString strSelectedFileName;
+
+    // Controls ---------------------------------------------------------------------------
+    // Panes and splitters.
+    Splitter* splMain = nullptr;
+    Splitter* splRight = nullptr;
+    Splitter* splView = nullptr;
+    Splitter* splLeft = nullptr;
+    QWidget* picBrowse = nullptr;
+    QWidget* picView = nullptr;
+    QWidget* PicMetadata = nullptr;
+    QWidget* picFolder = nullptr;
+    QWidget* PicQueue = nullptr;
+    // Pane titles: 25 preview, 26 folder, 27 browse, 28 basket, 29 metadata.
+    std::map<int, QLabel*> lbl;
+    ui::StatusBar* sbMain = nullptr;
+
+    // Browse pane.
+    QTabBar* tbsBrowse = nullptr;
+    QWidget* picFileSystem = nullptr;
+    QTreeView* ftvBrowse = nullptr;
+    QFileSystemModel* ftvBrowseModel = nullptr;
+    ui::ListView* lvEdit = nullptr;
+    QWidget* picEditBar = nullptr;
+    std::array<ui::CommandButton*, 4> cmdEditBar{};
+
+    // Preview pane.
+    QWidget* picToolbarPreview = nullptr;
+    ui::CommandButton* cmdPreviewPrevious = nullptr;
+    ui::CommandButton* cmdPreviewNext = nullptr;
+    ui::CommandButton* cmdPreviewSave = nullptr;
+    ui::CommandButton* cmdPreviewPrint = nullptr;
+    ui::CommandButton* cmdPreviewView = nullptr;
+    ui::CommandButton* cmdPreviewType = nullptr;
+    ui::CommandButton* CmdPreviewEdit = nullptr;
+    ui::PictureBox* PicViewImage = nullptr;
+    std::unique_ptr<ImageBoxAdapter> ibMain;
+    QWidget* ibMainWidget = nullptr;
+    QScrollBar* hsbView = nullptr;
+    QScrollBar* vsbView = nullptr;
+    QWidget* picJPEGTransformParent = nullptr;
+    std::array<ui::CommandButton*, 7> cmdJPEGTransform{};
+    QWidget* picInfo = nullptr;
+    ui::ListView* lvInfo = nullptr;
+    QWidget* picToolbarFilters = nullptr;
+    ui::CommandButton* cmdAdjust = nullptr;
+    ui::CommandButton* cmdFilters = nullptr;
+    ui::CommandButton* cmdTools = nullptr;
+
+    // Task pane and the task panels inside it.
+    zuZudozodiDid* eb = nullptr;
+    QWidget* picDialog = nullptr;
+    QWidget* picEditPanel = nullptr;
+    ui::CommandButton* cmdReset = nullptr;
+    ui::CommandButton* cmdOriginalImage = nullptr;
+    QWidget* picEditPreview = nullptr;
+    std::array<ui::CommandButton*, 4> cmdEditPreview{};
+    ui::ListView* lvEditPreview = nullptr;
+    QWidget* picContrast = nullptr;
+    QWidget* picBrightness = nullptr;
+    QWidget* picSharpen = nullptr;
+    QWidget* picBlur = nullptr;
+    QWidget* picFlip = nullptr;
+    QWidget* picResize = nullptr;
+    QWidget* picRotate = nullptr;
+    QWidget* picCrop = nullptr;
+    QWidget* picWatermark = nullptr;
+    QWidget* picText = nullptr;
+    QWidget* picNothing = nullptr;
+    QWidget* picCanvas = nullptr;
+    QWidget* picFrame = nullptr;
+    QWidget* picMask = nullptr;
+    QWidget* picShadow = nullptr;
+    QWidget* picFilters = nullptr;
+    QWidget* picRedEye = nullptr;
+    QComboBox* cboMergeStyle = nullptr;
+    QComboBox* ComboFilter = nullptr;
+    QComboBox* cboPosition = nullptr;
+    QComboBox* comboFontSize = nullptr;
+    QComboBox* ComboFontFamily = nullptr;
+
+    // Metadata pane.
+    QTabBar* tbsMetadata = nullptr;
+    ui::ListView* lvExif = nullptr;
+    ui::ListView* lvIPTC = nullptr;
+    QWidget* picEXIFBar = nullptr;
+    QWidget* picIPTCBar = nullptr;
+    std::array<ui::CommandButton*, 6> cmdEXIFBar{};
+    std::array<ui::CommandButton*, 5> cmdIPTCBar{};
+
+    // Folder pane.
+    QWidget* PicToolbarFolder = nullptr;
+    std::array<ui::CommandButton*, 4> cmdFolderView{};
+    ui::ListView* lvFolder = nullptr;
+    ui::ImageList* ilFolder = nullptr;
+    ui::ImageList* illvFolder = nullptr;
+    QListWidget* fileMain = nullptr;
+    QTimer* timerShowFiles = nullptr;
+
+    // Basket pane.
+    QWidget* PicToolBarQueue = nullptr;
+    std::array<ui::CommandButton*, 13> cmdBasket{};
+    QWidget* picLiveBar = nullptr;
+    std::array<ui::CommandButton*, 4> cmdPages{};
+    ui::CommandButton* cmdAddToQueue = nullptr;
+    ui::ProgressBar* pbQueue = nullptr;
+    ui::ProgressBar* pbAddToBasket = nullptr;
+    ui::ListView* lvPages = nullptr;
+    ui::ImageList* ilPages = nullptr;
+
+    // Hidden work controls.
+    std::unique_ptr<ImageBoxAdapter> ibTemp;
+    ui::PictureBox* PicTiff = nullptr;
+    ui::PictureBox* pTemp = nullptr;
+    ui::PictureBox* pDest = nullptr;
+    ui::ListView* LTemp = nullptr;
+    QListWidget* lstUniqueFiles = nullptr;
+    ui::ListView* lvEditBatch = nullptr;
+    ui::ImageList* ilEdit = nullptr;
+
+    // Hidden pictures of the buttons, the status bar and the task pane, by name.
+    std::map<QString, ui::PictureBox*> pictures;
+    ui::PictureBox* picture(const QString& name) const;
+
+    // Menu bar.
+    QAction* mnuPreview = nullptr;
+    QMenu* mnuViewParent = nullptr;
+    std::array<QAction*, 2> mnuPreviewFit{};
+    std::array<QAction*, 2> mnuPreviewType{};
+    QAction* mnuMetadata = nullptr;
+    QAction* mnuAdjustment = nullptr;
+    QAction* mnuFilters = nullptr;
+    QAction* mnuEnhancement = nullptr;
+    QAction* mnuImageBasket = nullptr;
+    QAction* mnuTaskBasket = nullptr;
+    QAction* mnTools = nullptr;
+    QMenu* mnuAboutParent = nullptr;
+    std::map<int, QAction*> mnuAbout;
+
+    // The hidden menu forms, loaded by Form_Load.
+    std::unique_ptr<frmFrameDummy> FrameDummy;
+    std::unique_ptr<frmDummy> Dummy;
+
+    // Private state shared by several parts of the window (public for the forms and tests).
+    bool blnSuppressPreview = false;
+    bool blnOptimizedView = false;
+    bool blnPanelFresh = false;
+    std::int16_t intSelectionState = 0;
+    QString strActiveList;
+    std::int32_t intSelectedCount = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Building the controls, one pane per concern.
+    void subCreatePictures();
+    void subCreatePanes();
+    void subCreateBrowsePane();
+    void subCreatePreviewPane();
+    void subCreateTaskPane();
+    void subCreateTaskPanels();
+    void subCreateMetadataPane();
+    void subCreateFolderPane();
+    void subCreateBasketPane();
+    void subCreateHiddenControls();
+    void subCreateStatusBar();
+    void subCreateMenuBar();
+
+    // The load's steps and the set-up.
+    void subSetup();
+    void subSetupStep(int step);
+    void subSetupSelectionPen();
+    void subSetHelpFile();
+    QString fncAppPath() const;
+    void subSetStatusPictures();
+    void subJoinSplitters();
+    void subSetButtonPictures();
+    void subRemoveButtonPictures();
+    void subFillFixedLists();
+    void subSetupTaskPane();
+    void subLoadMenuForms();
+    void subBindSharedControls();
+
+    // Settings.
+    void subLoadSettings();
+    void subApplyStoredLayout(bool retryDamaged);
+    void subReadBackLayout();
+    void subDeleteProgramPages();
+
+    // The pairs of picture buttons and their pictures (set-up step 15), in that order.
+    std::vector<std::pair<ui::CommandButton*, ui::PictureBox*>> fncPictureButtons() const;
+    // The order in which shut-down restores them (shut-down step 8).
+    std::vector<ui::CommandButton*> fncButtonsToRestore() const;
+
+    // Layout pieces.
+    void subLayoutBrowsePane();
+    void subLayoutMetadataPane();
+    void subLayoutFolderPane();
+    void subLayoutBasketPane();
+    void subLayoutPreviewPane();
+    void subLayoutImageState();
+    void subStackOptionPanels();
+    bool fncEnforceMinimumSize();
+
+    // The preview's image box and its window as the fit routine sees them.
+    class PreviewFit : public modResize::FitImageBox {
+    public:
+        explicit PreviewFit(frmMain& window) : window_(window) {}
+        QWidget* widget() override;
+        bool AutoZoom() const override;
+        std::int32_t ZoomedWidth() const override;
+        std::int32_t ZoomedHeight() const override;
+        std::int32_t ImageWidth() const override;
+        std::int32_t ImageHeight() const override;
+
+    private:
+        frmMain& window_;
+    };
+    std::unique_ptr<PreviewFit> previewFit_;
+    QString helpFile_;
+    bool loaded_ = false;
+    bool ended_ = false;
+    int resizeDepth_ = 0;
+};
+
+}  // namespace pixmoor

@@ -1,0 +1,145 @@
+// The task pane of edit mode, the stack of task option panels inside it, and their fixed lists.
+#include "mainwindow/frmMain.h"
+
+#include "controls/taskpane/zuZudozodiDid.h"
+#include "core/helpers/modFontsCombo.h"
+#include "mainwindow/FormBuilder.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QComboBox>
+
+namespace pixmoor {
+
+using formbuilder::button;
+using formbuilder::indexed;
+using formbuilder::named;
+using formbuilder::panel;
+
+namespace {
+
+// The items of the task pane's special group, in order: key, caption, icon key ("" for the
+// separators, which have no icon).
+struct TaskPaneItem {
+    const char* key;
+    const char* caption;
+    const char* icon;
+};
+const TaskPaneItem kSpecialGroupItems[] = {
+    {"save_image", "Save as image document", "save_image"},
+    {"save_advanced", "Save with interactive preview", "save_advanced"},
+    {"save_greeting", "Save as greeting image", "save_greeting"},
+    {"save_screensaver", "Save As screensaver", "save_screensaver"},
+    {"save_HTMLArt", "Save as HTML art", "save_HTMLArt"},
+    {"save_append", "Append to an existing file", "save_append"},
+    {"save_EXIF", "Export EXIF Info to file", "save_metadata"},
+    {"save_IPTC", "Export IPTC Info to file", "save_metadata"},
+    {"print", "Print", "print"},
+    {"sep1", "", ""},
+    {"wallpaper_center", "Set as Wallpaper - Center", "wallpaper_center"},
+    {"wallpaper_stretch", "Set as Wallpaper - Stretch", "wallpaper_stretch"},
+    {"wallpaper_tile", "Set as Wallpaper - Tile", "wallpaper_tile"},
+    {"sep2", "", ""},
+    {"adjustments", "Image Adjustment", "adjustment"},
+    {"filters", "Image Filters", "filters"},
+    {"add", "Add Enhancement", "enhancement"},
+};
+
+}  // namespace
+
+void frmMain::subCreateTaskPane() {
+    eb = named<zuZudozodiDid>(picView, "eb");
+    eb->resize(235, 300);
+    eb->hide();
+    picDialog = panel(this, "picDialog", 0, 0, 225, 260);
+    picEditPanel = panel(picDialog, "picEditPanel", 0, 200, 225, 60);
+    cmdReset = button(picEditPanel, QStringLiteral("cmdReset"), QStringLiteral("     Reset"),
+                      {0, 0, 110, 25});
+    cmdOriginalImage = button(picEditPanel, QStringLiteral("cmdOriginalImage"),
+                              QStringLiteral("     Original"), {112, 0, 110, 25});
+    picEditPreview = panel(this, "picEditPreview", 0, 0, 225, 160);
+    const char* const tips[] = {"Create a new task basket",
+                                "Open an existing task basket from file (.TBF)",
+                                "Save the current task basket to file (.TBF)",
+                                "Remove the selected task item from the task basket"};
+    for (int i = 0; i < 4; ++i)
+        cmdEditPreview[std::size_t(i)] = button(picEditPreview, indexed("cmdEditPreview", i), {},
+                                                {i * 30, 0, 30, 25}, QString::fromLatin1(tips[i]));
+    lvEditPreview = formbuilder::reportList(picEditPreview, "lvEditPreview",
+                                            {QStringLiteral("Confirmed Tasks")}, 200);
+    lvEditPreview->setGeometry(0, 27, 225, 130);
+    lvEditPreview->setSmallIcons(ilEdit);
+    // Until the task pane hosts them, the two group bodies stay out of sight.
+    picDialog->hide();
+    picEditPreview->hide();
+}
+
+// The seventeen option panels, stacked in the task options; the controls whose lists the
+// set-up fills sit in their panels.
+void frmMain::subCreateTaskPanels() {
+    QWidget** const panels[] = {&picContrast, &picBrightness, &picSharpen, &picBlur, &picFlip,
+                                &picResize,   &picRotate,     &picCrop,    &picWatermark,
+                                &picText,     &picNothing,    &picCanvas,  &picFrame,
+                                &picMask,     &picShadow,     &picFilters, &picRedEye};
+    const char* const names[] = {"picContrast", "picBrightness", "picSharpen", "picBlur",
+                                 "picFlip",     "picResize",     "picRotate",  "picCrop",
+                                 "picWatermark", "picText",      "picNothing", "picCanvas",
+                                 "picFrame",    "picMask",       "picShadow",  "picFilters",
+                                 "picRedEye"};
+    for (std::size_t i = 0; i < std::size(panels); ++i) {
+        *panels[i] = panel(picDialog, names[i], 0, 0, 225, 195);
+        (*panels[i])->hide();
+    }
+    cboMergeStyle = named<QComboBox>(picWatermark, "cboMergeStyle");
+    cboMergeStyle->setGeometry(8, 8, 120, 22);
+    ComboFilter = named<QComboBox>(picResize, "ComboFilter");
+    ComboFilter->setGeometry(8, 8, 120, 22);
+    ComboFontFamily = named<QComboBox>(picText, "ComboFontFamily");
+    ComboFontFamily->setGeometry(8, 8, 150, 22);
+    comboFontSize = named<QComboBox>(picText, "comboFontSize");
+    comboFontSize->setGeometry(162, 8, 55, 22);
+    cboPosition = named<QComboBox>(picText, "cboPosition");
+    cboPosition->setGeometry(8, 34, 150, 22);
+}
+
+// Set-up step 10.
+void frmMain::subSetupTaskPane() {
+    eb->DisableUpdates(true);
+    eb->ClearStructure();
+    eb->SetImageList(ilEdit);
+    eb->AddSpecialGroup(QStringLiteral("Generate Document"), picture(QStringLiteral("picMultiPage"))->Picture());
+    for (const TaskPaneItem& item : kSpecialGroupItems) {
+        const QString icon = QString::fromLatin1(item.icon);
+        eb->AddItem(QStringLiteral("Special Group"), QString::fromLatin1(item.key),
+                    QString::fromLatin1(item.caption),
+                    icon.isEmpty() ? std::nullopt : std::optional<PaneRef>(icon));
+    }
+    eb->AddGroup(QStringLiteral("Dialog"), QStringLiteral(" Task Options"), 1);
+    eb->SetGroupChild(QStringLiteral("Dialog"), picDialog);
+    eb->AddGroup(QStringLiteral("Editing"), QStringLiteral("Task Basket"), 1);
+    eb->SetGroupChild(QStringLiteral("Editing"), picEditPreview);
+}
+
+// Set-up step 16: the fixed lists of the task panels.
+void frmMain::subFillFixedLists() {
+    cboMergeStyle->clear();
+    cboMergeStyle->addItems({QStringLiteral("Single"), QStringLiteral("Centre"),
+                             QStringLiteral("Tile"), QStringLiteral("Wrap")});
+    ComboFilter->clear();
+    ComboFilter->addItems({QStringLiteral("Bilinear"), QStringLiteral("Hermite"),
+                           QStringLiteral("Bell"), QStringLiteral("B-Spline"),
+                           QStringLiteral("Lanczos"), QStringLiteral("Mitchell")});
+    cboPosition->clear();
+    cboPosition->addItems({QStringLiteral("Top-Left"), QStringLiteral("Top-Centre"),
+                           QStringLiteral("Top-Right"), QStringLiteral("Centre-Left"),
+                           QStringLiteral("Centre"), QStringLiteral("Centre-Right"),
+                           QStringLiteral("Bottom-Left"), QStringLiteral("Bottom-Centre"),
+                           QStringLiteral("Bottom-Right"), QStringLiteral("Mouse-Click Position")});
+    comboFontSize->clear();
+    for (int size = 8; size <= 100; ++size)
+        comboFontSize->addItem(QString::number(size));
+    modFontsCombo::fncFillFontsCombo(ComboFontFamily, true);
+}
+
+}  // namespace pixmoor

@@ -1,0 +1,86 @@
+#include "platform/ui/StatusBar.h"
+
+#include "platform/vb/Err.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace pixmoor::ui {
+
+QString StatusPanel::Text() const {
+    return label_->text();
+}
+
+void StatusPanel::setText(const QString& text) {
+    label_->setText(text);
+}
+
+QString StatusPanel::ToolTipText() const {
+    return label_->toolTip();
+}
+
+void StatusPanel::setToolTipText(const QString& text) {
+    label_->setToolTip(text);
+}
+
+void StatusPanel::setPicture(const gdi::PicturePtr& picture) {
+    picture_ = picture;
+    // The picture sits left of the text, as the bar's own icon place.
+    const QPixmap pixmap = picture ? QPixmap::fromImage(picture->image()) : QPixmap();
+    auto* icon = label_->parentWidget()->findChild<QLabel*>(QStringLiteral("icon"));
+    if (icon) {
+        icon->setPixmap(pixmap);
+        icon->setVisible(!pixmap.isNull());
+    }
+}
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+}
+
+StatusPanel& StatusBar::Add(const QString& key, const QString& text, int minimumWidth,
+                            bool stretch) {
+    auto panel = std::make_unique<StatusPanel>();
+    panel->key_ = key;
+    auto* frame = new QFrame(this);
+    frame->setObjectName(key);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setMinimumWidth(minimumWidth);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(3);
+    auto* icon = new QLabel(frame);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->hide();
+    row->addWidget(icon);
+    panel->label_ = new QLabel(text, frame);
+    panel->label_->setTextFormat(Qt::PlainText);
+    row->addWidget(panel->label_, 1);
+    frame->installEventFilter(this);
+    addPermanentWidget(frame, stretch ? 1 : 0);
+    panels_.push_back(std::move(panel));
+    return *panels_.back();
+}
+
+StatusPanel& StatusBar::Panels(const QString& key) {
+    for (const auto& panel : panels_)
+        if (panel->key_ == key)
+            return *panel;
+    throw vb::Err(35601, QStringLiteral("Element not found"));
+}
+
+StatusPanel& StatusBar::Panels(int index) {
+    if (index < 1 || index > Count())
+        throw vb::Err(vb::vbErrIndexOutOfBounds);
+    return *panels_[std::size_t(index - 1)];
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        emit PanelClick(watched->objectName());
+    return QStatusBar::eventFilter(watched, event);
+}
+
+}  // namespace pixmoor::ui
