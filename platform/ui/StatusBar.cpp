@@ -7,6 +7,21 @@
 #include <QLabel>
 
 namespace pixmoor::ui {
+namespace {
+
+// A panel asks for its width but, as a status bar's panels do, gives way when the window is
+// narrower than all panels together.
+class StatusPanelFrame : public QFrame {
+public:
+    StatusPanelFrame(int width, QWidget* parent) : QFrame(parent), width_(width) {}
+    QSize sizeHint() const override { return {width_, QFrame::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QFrame::minimumSizeHint().height()}; }
+
+private:
+    int width_;
+};
+
+}  // namespace
 
 QString StatusPanel::Text() const {
     return label_->text();
@@ -43,11 +58,10 @@ StatusPanel& StatusBar::Add(const QString& key, const QString& text, int minimum
                             bool stretch) {
     auto panel = std::make_unique<StatusPanel>();
     panel->key_ = key;
-    auto* frame = new QFrame(this);
+    auto* frame = new StatusPanelFrame(minimumWidth, this);
     frame->setObjectName(key);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Sunken);
-    frame->setMinimumWidth(minimumWidth);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(3);
@@ -57,6 +71,8 @@ StatusPanel& StatusBar::Add(const QString& key, const QString& text, int minimum
     row->addWidget(icon);
     panel->label_ = new QLabel(text, frame);
     panel->label_->setTextFormat(Qt::PlainText);
+    panel->label_->setMinimumWidth(0);
+    panel->label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(panel->label_, 1);
     frame->installEventFilter(this);
     addPermanentWidget(frame, stretch ? 1 : 0);

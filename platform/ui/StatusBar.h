@@ -38,7 +38,8 @@ class StatusBar : public QStatusBar {
 public:
     explicit StatusBar(QWidget* parent = nullptr);
 
-    StatusPanel& Add(const QString& key, const QString& text, int minimumWidth, bool stretch);
+    // Adds a panel that asks for `width` pixels.
+    StatusPanel& Add(const QString& key, const QString& text, int width, bool stretch);
     int Count() const { return int(panels_.size()); }
     // The panel of a key; vb::Err 35601 for an unknown key.
     StatusPanel& Panels(const QString& key);

@@ -72,6 +72,7 @@ QProcess* DesktopSession::start(const QString& program, const QStringList& args)
     process->setProcessEnvironment(env_);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start(program, args);
+    process->waitForStarted(10000);
     processes_.push_back(std::move(process));
     return processes_.back().get();
 }
