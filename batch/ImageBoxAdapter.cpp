@@ -136,11 +136,11 @@ void ImageBoxAdapter::InsertPDF(const QString& source, const QString& dest, std:
 // work box) sizes its control directly, as its window would.
 void ImageBoxAdapter::setControlWidth(std::int32_t width) {
     auto& control = box_->Control();
-    control.SetClientSize(std::max(1, width), control.ClientHeight());
+    control.SetClientSize(std::max(0, width), control.ClientHeight());
 }
 void ImageBoxAdapter::setControlHeight(std::int32_t height) {
     auto& control = box_->Control();
-    control.SetClientSize(control.ClientWidth(), std::max(1, height));
+    control.SetClientSize(control.ClientWidth(), std::max(0, height));
 }
 void ImageBoxAdapter::setAutoZoom(bool on) {
     checked(box_->Set_AutoZoom(on));

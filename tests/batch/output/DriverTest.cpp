@@ -190,9 +190,9 @@ TEST_F(DriverTest, SideFilesImportByOutputFormat) {
     // An IPTC record and an EXIF side file to import.
     test::EngineBatchBox source;
     source.setImage(test::makePhoto(8, 8));
-    source.bitmap.FFO_SetText(imagebox::TFileInfo::Headline, "Harbour");
+    source.box().Set_FFO_Text<imagebox::TFileInfo::Headline>(QStringLiteral("Harbour"));
     const QString ffo = in_.file("info.ffo");
-    source.bitmap.FFO_Save(ffo);
+    source.box().FFO_Save(ffo);
     const QString xiff = in_.file("info.xiff");
     test::writeAll(xiff, "\"Artist\",\"Ann\"\r\n");
     gSaveSingle.ImportIPTC = gSaveSingle.ImportEXIF = 1;

@@ -221,12 +221,13 @@ TEST_F(Executor, OverflowIsReportedAndEndsTheRun) {
     EXPECT_EQ(modGlobalErrorHandling::gstrErrorRoutine, "subProcessPages");
     EXPECT_FALSE(called("Invert"));
 
-    // A zoomed view of no size: division by zero, reported the same way.
+    // A zoomed view of no size: the image box's view is never below one pixel, so the row
+    // divides by no zero and runs without a report.
     env.lvEditBatch.listItems().Clear();
     env.addRow("1", {"False", "1", "1", "5", "5", "0", "0"});
     run();
-    ASSERT_EQ(env.reports.size(), 2);
-    EXPECT_TRUE(env.reports[1].startsWith("11 - "));
+    EXPECT_EQ(env.reports.size(), 1);
+    EXPECT_EQ(box.calls.filter("Crop").size(), 1);
 }
 
 TEST_F(Executor, UnreadableIdsAndOversizedRowsAreSkippedAndReportedOnce) {
