@@ -17,7 +17,7 @@
 #include "core/settings/modFSO.h"
 #include "core/settings/modINI.h"
 #include "mainwindow/FormBuilder.h"
-#include "mainwindow/SetupTables.h"
+#include "mainwindow/ToolsBindings.h"
 #include "mainwindow/frmDummy.h"
 #include "metadata/modMetadata.h"
 #include "platform/app/AppInfo.h"
@@ -25,6 +25,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
+#include "tools/modCImageX.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
@@ -56,6 +57,9 @@ namespace eh = modGlobalErrorHandling;
 using formbuilder::named;
 
 frmMain* gMainWindow = nullptr;
+
+// The single-instance lock, held from the load to the unload.
+std::unique_ptr<QLockFile> gInstanceLock;
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -122,8 +126,7 @@ void frmMain::Form_Initialize() {
 }
 
 bool frmMain::fncPrevInstance() {
-    static std::unique_ptr<QLockFile> lock;
-    if (lock)
+    if (gInstanceLock)
         return false;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
@@ -134,7 +137,7 @@ bool frmMain::fncPrevInstance() {
     candidate->setStaleLockTime(0);
     if (!candidate->tryLock(0))
         return candidate->error() == QLockFile::LockFailedError;
-    lock = std::move(candidate);
+    gInstanceLock = std::move(candidate);
     return false;
 }
 
@@ -219,8 +222,8 @@ void frmMain::subSetupStep(int step) {
         modMain::glngQueueThumbWidth = gQueue.ThumbnailWidth;
         modMain::glngQueueThumbHeight = gQueue.ThumbnailHeight;
         break;
-    case 8: SetupTables::subInitMetadataTables(); break;
-    case 9: SetupTables::subInitRawExifTables(); break;
+    case 8: modMetadata::subInitMetadataTables(); break;
+    case 9: modCImageX::subInitRawExifTables(); break;
     case 10: subSetupTaskPane(); break;
     case 11: subSetHelpFile(); break;
     case 12:
@@ -529,6 +532,7 @@ void frmMain::Form_Unload() {
         app::TempFolder::removeAll();
     } catch (...) {
     }
+    gInstanceLock.reset();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -628,7 +632,7 @@ void frmMain::subBindSharedControls() {
     w.pTemp = pTemp;
     w.pDest = pDest;
     installBatchServices(batchServices());
-    SetupTables::subBindRawExifCopy(batchServices());
+    ToolsBindings::subBindRawExifCopy(batchServices());
 }
 
 }  // namespace pixmoor

@@ -72,7 +72,7 @@ public:
     // step as any error would. Empty in the program.
     std::function<void(int step)> setupStepHook;
     // The program's single-instance test: true when another copy holds the instance lock in
-    // the per-user runtime folder. The first call takes the lock for this process.
+    // the per-user runtime folder. Otherwise this call takes the lock, held until the unload.
     static bool fncPrevInstance();
 
     // Settings of the window ---------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "core/errors/modMain.h"
 #include "core/settings/SettingsRecords.h"
 #include "mainwindow/frmDummy.h"
+#include "metadata/modMetadata.h"
+#include "tools/modCImageX.h"
 #include "platform/app/TempFolder.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ImageList.h"
@@ -110,6 +112,10 @@ TEST_F(StartupTest, FirstStartShowsEveryControlAndTheFirstRunLayout) {
     EXPECT_TRUE(w->blnSuppressPreview);
     EXPECT_TRUE(w->blnPanelFresh);
     EXPECT_TRUE(w->lvInfo->FullRowSelect());
+    // The metadata name tables and the RAW EXIF tag tables were built.
+    EXPECT_FALSE(modMetadata::gstrSoftwareName.isEmpty());
+    EXPECT_EQ(modMetadata::ExifDateAttributes[0], QStringLiteral("DateTime"));
+    EXPECT_EQ(modCImageX::RawExifTags.Main.size(), 59u);
 
     // The splitters hold the five panes.
     EXPECT_EQ(w->splMain->LeftOrTopControl(), w->splRight);

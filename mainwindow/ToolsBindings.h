@@ -1,0 +1,16 @@
+#pragma once
+
+namespace pixmoor {
+struct BatchServices;
+}
+
+// The batch slots whose procedures belong to the side tools, which lie above the batch
+// pipeline: the main window binds them at start-up, here in one place.
+namespace pixmoor::ToolsBindings {
+
+// modCImageX.subCopyRawExifToImageBox, the RAW EXIF copy of a batch item written as JPEG or
+// TIFF. The side tools do not offer it yet: the slot stays unbound, and such an item stops
+// the batch with a message.
+void subBindRawExifCopy(BatchServices& services);
+
+}  // namespace pixmoor::ToolsBindings
