@@ -1,6 +1,7 @@
 #include "mainwindow/frmDummy.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -221,6 +222,40 @@ const MenuRow kMenuTree[] = {
     {"mnuContextFolderParent", Item, "mnuContextFolder", -1, "Add to basket"},
 };
 
+// The pictures of the menus: an item (array and index) or a submenu (its name, index -1), and
+// the picture of the window's icon set it shows.
+struct MenuIcon {
+    const char* name;
+    int index;
+    const char* icon;
+};
+const MenuIcon kMenuIcons[] = {
+    {"mnuSaveAs", 0, "picBasket0"},         {"mnuSaveAs", 1, "picBasket1"},
+    {"mnuSaveAs", 2, "picBasket2"},         {"mnuSaveAs", 5, "picBasket8"},
+    {"mnuSaveAs", 6, "picBasket3"},         {"mnuSaveAs", 7, "picBasket7"},
+    {"mnuSaveAs", 8, "picBasket9"},         {"mnuSaveAs", 10, "picBasket4"},
+    {"mnuSaveAs", 11, "picBasket5"},        {"mnuSaveAs", 12, "picBasket5"},
+    {"mnuSaveAs", 13, "picBasket6"},        {"mnuSaveAs", 18, "picBasket12"},
+    {"mnuSaveAs", 20, "IconEditbar0"},      {"mnuSaveAs", 21, "IconEditbar1"},
+    {"mnuSaveAs", 22, "IconEditbar2"},      {"mnuSaveAs", 23, "IconEditbar3"},
+    {"mnuSavePreviewAs", 0, "save_image"},  {"mnuSavePreviewAs", 1, "save_advanced"},
+    {"mnuSavePreviewAs", 3, "save_greeting"}, {"mnuSavePreviewAs", 4, "save_screensaver"},
+    {"mnuSavePreviewAs", 5, "save_HTMLArt"}, {"mnuSavePreviewAs", 7, "save_append"},
+    {"mnuSavePreviewAs", 11, "save_metadata"}, {"mnuSavePreviewAs", 12, "save_metadata"},
+    {"mnuSavePreviewAs", 19, "print"},      {"mnuTools", 3, "picBasket11"},
+    {"mnuTools", 4, "picBasket11"},         {"mnuTools", 5, "picBasket2"},
+    {"mnuTools", 6, "picBasket10"},         {"mnuTools", 9, "picBrowseSettings"},
+    {"mnuDeskWallpaper", 0, "wallpaper_center"}, {"mnuDeskWallpaper", 1, "wallpaper_tile"},
+    {"mnuDeskWallpaper", 2, "wallpaper_stretch"}, {"mnuContextFolder", -1, "picAddToQueue"},
+    {"mnuAdjustParent", -1, "adjustment"},  {"mnuFiltersParent", -1, "filters"},
+    {"mnuEnhancementParent", -1, "enhancement"}, {"mnuJPEGTransformationParent", -1, "picJPEGTransform1"},
+    {"mnuContextJPEGTransformParent", -1, "picJPEGTransform1"},
+};
+
+QIcon fncMenuIcon(const char* name) {
+    return QIcon(QStringLiteral(":/mainwindow/%1.png").arg(QLatin1String(name)));
+}
+
 }  // namespace
 
 frmDummy::frmDummy(QWidget* parent) : QWidget(parent) {
@@ -262,6 +297,13 @@ void frmDummy::buildMenus() {
         }
         action->setVisible(!(row.flags & Hidden));
         action->setEnabled(!(row.flags & Disabled));
+    }
+    for (const MenuIcon& icon : kMenuIcons) {
+        const QString name = QString::fromLatin1(icon.name);
+        if (QAction* action = item(name, icon.index))
+            action->setIcon(fncMenuIcon(icon.icon));
+        else if (QMenu* submenu = menu(name))
+            submenu->setIcon(fncMenuIcon(icon.icon));
     }
     mnuToolsParent = menu(QStringLiteral("mnuToolsParent"));
     mnuContextBasketParent = menu(QStringLiteral("mnuContextBasketParent"));

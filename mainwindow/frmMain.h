@@ -83,6 +83,11 @@ public:
     // Layout -------------------------------------------------------------------------------
     void subResize();
     void tbsBrowse_Click();
+    // A splitter bar was dropped: the panes are laid out again.
+    void splMain_SplitComplete();
+    void splRight_SplitComplete();
+    void splView_SplitComplete();
+    void splLeft_SplitComplete();
     void vsbView_Change();
     void hsbView_Change();
     // The preview container's rectangle for one arrangement (0 edit, 1 without metadata, 2

@@ -99,6 +99,23 @@ void frmMain::subCreatePanes() {
     picFolder = formbuilder::panel(splLeft, "picFolder", 0, 0, 400, 200);
     PicQueue = formbuilder::panel(splLeft, "PicQueue", 0, 0, 600, 200);
     previewFit_ = std::make_unique<PreviewFit>(*this);
+    connect(splMain, &Splitter::SplitComplete, this, &frmMain::splMain_SplitComplete);
+    connect(splRight, &Splitter::SplitComplete, this, &frmMain::splRight_SplitComplete);
+    connect(splView, &Splitter::SplitComplete, this, &frmMain::splView_SplitComplete);
+    connect(splLeft, &Splitter::SplitComplete, this, &frmMain::splLeft_SplitComplete);
+}
+
+void frmMain::splMain_SplitComplete() {
+    subResize();
+}
+void frmMain::splRight_SplitComplete() {
+    subResize();
+}
+void frmMain::splView_SplitComplete() {
+    subResize();
+}
+void frmMain::splLeft_SplitComplete() {
+    subResize();
 }
 
 int frmMain::fncArrangement() const {

@@ -103,6 +103,21 @@ TEST_F(LayoutTest, AWindowShrunkBelowTheMinimumSpringsBackOnThatAxisOnly) {
     close(w);
 }
 
+TEST_F(LayoutTest, DroppingASplitterBarLaysOutThePanesAgain) {
+    auto w = start();
+    w->resize(1000, 700);
+    w->show();
+    QApplication::processEvents();
+    const int before = w->lvFolder->width();
+    w->splLeft->picSplitter_MouseDown(1, 0, 0, 0);
+    w->splLeft->picSplitter_MouseMove(1, 0, 3000, 10);
+    EXPECT_EQ(w->lvFolder->width(), before);  // nothing moves while the bar is dragged
+    w->splLeft->picSplitter_MouseUp(1, 0, 3000, 10);
+    EXPECT_GT(w->lvFolder->width(), before);
+    EXPECT_EQ(w->lvFolder->width(), w->picFolder->width() - 2);
+    close(w);
+}
+
 TEST_F(LayoutTest, BothBrowseTabsShareOneRectangle) {
     auto w = start();
     w->resize(900, 700);

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTabBar>
 
 namespace pixmoor::test {
@@ -168,6 +169,8 @@ TEST_F(StartupTest, MenuFormsHoldTheirWholeTrees) {
     EXPECT_EQ(d.mnuContextJPEGTransformParent->title(), QStringLiteral("Loseless JPEG Tranformation"));
     EXPECT_EQ(d.item(QStringLiteral("mnuContextFolder"))->text(), QStringLiteral("Add to basket"));
     EXPECT_EQ(w->FrameDummy->mnuMetadata->title(), QStringLiteral("Metatada"));
+    EXPECT_FALSE(d.item(QStringLiteral("mnuSaveAs"), 0)->icon().isNull());
+    EXPECT_FALSE(d.mnuAdjustParent->icon().isNull());
 
     // A click reaches the handler of its array with its index.
     QList<int> clicked;
@@ -175,6 +178,16 @@ TEST_F(StartupTest, MenuFormsHoldTheirWholeTrees) {
     w->Dummy->item(QStringLiteral("mnuBlur"), 3)->trigger();
     EXPECT_EQ(clicked, QList<int>{3});
     close(w);
+}
+
+// A lock left by a copy that no longer runs does not block the start.
+TEST_F(StartupTest, AStaleInstanceLockIsTakenOver) {
+    writeAll(dir_.file("runtime/TarvikPixmoor.lock"),
+             "2147480000\nTarvikPixmoor\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    auto w = start();
+    EXPECT_TRUE(messages_.isEmpty());
+    close(w);
+    EXPECT_FALSE(QFile::exists(dir_.file("runtime/TarvikPixmoor.lock")));
 }
 
 // A step that fails ends the set-up with one report; the later steps stay undone and the
