@@ -62,10 +62,11 @@ function(pixmoor_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE pixmoor_test_main ${ARG_LIBS})
   if(ARG_NEEDS_DISPLAY)
-    set(env "PIXMOOR_TEST_DISPLAY=1")
+    # Tests on the one X display share its screen and clipboard: they run one at a time.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES ENVIRONMENT "PIXMOOR_TEST_DISPLAY=1" RESOURCE_LOCK x11_display)
   else()
-    set(env "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES ENVIRONMENT "${env}")
 endfunction()

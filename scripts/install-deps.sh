@@ -13,7 +13,8 @@ PACKAGES="
   libgif-dev libopenjp2-7-dev libraw-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsane-dev libsane1 sane-utils liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core xdotool openbox
+  libxcb1-dev
+  xvfb xauth fonts-dejavu-core xdotool openbox x11-utils
   libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
   mate-backgrounds libvips-tools exiv2 libraw-bin
   libgumbo-dev libglib2.0-bin gsettings-desktop-schemas

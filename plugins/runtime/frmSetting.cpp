@@ -1,0 +1,169 @@
+#include "plugins/runtime/frmSetting.h"
+
+#include "platform/app/AppInfo.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Twips.h"
+#include "plugins/runtime/TemplateSettings.h"
+#include "plugins/runtime/modColorDialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <limits>
+
+namespace pixmoor::saver {
+namespace {
+
+using namespace TemplateSettings;
+
+// The dialog's inner size in twips: room for the buttons at the right and the web address.
+constexpr int kInnerWidth = 4575;
+constexpr int kInnerHeight = 3855;
+
+// The maker's logo: the company name on a light ground.
+QPixmap makeLogo(const QSize& size) {
+    QPixmap logo(size);
+    logo.fill(QColor(0xF4, 0xF4, 0xF8));
+    QPainter painter(&logo);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1E, 0x3A, 0x8A));
+    painter.drawText(logo.rect(), Qt::AlignCenter, QString::fromUtf8(app::kCompany));
+    return logo;
+}
+
+Qt::CheckState checkOf(std::int32_t value) {
+    return value == 1 ? Qt::Checked : Qt::Unchecked;
+}
+
+}  // namespace
+
+frmSetting::frmSetting(const TemplateProfile& profile)
+    : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(profile.settingCaption);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    subBuild();
+    if (profile.makeSettingExtension) {
+        extension_ = profile.makeSettingExtension();
+        extension_->subAddControls(*this);
+    }
+    setFixedSize(ui::twipsToPixels(kInnerWidth), ui::twipsToPixels(kInnerHeight));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    Form_Load();
+}
+
+frmSetting::~frmSetting() = default;
+
+void frmSetting::subPlace(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top),
+                         ui::twipsToPixels(width), ui::twipsToPixels(height));
+}
+
+NumberBox* frmSetting::fncAddNumberBox(int left, int top, int textWidth, int barWidth,
+                                       int height, int minimum, int maximum,
+                                       bool commitsOnChange) {
+    auto* text = new QLineEdit(this);
+    auto* bar = new QScrollBar(Qt::Vertical, this);
+    subPlace(text, left, top, textWidth, height);
+    subPlace(bar, left + textWidth - 15, top, barWidth, height);
+    bar->setRange(minimum, maximum);
+    bar->setValue(minimum);
+    return new NumberBox(text, bar, commitsOnChange);
+}
+
+void frmSetting::subBuild() {
+    Label6 = new QLabel(QStringLiteral("Transition (in sec)"), this);
+    subPlace(Label6, 120, 1080, 1695, 255);
+    transitionBox = fncAddNumberBox(1920, 1110, 615, 255, 330, kTransitionMin, kTransitionMax,
+                                    false);
+    tTransition = transitionBox->textBox();
+    vTransition = transitionBox->scrollBar();
+    tTransition->setObjectName(QStringLiteral("tTransition"));
+    vTransition->setObjectName(QStringLiteral("vTransition"));
+    Label7 = new QLabel(QStringLiteral("Only for multi-images"), this);
+    Label7->setStyleSheet(QStringLiteral("color: #FF0000"));
+    subPlace(Label7, 120, 1290, 1695, 255);
+    Label8 = new QLabel(QStringLiteral("Background color"), this);
+    subPlace(Label8, 120, 1680, 1695, 255);
+    cmdbg = new ui::CommandButton(this);
+    cmdbg->setObjectName(QStringLiteral("cmdbg"));
+    cmdbg->setBackColor(kDefaultBgColor);
+    cmdbg->setAutoDefault(false);
+    subPlace(cmdbg, 1920, 1560, 855, 375);
+    chkPlayMusic = new QCheckBox(QStringLiteral("Play background music"), this);
+    subPlace(chkPlayMusic, 120, 2160, 2655, 255);
+    chkUseDesktop = new QCheckBox(QStringLiteral("Use desktop as background"), this);
+    subPlace(chkUseDesktop, 120, 2400, 2415, 255);
+    Image1 = new QLabel(this);
+    Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    subPlace(Image1, 120, 2880, 1980, 630);
+    Image1->setPixmap(makeLogo(Image1->contentsRect().size()));
+    Label4 = new QLabel(QString::fromUtf8(app::kWebSite).remove(QStringLiteral("https://")),
+                        this);
+    Label4->setStyleSheet(QStringLiteral("color: palette(highlight)"));
+    subPlace(Label4, 360, 3480, 1695, 255);
+    cmdOk = new QPushButton(QStringLiteral("Ok"), this);
+    cmdOk->setDefault(true);
+    subPlace(cmdOk, 3120, 120, 1335, 375);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setAutoDefault(false);
+    subPlace(cmdCancel, 3120, 600, 1335, 375);
+    connect(cmdOk, &QPushButton::clicked, this, &frmSetting::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSetting::cmdCancel_Click);
+    connect(cmdbg, &QPushButton::clicked, this, &frmSetting::cmdbg_Click);
+}
+
+void frmSetting::Form_Load() {
+    if (extension_)
+        extension_->subLoad(*this);
+    const std::int32_t all = std::numeric_limits<std::int32_t>::max();
+    chkPlayMusic->setCheckState(checkOf(fncGetNumber(kPlayMusic, kDefaultPlayMusic, 0, 1)));
+    chkUseDesktop->setCheckState(checkOf(fncGetNumber(kUseDesktop, 1, 0, 1)));
+    transitionBox->setValue(fncGetNumber(kTransition, 5, kTransitionMin, kTransitionMax));
+    cmdbg->setBackColor(
+        fncGetNumber(kBgColor, kDefaultBgColor, std::numeric_limits<std::int32_t>::min(), all));
+}
+
+void frmSetting::cmdOk_Click() {
+    if (extension_)
+        extension_->subSave(*this);
+    subSaveSetting(kPlayMusic, chkPlayMusic->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    subSaveSetting(kUseDesktop, chkUseDesktop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    subSaveSetting(kTransition, QString::number(vTransition->value()));
+    subSaveSetting(kBgColor, QString::number(cmdbg->BackColor()));
+    finished_ = true;
+    done(QDialog::Accepted);
+}
+
+void frmSetting::cmdCancel_Click() {
+    finished_ = true;
+    done(QDialog::Rejected);
+}
+
+void frmSetting::cmdbg_Click() {
+    const modColorDialog::tColorResult chosen = modColorDialog::fncShowColorDialog(this, -1);
+    if (chosen.Cancelled == 0 && chosen.Color >= 0)
+        cmdbg->setBackColor(chosen.Color);
+}
+
+void frmSetting::closeEvent(QCloseEvent* event) {
+    // The close box ends the run without saving.
+    if (!finished_)
+        cmdCancel_Click();
+    event->accept();
+}
+
+}  // namespace pixmoor::saver
