@@ -6,6 +6,7 @@
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
 #include "plugins/runtime/frmMain.h"
+#include "plugins/runtime/TemplateSettings.h"
 #include "plugins/runtime/frmSetting.h"
 #include "plugins/runtime/mSSaver.h"
 #include "plugins/runtime/modPackFile.h"
@@ -187,7 +188,8 @@ QString fncExtractImage(std::int32_t offset, std::int32_t length) {
 }
 
 void subReportError(const QString& description, int step) {
-    vb::MsgBox(description + QStringLiteral("\r\n") + QString::number(step), vb::vbOKOnly);
+    vb::MsgBox(description + QStringLiteral("\r\n") + QString::number(step), vb::vbOKOnly,
+               TemplateSettings::fncApplicationName());
 }
 
 QString fncShowNextImage() {

@@ -7,6 +7,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
+#include "plugins/runtime/TemplateSettings.h"
 #include "plugins/runtime/modPackFile.h"
 #include "plugins/slideshow/frmMain.h"
 
@@ -40,7 +41,8 @@ std::unique_ptr<frmMain>& window() {
 // The viewer's error report: the description followed directly by the statement number (0,
 // as no statement is numbered); then the show ends.
 void subReportError(const QString& description) {
-    vb::MsgBox(description + QStringLiteral("0"), vb::vbOKOnly);
+    vb::MsgBox(description + QStringLiteral("0"), vb::vbOKOnly,
+               saver::TemplateSettings::fncApplicationName());
     if (frmMain* w = fncWindow())
         w->subUnload();
 }

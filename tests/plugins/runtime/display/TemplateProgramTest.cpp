@@ -37,7 +37,8 @@ protected:
 
     // A generated screensaver: the template with the three test pictures, named `name`.scr,
     // with the common settings stored for it.
-    QString makeSaver(const QString& name, const QString& templatePath = TEST_SAVER) {
+    QString makeSaver(const QString& name, const QString& templatePath = TEST_SAVER,
+                      bool sound = false) {
         QFile program(templatePath);
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".scr");
@@ -45,7 +46,7 @@ protected:
         store(name, "Transition", "1");
         store(name, "BgColor", QString::number(0x00406080));
         store(name, "UseDesktop", "0");
-        store(name, "PlayMusic", "0");
+        store(name, "PlayMusic", sound ? "1" : "0");
         return path;
     }
     void store(const QString& application, const char* key, const QString& value) {
@@ -70,7 +71,8 @@ protected:
 }  // namespace
 
 TEST_F(TemplateProgram, FullScreenShowsThePicturesInTurnUntilAKey) {
-    ProgramRun run(makeSaver("FullScreen"), {"/S"}, config_.path());
+    // With its sound on: the audio output plays it, or refuses it where there is none.
+    ProgramRun run(makeSaver("FullScreen", TEST_SAVER, true), {"/S"}, config_.path());
     // The first picture (320 x 200, red) centred on the background colour.
     ASSERT_TRUE(centreShows(qRgb(220, 40, 40), 10000)) << run.errors().toStdString();
     const QImage first = fncScreenshot();
