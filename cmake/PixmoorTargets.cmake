@@ -70,3 +70,18 @@ function(pixmoor_test target)
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()
+
+# pixmoor_template(<library> NAME <file name> [FOLDER <subfolder of plugins/>] [LIBS <libs...>])
+# A template program: the current folder's sources as <library> (on the template runtime, so
+# tests can reach them), and the program <file name> of its main.cpp and resources, written to
+# plugins/<FOLDER>/ of the build, where the generators find the templates.
+function(pixmoor_template library)
+  cmake_parse_arguments(ARG "" "NAME;FOLDER" "LIBS" ${ARGN})
+  pixmoor_library(${library} LIBS pixmoor_plugin_runtime ${ARG_LIBS})
+  file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(program ${library}_program)
+  add_executable(${program} main.cpp ${resources})
+  set_target_properties(${program} PROPERTIES OUTPUT_NAME "${ARG_NAME}"
+                        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/plugins/${ARG_FOLDER})
+  target_link_libraries(${program} PRIVATE ${library})
+endfunction()

@@ -33,6 +33,11 @@ QImage fncScreenshot() {
                   : QImage();
 }
 
+bool fncNear(QRgb a, QRgb b, int tolerance) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
 bool fncImagesDiffer(const QImage& a, const QImage& b) {
     if (a.size() != b.size())
         return true;

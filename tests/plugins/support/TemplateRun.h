@@ -19,6 +19,10 @@ bool fncWaitFor(const std::function<bool()>& condition, int timeoutMs);
 // The whole screen as it is now.
 QImage fncScreenshot();
 
+// True when each channel of the two colours differs by at most `tolerance` (JPEG pictures on
+// the screen are near their colour, not at it).
+bool fncNear(QRgb a, QRgb b, int tolerance = 24);
+
 // True when the two images differ in more than a few pixels.
 bool fncImagesDiffer(const QImage& a, const QImage& b);
 

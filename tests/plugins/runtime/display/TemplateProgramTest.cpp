@@ -22,11 +22,6 @@ namespace {
 
 constexpr QRgb kBackground = qRgb(0x80, 0x60, 0x40);  // stored as 0x00406080
 
-bool near(QRgb a, QRgb b, int tolerance = 24) {
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
-           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 class TemplateProgram : public testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +54,7 @@ protected:
     bool centreShows(QRgb colour, int timeoutMs) {
         return fncWaitFor([&] {
             const QImage shot = fncScreenshot();
-            return near(shot.pixel(shot.rect().center()), colour);
+            return fncNear(shot.pixel(shot.rect().center()), colour);
         }, timeoutMs);
     }
 
@@ -77,9 +72,9 @@ TEST_F(TemplateProgram, FullScreenShowsThePicturesInTurnUntilAKey) {
     ASSERT_TRUE(centreShows(qRgb(220, 40, 40), 10000)) << run.errors().toStdString();
     const QImage first = fncScreenshot();
     const QPoint origin((screen_.width() - 320) / 2, (screen_.height() - 200) / 2);
-    EXPECT_TRUE(near(first.pixel(origin + QPoint(20, 20)), qRgb(220, 40, 40)));
-    EXPECT_TRUE(near(first.pixel(origin + QPoint(-10, 20)), kBackground, 4));
-    EXPECT_TRUE(near(first.pixel(5, 5), kBackground, 4));
+    EXPECT_TRUE(fncNear(first.pixel(origin + QPoint(20, 20)), qRgb(220, 40, 40)));
+    EXPECT_TRUE(fncNear(first.pixel(origin + QPoint(-10, 20)), kBackground, 4));
+    EXPECT_TRUE(fncNear(first.pixel(5, 5), kBackground, 4));
     // After "Transition" (1 s) the second picture (green) shows.
     ASSERT_TRUE(centreShows(qRgb(40, 200, 60), 3000));
     EXPECT_TRUE(fncImagesDiffer(first, fncScreenshot()));
@@ -123,7 +118,7 @@ TEST_F(TemplateProgram, APreviewLivesInItsHostAndLetsOnlyAFullScreenRunBeside) {
     EXPECT_EQ(fncChildWindows(hostId).first().geometry, QRect(0, 0, 200, 150));
     // The first picture, scaled to the host.
     ASSERT_TRUE(fncWaitFor([&] {
-        return near(fncScreenshot().pixel(140, 115), qRgb(220, 40, 40));
+        return fncNear(fncScreenshot().pixel(140, 115), qRgb(220, 40, 40));
     }, 5000));
     EXPECT_TRUE(fncWaitFor([] {
         return QGuiApplication::clipboard()->text() == "Preview";

@@ -20,11 +20,6 @@ constexpr QRgb kRed = qRgb(220, 40, 40);
 constexpr QRgb kGreen = qRgb(40, 200, 60);
 constexpr QRgb kBlue = qRgb(40, 70, 220);
 
-bool near(QRgb a, QRgb b, int tolerance = 24) {
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
-           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 class Pictorama : public testing::Test {
 protected:
     void SetUp() override {
@@ -42,7 +37,7 @@ protected:
         return path;
     }
     bool centreShows(QRgb colour, int timeoutMs) {
-        return fncWaitFor([&] { return near(fncScreenshot().pixel(screen_.center()), colour); },
+        return fncWaitFor([&] { return fncNear(fncScreenshot().pixel(screen_.center()), colour); },
                           timeoutMs);
     }
     // Clicks the bar at `x` pixels from its left edge.
@@ -69,7 +64,7 @@ protected:
 TEST_F(Pictorama, PlaysWithItsButtonsAndEndsOnADoubleClick) {
     ProgramRun run(makeShow("Holiday", 1), {}, config_.path());
     ASSERT_TRUE(centreShows(kRed, 10000)) << run.errors().toStdString();
-    EXPECT_TRUE(near(fncScreenshot().pixel(5, 5), kBack, 4));
+    EXPECT_TRUE(fncNear(fncScreenshot().pixel(5, 5), kBack, 4));
     // Paused: nothing changes while the interval passes.
     EXPECT_FALSE(centreShows(kGreen, 1600));
     // Previous from the first picture wraps to the last; Next wraps back to the first.
