@@ -95,6 +95,8 @@ void frmMain::subShowFullScreen() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
     showFullScreen();
+    raise();
+    activateWindow();
     picMain->setFocus();
 }
 
