@@ -34,7 +34,8 @@ QString fncProgramFileName() {
 bool fncAnotherInstanceRunning() {
     const QString own = fncProgramFileName();
     const QString self = QString::number(::getpid());
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList pids =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& pid : pids) {
         bool numeric = false;
         pid.toLongLong(&numeric);

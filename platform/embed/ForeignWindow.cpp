@@ -41,8 +41,8 @@ std::optional<QRect> fncClientRect(WindowId id) {
     std::free(reply);
     if (!isWindow)
         return std::nullopt;
-    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-        c, xcb_get_window_attributes(c, xcb_window_t(id)), &error);
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(id)), &error);
     std::free(error);
     if (!attributes)
         return std::nullopt;

@@ -33,9 +33,9 @@ QString GetSetting(const QString& application, const QString& section, const QSt
         type != REG_SZ)
         return defaultValue;
     QByteArray data(qsizetype(size), '\0');
-    if (size > 0 && RegQueryValueEx(opened.key, key, nullptr, &type,
-                                    reinterpret_cast<unsigned char*>(data.data()),
-                                    &size) != ERROR_SUCCESS)
+    if (size > 0 &&
+        RegQueryValueEx(opened.key, key, nullptr, &type,
+                        reinterpret_cast<unsigned char*>(data.data()), &size) != ERROR_SUCCESS)
         return defaultValue;
     data.truncate(qsizetype(size));
     const qsizetype nul = data.indexOf('\0');

@@ -11,9 +11,7 @@ namespace {
 // The default audio output, fed from a buffer holding the samples.
 class AudioOutputSink final : public SoundSink {
 public:
-    bool isPlaying() const override {
-        return sink_ && sink_->state() == QAudio::ActiveState;
-    }
+    bool isPlaying() const override { return sink_ && sink_->state() == QAudio::ActiveState; }
 
     bool start(const WaveData& wave) override {
         stop();

@@ -43,10 +43,10 @@ std::int32_t fncGetNumber(const QString& key, std::int32_t defaultValue, std::in
 CommonSettings fncReadCommon(const TemplateProfile& profile) {
     constexpr std::int32_t kAll = std::numeric_limits<std::int32_t>::max();
     CommonSettings s;
-    s.BgColor = fncGetNumber(kBgColor, kDefaultBgColor, std::numeric_limits<std::int32_t>::min(),
-                             kAll);
-    s.Transition = fncGetNumber(kTransition, profile.defaultTransition, kTransitionMin,
-                                kTransitionMax);
+    s.BgColor =
+        fncGetNumber(kBgColor, kDefaultBgColor, std::numeric_limits<std::int32_t>::min(), kAll);
+    s.Transition =
+        fncGetNumber(kTransition, profile.defaultTransition, kTransitionMin, kTransitionMax);
     s.UseDesktop = fncGetNumber(kUseDesktop, profile.defaultUseDesktop, 0, 1);
     s.PlayMusic = fncGetNumber(kPlayMusic, kDefaultPlayMusic, 0, 1);
     return s;

@@ -55,10 +55,13 @@ bool frmMain::Form_Load() {
         const ImagePack::ImageIndexEntry& first = modMain::gImageIndex.at(0);
         const QString path = modMain::fncExtractImage(first.Offset, first.Length);
         picMain->setPicture(gdi::Picture::fromImage(modPackFile::fncLoadPicture(path)));
-    } catch (const vb::Err& error) {
+    } catch (const std::exception& error) {
         // The first picture cannot be shown: nothing to run.
-        if (!preview)
-            modMain::subReportError(error.description(), 0);
+        if (!preview) {
+            const auto* vbError = dynamic_cast<const vb::Err*>(&error);
+            modMain::subReportError(
+                vbError ? vbError->description() : QString::fromLocal8Bit(error.what()), 0);
+        }
         ending_ = true;
         return false;
     }

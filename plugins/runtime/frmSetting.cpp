@@ -68,13 +68,12 @@ frmSetting::frmSetting(const TemplateProfile& profile)
 frmSetting::~frmSetting() = default;
 
 void frmSetting::subPlace(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top),
-                         ui::twipsToPixels(width), ui::twipsToPixels(height));
+    control->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
+                         ui::twipsToPixels(height));
 }
 
-NumberBox* frmSetting::fncAddNumberBox(int left, int top, int textWidth, int barWidth,
-                                       int height, int minimum, int maximum,
-                                       bool commitsOnChange) {
+NumberBox* frmSetting::fncAddNumberBox(int left, int top, int textWidth, int barWidth, int height,
+                                       int minimum, int maximum, bool commitsOnChange) {
     auto* text = new QLineEdit(this);
     auto* bar = new QScrollBar(Qt::Vertical, this);
     subPlace(text, left, top, textWidth, height);
@@ -87,8 +86,8 @@ NumberBox* frmSetting::fncAddNumberBox(int left, int top, int textWidth, int bar
 void frmSetting::subBuild() {
     Label6 = new QLabel(QStringLiteral("Transition (in sec)"), this);
     subPlace(Label6, 120, 1080, 1695, 255);
-    transitionBox = fncAddNumberBox(1920, 1110, 615, 255, 330, kTransitionMin, kTransitionMax,
-                                    false);
+    transitionBox =
+        fncAddNumberBox(1920, 1110, 615, 255, 330, kTransitionMin, kTransitionMax, false);
     tTransition = transitionBox->textBox();
     vTransition = transitionBox->scrollBar();
     tTransition->setObjectName(QStringLiteral("tTransition"));
@@ -111,8 +110,7 @@ void frmSetting::subBuild() {
     Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
     subPlace(Image1, 120, 2880, 1980, 630);
     Image1->setPixmap(makeLogo(Image1->contentsRect().size()));
-    Label4 = new QLabel(QString::fromUtf8(app::kWebSite).remove(QStringLiteral("https://")),
-                        this);
+    Label4 = new QLabel(QString::fromUtf8(app::kWebSite).remove(QStringLiteral("https://")), this);
     Label4->setStyleSheet(QStringLiteral("color: palette(highlight)"));
     subPlace(Label4, 360, 3480, 1695, 255);
     cmdOk = new QPushButton(QStringLiteral("Ok"), this);
@@ -140,8 +138,10 @@ void frmSetting::Form_Load() {
 void frmSetting::cmdOk_Click() {
     if (extension_)
         extension_->subSave(*this);
-    subSaveSetting(kPlayMusic, chkPlayMusic->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    subSaveSetting(kUseDesktop, chkUseDesktop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    subSaveSetting(kPlayMusic,
+                   chkPlayMusic->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    subSaveSetting(kUseDesktop,
+                   chkUseDesktop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     subSaveSetting(kTransition, QString::number(vTransition->value()));
     subSaveSetting(kBgColor, QString::number(cmdbg->BackColor()));
     finished_ = true;

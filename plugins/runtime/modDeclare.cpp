@@ -1,8 +1,8 @@
 #include "plugins/runtime/modDeclare.h"
 
-#include "plugins/runtime/frmMain.h"
 #include "platform/embed/ForeignWindow.h"
 #include "platform/vb/Conversions.h"
+#include "plugins/runtime/frmMain.h"
 
 #include <QGuiApplication>
 #include <QScreen>

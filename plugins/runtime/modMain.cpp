@@ -5,8 +5,8 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
-#include "plugins/runtime/frmMain.h"
 #include "plugins/runtime/TemplateSettings.h"
+#include "plugins/runtime/frmMain.h"
 #include "plugins/runtime/frmSetting.h"
 #include "plugins/runtime/mSSaver.h"
 #include "plugins/runtime/modPackFile.h"
@@ -14,10 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
-#include <QTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
+#include <QTimer>
 
 #include <memory>
 
@@ -100,11 +98,12 @@ int runFullScreen(const TemplateProfile& profile) {
     if (!subLoadImageList(profile, 0))
         return 0;
     frmMain* window = fncShowWindow();
-    if (!window || window->fncEnding())
-        return 0;
-    QEventLoop loop;
-    QObject::connect(window, &frmMain::ended, &loop, &QEventLoop::quit);
-    loop.exec();
+    // An effect that animates in its own loop may have seen the whole run already.
+    if (window && !window->fncEnding()) {
+        QEventLoop loop;
+        QObject::connect(window, &frmMain::ended, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     subUnloadShowWindow();
     return 0;
 }
@@ -117,8 +116,8 @@ StartDecision fncDecideStart(const QString& argumentText, bool anotherInstance,
     if (anotherInstance && clipboardText != QLatin1String(kPreviewSignal))
         return decision;
     decision.clearClipboard = clearsClipboardAtStart;
-    const QString element = argumentText.isEmpty() ? QStringLiteral("/S")
-                                                   : firstElement(argumentText);
+    const QString element =
+        argumentText.isEmpty() ? QStringLiteral("/S") : firstElement(argumentText);
     const QString key = element.left(2).toUpper();
     if (key == QLatin1String("/P")) {
         decision.action = StartAction::Preview;
@@ -140,24 +139,30 @@ int Main(const TemplateProfile& profile) {
     const bool another = app::fncAnotherInstanceRunning();
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString argumentText = fncArgumentText(QCoreApplication::arguments());
-    const StartDecision decision = fncDecideStart(argumentText, another, clipboard->text(),
-                                                  profile.clearsClipboardAtStart);
+    const StartDecision decision =
+        fncDecideStart(argumentText, another, clipboard->text(), profile.clearsClipboardAtStart);
     if (decision.clearClipboard)
         clipboard->clear();
     if (decision.putPreviewText)
         clipboard->setText(QLatin1String(kPreviewSignal));
     switch (decision.action) {
-        case StartAction::Preview: return runPreview(profile, argumentText);
-        case StartAction::Run: return runFullScreen(profile);
-        case StartAction::Configure: return runConfigure(profile);
-        case StartAction::End: break;
+        case StartAction::Preview:
+            return runPreview(profile, argumentText);
+        case StartAction::Run:
+            return runFullScreen(profile);
+        case StartAction::Configure:
+            return runConfigure(profile);
+        case StartAction::End:
+            break;
     }
     return 0;
 }
 
 bool subLoadImageList(const TemplateProfile& profile, std::int16_t preview) {
     return subLoadImageListFrom(
-        profile, modPackFile::fncPackFilePath(QCoreApplication::applicationFilePath(), QStringLiteral(".scr")),
+        profile,
+        modPackFile::fncPackFilePath(QCoreApplication::applicationFilePath(),
+                                     QStringLiteral(".scr")),
         preview);
 }
 
@@ -165,7 +170,11 @@ bool subLoadImageListFrom(const TemplateProfile& profile, const QString& packFil
                           std::int16_t preview) {
     gblnPreview = preview;
     gstrPackFile = packFile;
-    gstrTempImage = modPackFile::fncGetTempFolder() + QStringLiteral("SavImg.tmp");
+    try {
+        gstrTempImage = modPackFile::fncGetTempFolder() + QStringLiteral("SavImg.tmp");
+    } catch (const std::exception&) {
+        return false;  // no private temporary folder: no picture can be shown
+    }
     const ImagePack::Index index = ImagePack::fncReadIndex(gstrPackFile);
     gImageIndex = index.entries;
     if (!index.hasPack || gImageIndex.isEmpty())
@@ -211,7 +220,7 @@ QString fncShowNextImage() {
         if (next > gImageIndex.size() - 1)
             next = 0;
         window->setTag(QString::number(next));
-        if (next >= gImageIndex.size())
+        if (next < 0 || next >= gImageIndex.size())
             throw vb::Err(vb::vbErrSubscriptOutOfRange);
         const ImagePack::ImageIndexEntry& entry = gImageIndex.at(next);
         const QString path = fncExtractImage(entry.Offset, entry.Length);
@@ -248,8 +257,7 @@ void subShowPreviewPicture() {
     box->resize(qMax(glngPreviewWidth, 1), qMax(glngPreviewHeight, 1));
     QPainter painter(&box->surface());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, glngPreviewWidth, glngPreviewHeight),
-                      box->Picture()->image());
+    painter.drawImage(QRect(0, 0, glngPreviewWidth, glngPreviewHeight), box->Picture()->image());
     painter.end();
     box->show();
     box->update();

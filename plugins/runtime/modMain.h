@@ -36,8 +36,8 @@ extern QString gstrTempImage;
 enum class StartAction { End, Run, Preview, Configure };
 struct StartDecision {
     StartAction action = StartAction::End;
-    bool clearClipboard = false;   // clear the clipboard
-    bool putPreviewText = false;   // then put "Preview" on it
+    bool clearClipboard = false;  // clear the clipboard
+    bool putPreviewText = false;  // then put "Preview" on it
 };
 // `argumentText`: what follows the program on its command line. A second instance goes on only
 // while the clipboard holds exactly "Preview". The switch is the first two characters of the
@@ -55,9 +55,9 @@ QString fncArgumentText(const QStringList& arguments);
 // object; returns the program's exit code.
 int Main(const TemplateProfile& profile);
 
-// Reads the pack of this program (its own file with the extension ".scr"), makes the show window, runs its
-// load and, outside a preview, shows it. False when the file carries no pack or no picture,
-// or the first picture could not be shown: then there is no window.
+// Reads the pack of this program (its own file with the extension ".scr"), makes the show window,
+// runs its load and, outside a preview, shows it. False when the file carries no pack or no
+// picture, or the first picture could not be shown: then there is no window.
 bool subLoadImageList(const TemplateProfile& profile, std::int16_t preview);
 // The same with the pack at `packFile`.
 bool subLoadImageListFrom(const TemplateProfile& profile, const QString& packFile,

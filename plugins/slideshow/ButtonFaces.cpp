@@ -60,7 +60,8 @@ QPixmap fncButtonFace(ButtonKind kind, const QSize& size, bool pressed) {
     painter.setPen(QPen(QColor(0x6B, 0x77, 0x8A), 1));
     painter.setBrush(ground);
     painter.drawRoundedRect(body, 8, 8);
-    const QColor ink = kind == ButtonKind::Exit ? QColor(0xB0, 0x24, 0x24) : QColor(0x23, 0x3A, 0x5E);
+    const QColor ink =
+        kind == ButtonKind::Exit ? QColor(0xB0, 0x24, 0x24) : QColor(0x23, 0x3A, 0x5E);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink);
     drawSymbol(painter, kind, pressed ? body.translated(1, 1) : body);

@@ -1,8 +1,8 @@
 // Damaged packs: reading, extracting and stepping through them never touches anything outside
 // the file, never crashes, and a run either has pictures inside the file or no window.
+#include "platform/vb/MsgBox.h"
 #include "plugins/runtime/frmMain.h"
 #include "plugins/runtime/modMain.h"
-#include "platform/vb/MsgBox.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/support/FuzzMutations.h"
 #include "tests/support/TestSupport.h"

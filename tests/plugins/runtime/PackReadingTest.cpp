@@ -1,10 +1,10 @@
 // A screensaver reading the pack appended to its file, extracting pictures and stepping
 // through them.
-#include "plugins/runtime/frmMain.h"
-#include "plugins/runtime/modMain.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
+#include "plugins/runtime/frmMain.h"
+#include "plugins/runtime/modMain.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/support/TestSupport.h"
 
@@ -108,8 +108,11 @@ TEST_F(PackReading, FilesWithoutPicturesGiveNoWindow) {
         {"bare template", QByteArray("MZ\x90\0\x03\0\0\0\x04\0\0\0 the template program", 33)},
         {"empty file", QByteArray()},
         {"pack of no picture", test::fncBuildPack("MZ-template", {})},
-        {"trailer digits past the end",
-         QByteArray("MZ-template") + QByteArray("\0\x08\0\x0B\0" "99999     ", 15) + '\0'},
+        {"trailer digits past the end", QByteArray("MZ-template") +
+                                            QByteArray("\0\x08\0\x0B\0"
+                                                       "99999     ",
+                                                       15) +
+                                            '\0'},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(load(write(c.file))) << c.what;

@@ -1,11 +1,11 @@
 // The settings dialog of a screensaver: what it shows from the stored settings, how its number
 // boxes take typed values, what Ok, Cancel and the close box store, and that the show window
 // reads what Ok stored.
+#include "platform/ui/CommandButton.h"
 #include "plugins/runtime/TemplateSettings.h"
 #include "plugins/runtime/frmMain.h"
 #include "plugins/runtime/frmSetting.h"
 #include "plugins/runtime/modMain.h"
-#include "platform/ui/CommandButton.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"

@@ -1,9 +1,9 @@
 // The show window: placing the picture, the sound timer, and the gestures that end a run.
+#include "platform/ui/PictureBox.h"
 #include "plugins/runtime/TemplateSettings.h"
 #include "plugins/runtime/frmMain.h"
 #include "plugins/runtime/modDeclare.h"
 #include "plugins/runtime/modMain.h"
-#include "platform/ui/PictureBox.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/RecordingSoundSink.h"
 #include "tests/support/TestSupport.h"
@@ -66,9 +66,9 @@ TEST(CenterPicture, CentresOrKeepsTheCornerByMode) {
         QPoint at;
     } cases[] = {
         {{800, 600}, {400, 300}, 0, {200, 150}},
-        {{800, 600}, {800, 700}, 0, {0, 0}},        // as wide: left 0; higher: top 0
-        {{801, 603}, {400, 300}, 0, {200, 152}},    // 200.5 and 151.5 go to the even pixel
-        {{800, 600}, {400, 300}, 1, {200, 75}},     // 150 kept free below
+        {{800, 600}, {800, 700}, 0, {0, 0}},      // as wide: left 0; higher: top 0
+        {{801, 603}, {400, 300}, 0, {200, 152}},  // 200.5 and 151.5 go to the even pixel
+        {{800, 600}, {400, 300}, 1, {200, 75}},   // 150 kept free below
         {{800, 600}, {400, 450}, 1, {200, 0}},
         {{800, 600}, {400, 300}, 2, {200, 0}},
     };
@@ -78,8 +78,8 @@ TEST(CenterPicture, CentresOrKeepsTheCornerByMode) {
         QWidget box(&form);
         box.resize(c.box);
         modDeclare::subCenterPicture(&box, &form, c.mode);
-        EXPECT_EQ(box.pos(), c.at) << c.form.width() << "x" << c.form.height() << " mode "
-                                   << c.mode;
+        EXPECT_EQ(box.pos(), c.at)
+            << c.form.width() << "x" << c.form.height() << " mode " << c.mode;
         EXPECT_EQ(box.size(), c.box);
     }
 }
@@ -132,13 +132,13 @@ TEST_F(ShowWindow, ClicksAndTypedKeysEndAFullScreenRunOnly) {
         bool ends;
     } cases[] = {
         {"click on the window", [](frmMain& w) { QTest::mouseClick(&w, Qt::LeftButton); }, true},
-        {"click on the picture",
-         [](frmMain& w) { QTest::mouseClick(w.picMain, Qt::LeftButton); }, true},
+        {"click on the picture", [](frmMain& w) { QTest::mouseClick(w.picMain, Qt::LeftButton); },
+         true},
         {"key on the window", [](frmMain& w) { QTest::keyClick(&w, Qt::Key_F5); }, true},
-        {"character on the picture",
-         [](frmMain& w) { QTest::keyClick(w.picMain, Qt::Key_A); }, true},
-        {"shift on the picture",
-         [](frmMain& w) { QTest::keyClick(w.picMain, Qt::Key_Shift); }, false},
+        {"character on the picture", [](frmMain& w) { QTest::keyClick(w.picMain, Qt::Key_A); },
+         true},
+        {"shift on the picture", [](frmMain& w) { QTest::keyClick(w.picMain, Qt::Key_Shift); },
+         false},
         {"mouse move", [](frmMain& w) { QTest::mouseMove(&w, QPoint(5, 5)); }, false},
         {"closing", [](frmMain& w) { w.close(); }, true},
     };

@@ -2,6 +2,7 @@
 // how the preview's host window is taken from the command line.
 #include "plugins/runtime/mSSaver.h"
 #include "plugins/runtime/modMain.h"
+#include "plugins/runtime/modPackFile.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,9 @@ TEST(Startup, SwitchesInstancesAndClipboardDecideTheRun) {
         {"/p 5", false, "x", true, StartAction::Preview, true, true},
     };
     for (const Case& c : cases) {
-        const modMain::StartDecision d = modMain::fncDecideStart(
-            QString::fromUtf8(c.arguments), c.another, QString::fromUtf8(c.clipboard),
-            c.clearsAtStart);
+        const modMain::StartDecision d =
+            modMain::fncDecideStart(QString::fromUtf8(c.arguments), c.another,
+                                    QString::fromUtf8(c.clipboard), c.clearsAtStart);
         EXPECT_EQ(d.action, c.action) << c.arguments << " / " << c.clipboard;
         EXPECT_EQ(d.clearClipboard, c.clear) << c.arguments << " / " << c.clipboard;
         EXPECT_EQ(d.putPreviewText, c.putPreview) << c.arguments << " / " << c.clipboard;
@@ -65,13 +66,30 @@ TEST(Startup, TheHostWindowIsTheLongestNumericTail) {
         const char* command;
         pixmoor::embed::WindowId id;
     } cases[] = {
-        {"/p 1234", 1234},    {"/p:1234", 1234},      {"/p  1234", 1234},
-        {"  /p 65812  ", 65812}, {"/p", 0},            {"", 0},
-        {"/p 12.5", 12},      {"/p 13.5", 14},        {"/p abc", 0},
-        {"/p -5", 0},         {"/p 99999999999", 0},  {"/p 0x10", 10},
-        {"1234", 1234},       {"/p 4294967295", 4294967295u},
+        {"/p 1234", 1234},
+        {"/p:1234", 1234},
+        {"/p  1234", 1234},
+        {"  /p 65812  ", 65812},
+        {"/p", 0},
+        {"", 0},
+        {"/p 12.5", 12},
+        {"/p 13.5", 14},
+        {"/p abc", 0},
+        {"/p -5", 0},
+        {"/p 99999999999", 0},
+        {"/p 0x10", 10},
+        {"1234", 1234},
+        {"/p 4294967295", 4294967295u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mSSaver::fncParentWindowFromCommand(QString::fromUtf8(c.command)), c.id)
             << c.command;
+}
+
+TEST(Startup, ThePackFileReplacesOnlyTheLastExtension) {
+    using modPackFile::fncPackFilePath;
+    EXPECT_EQ(fncPackFilePath("/opt/s/Sleighjump.vxplugin", ".scr"), "/opt/s/Sleighjump.scr");
+    EXPECT_EQ(fncPackFilePath("/home/u/My.Holiday.scr", ".scr"), "/home/u/My.Holiday.scr");
+    EXPECT_EQ(fncPackFilePath("/home/u/Show.exe", ".exe"), "/home/u/Show.exe");
+    EXPECT_EQ(fncPackFilePath("/home/u/NoExtension", ".scr"), "/home/u/NoExtension.scr");
 }

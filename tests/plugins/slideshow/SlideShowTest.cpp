@@ -70,8 +70,7 @@ TEST_F(SlideShow, StartsPausedOnTheFirstPictureCentredOnTheBackColour) {
     EXPECT_EQ(w->PicLoader->size(), QSize(320, 200));
     EXPECT_EQ(w->PicLoader->geometry().center(), w->rect().center());
     // The bar: 260 x 60, centred on the bottom edge.
-    EXPECT_EQ(w->picControls->geometry(),
-              QRect((w->width() - 260) / 2, w->height() - 60, 260, 60));
+    EXPECT_EQ(w->picControls->geometry(), QRect((w->width() - 260) / 2, w->height() - 60, 260, 60));
     EXPECT_TRUE(messages_.isEmpty());
 }
 

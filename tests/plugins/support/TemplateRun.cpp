@@ -68,16 +68,16 @@ QList<ChildWindow> fncChildWindows(unsigned long id) {
     if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
         return children;
     // Child lines look like: 0x1a00003 "name": ("class" "Class")  152x112+0+0  +10+10
-    static const QRegularExpression line(
-        QStringLiteral(R"(^\s+(0x[0-9a-fA-F]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+[+-]\d+[+-]\d+\s*$)"));
+    static const QRegularExpression line(QStringLiteral(
+        R"(^\s+(0x[0-9a-fA-F]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+[+-]\d+[+-]\d+\s*$)"));
     for (const QString& text : QString::fromLocal8Bit(tool.readAllStandardOutput()).split(u'\n')) {
         const QRegularExpressionMatch m = line.match(text);
         if (!m.hasMatch())
             continue;
         ChildWindow child;
         child.id = m.captured(1).toULong(nullptr, 16);
-        child.geometry = QRect(m.captured(4).toInt(), m.captured(5).toInt(),
-                               m.captured(2).toInt(), m.captured(3).toInt());
+        child.geometry = QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                               m.captured(3).toInt());
         children.append(child);
     }
     return children;

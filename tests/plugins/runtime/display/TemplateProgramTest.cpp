@@ -52,10 +52,12 @@ protected:
     }
     // Waits until the screen's centre shows `colour`.
     bool centreShows(QRgb colour, int timeoutMs) {
-        return fncWaitFor([&] {
-            const QImage shot = fncScreenshot();
-            return fncNear(shot.pixel(shot.rect().center()), colour);
-        }, timeoutMs);
+        return fncWaitFor(
+            [&] {
+                const QImage shot = fncScreenshot();
+                return fncNear(shot.pixel(shot.rect().center()), colour);
+            },
+            timeoutMs);
     }
 
     QRect screen_;
@@ -88,6 +90,25 @@ TEST_F(TemplateProgram, FullScreenShowsThePicturesInTurnUntilAKey) {
     EXPECT_EQ(run.exitCode(), 0);
 }
 
+TEST_F(TemplateProgram, TheDesktopSnapshotStaysTheBackground) {
+    // Something on the desktop before the screensaver starts.
+    auto marker = std::make_unique<QWidget>();
+    marker->setWindowFlag(Qt::FramelessWindowHint);
+    marker->setStyleSheet("background: #ff00ff");
+    marker->setGeometry(0, 0, 120, 120);
+    marker->show();
+    ASSERT_TRUE(fncWaitFor(
+        [] { return fncNear(fncScreenshot().pixel(60, 60), qRgb(255, 0, 255), 4); }, 3000));
+    const QString saver = makeSaver("Desktop");
+    store("Desktop", "UseDesktop", "1");
+    ProgramRun run(saver, {"/S"}, config_.path());
+    ASSERT_TRUE(centreShows(qRgb(220, 40, 40), 10000));
+    // Gone from the desktop, the marker stays in the snapshot, also after a picture change.
+    marker.reset();
+    ASSERT_TRUE(centreShows(qRgb(40, 200, 60), 3000));
+    EXPECT_TRUE(fncNear(fncScreenshot().pixel(60, 60), qRgb(255, 0, 255), 4));
+}
+
 TEST_F(TemplateProgram, ACopyWithoutPicturesEndsAtOnce) {
     const QString bare = dir_.file("Bare.scr");
     ASSERT_TRUE(QFile::copy(TEST_SAVER, bare));
@@ -117,12 +138,9 @@ TEST_F(TemplateProgram, APreviewLivesInItsHostAndLetsOnlyAFullScreenRunBeside) {
         << preview.errors().toStdString();
     EXPECT_EQ(fncChildWindows(hostId).first().geometry, QRect(0, 0, 200, 150));
     // The first picture, scaled to the host.
-    ASSERT_TRUE(fncWaitFor([&] {
-        return fncNear(fncScreenshot().pixel(140, 115), qRgb(220, 40, 40));
-    }, 5000));
-    EXPECT_TRUE(fncWaitFor([] {
-        return QGuiApplication::clipboard()->text() == "Preview";
-    }, 3000));
+    ASSERT_TRUE(fncWaitFor(
+        [&] { return fncNear(fncScreenshot().pixel(140, 115), qRgb(220, 40, 40)); }, 5000));
+    EXPECT_TRUE(fncWaitFor([] { return QGuiApplication::clipboard()->text() == "Preview"; }, 3000));
     // Input does nothing to a preview.
     fncXdotool({"mousemove", "100", "100", "click", "1"});
     fncXdotool({"key", "a"});

@@ -47,10 +47,12 @@ protected:
     }
     // Waits for a window of process `pid`.
     static bool windowOf(qint64 pid) {
-        return fncWaitFor([pid] {
-            return !fncXdotool({"search", "--onlyvisible", "--pid", QString::number(pid)})
-                        .isEmpty();
-        }, 10000);
+        return fncWaitFor(
+            [pid] {
+                return !fncXdotool({"search", "--onlyvisible", "--pid", QString::number(pid)})
+                            .isEmpty();
+            },
+            10000);
     }
 
     QRect screen_;
