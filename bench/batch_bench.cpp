@@ -8,6 +8,7 @@
 //   batch_bench [benchmark options]
 //       Google Benchmark cases of the writer and the driver on generated photos.
 #include "batch/BatchServices.h"
+#include "bench/ProgramServices.h"
 #include "batch/baskets/clsFile.h"
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "batch/modCommonPixmoor.h"
@@ -53,18 +54,6 @@ public:
 void setImage(BatchImageBox& box, const QImage& image) {
     const gdi::PicturePtr picture = gdi::Picture::fromImage(image);
     box.setBMPHandle(picture->handle());
-}
-
-void bindProgramServices() {
-    installBatchServices(batchServices());
-    vb::setMsgBoxHandler([](const vb::MsgBoxRequest& request) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(request.prompt));
-        return int(vb::vbOK);
-    });
-    modGlobalErrorHandling::setReportPresenter([] {
-        std::fprintf(stderr, "error in %s: %s\n", qPrintable(modGlobalErrorHandling::gstrErrorRoutine),
-                     qPrintable(modGlobalErrorHandling::gstrErrorText));
-    });
 }
 
 // The rows of an ".ibf" file: one per path, named after the file.
@@ -182,7 +171,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bindProgramServices();
+    bench::bindProgramServices();
     if (argc >= 2 && !QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--")))
         return runBasket(QString::fromLocal8Bit(argv[1]), argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     benchmark::Initialize(&argc, argv);

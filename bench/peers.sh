@@ -5,18 +5,21 @@
 #   bench/peers.sh            (as root, or with the packages below already installed)
 #
 # Environment: WORK (scratch folder, default /tmp/pixmoor-peers), PHOTOS (number, default 40),
-# BATCH_BENCH (the batch_bench program; default: built here in build-bench, Release),
-# WORKLOADS (default "W1 W2 W3 W4 W5"), REPEAT (runs of each measure, the best is kept; default 1).
+# BATCH_BENCH and ANIMGIF_BENCH (the batch_bench and animgif_bench programs; default: built here
+# in build-bench, Release), WORKLOADS (default "W1 W2 W3 W4 W5 G1"), REPEAT (runs of each
+# measure, the best is kept; default 1).
 # Each workload runs ours and the peers back to back, so a busy machine weighs on all alike.
 #
 # W1 JPEG -> PNG; W2 fit into 1024 x 1024 (Lanczos3) and JPEG 85; W3 W2 plus sharpen;
-# W4 rotate 90 + grey + brightness, JPEG 85 at full size; W5 160 x 160 thumbnails.
+# W4 rotate 90 + grey + brightness, JPEG 85 at full size; W5 160 x 160 thumbnails;
+# G1 every photo fitted into 800 x 600 and joined into one animated GIF of 256 colours (ours:
+# the GIF builder with a task basket that fits; ImageMagick only).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 WORK="${WORK:-/tmp/pixmoor-peers}"
 PHOTOS="${PHOTOS:-40}"
-WORKLOADS="${WORKLOADS:-W1 W2 W3 W4 W5}"
+WORKLOADS="${WORKLOADS:-W1 W2 W3 W4 W5 G1}"
 REPEAT="${REPEAT:-1}"
 
 # Peers and photos from Debian.
@@ -33,10 +36,11 @@ IM="$(command -v convert-im6.q16 || echo /usr/bin/convert)"
 GM="$(command -v gm)"
 export OMP_NUM_THREADS=1 MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1
 
-if [[ -z "${BATCH_BENCH:-}" ]]; then
+if [[ -z "${BATCH_BENCH:-}" || -z "${ANIMGIF_BENCH:-}" ]]; then
   cmake -S "$ROOT" -B "$ROOT/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$ROOT/build-bench" -j"${JOBS:-4}" --target batch_bench >/dev/null
-  BATCH_BENCH="$ROOT/build-bench/bench/batch_bench"
+  cmake --build "$ROOT/build-bench" -j"${JOBS:-4}" --target batch_bench animgif_bench >/dev/null
+  BATCH_BENCH="${BATCH_BENCH:-$ROOT/build-bench/bench/batch_bench}"
+  ANIMGIF_BENCH="${ANIMGIF_BENCH:-$ROOT/build-bench/bench/animgif_bench}"
 fi
 
 # The photo set: PHOTOS JPEGs of 6, 12, 18 and 24 megapixels (3:2), from the photographs among
@@ -168,6 +172,18 @@ if [[ " $WORKLOADS " == *" W5 "* ]]; then
   T[W5,im]=$(peer W5-im jpg "$IM" -define jpeg:size=320x320 IN -thumbnail 160x160 -quality 85 OUT)
   T[W5,gm]=$(peer W5-gm jpg "$GM" convert -size 320x320 IN -thumbnail 160x160 -quality 85 OUT)
   T[W5,vips]=$(peer W5-vips jpg vipsthumbnail IN -s 160x160 -o "OUT[Q=85]")
+fi
+
+if [[ " $WORKLOADS " == *" G1 "* ]]; then
+  mkdir -p "$WORK/out-G1"
+  gif_ours() { "$ANIMGIF_BENCH" "$WORK/out-G1/ours.gif" 800 600 "${photos[@]}" >"$WORK/G1-ours.log" 2>&1; }
+  gif_im() {
+    local args=()
+    for p in "${photos[@]}"; do args+=("(" "$p" -resize 800x600 ")"); done
+    "$IM" -delay 100 -loop 0 "${args[@]}" -colors 256 "$WORK/out-G1/im.gif"
+  }
+  T[G1,ours]=$(best_of gif_ours)
+  T[G1,im]=$(best_of gif_im)
 fi
 
 ratio() { [[ ${1:-n/a} == n/a || ${2:-n/a} == n/a ]] && echo n/a || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

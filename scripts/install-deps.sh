@@ -16,7 +16,7 @@ PACKAGES="
   libxcb1-dev
   xvfb xauth fonts-dejavu-core xdotool openbox x11-utils
   libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
-  mate-backgrounds libvips-tools exiv2 libraw-bin
+  mate-backgrounds libvips-tools exiv2 libraw-bin imagemagick
   libgumbo-dev libglib2.0-bin gsettings-desktop-schemas
 "
 missing=""

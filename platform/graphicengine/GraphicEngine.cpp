@@ -149,4 +149,8 @@ void GraphicEngine::CloseAVI() {
     avi->close();
 }
 
+void GraphicEngine::AbortAVI() {
+    avi_.reset();
+}
+
 }  // namespace pixmoor::graphicengine

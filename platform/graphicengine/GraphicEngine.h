@@ -72,6 +72,8 @@ public:
     void OpenAVI(const QString& file, int frameCount, const QString& codec);
     void AddAVIFrame(int position, int duration);
     void CloseAVI();
+    // Drops the movie being written without writing it; an existing file stays as it was.
+    void AbortAVI();
 
 private:
     const QImage& requireImage() const;

@@ -165,3 +165,17 @@ TEST(GraphicEngineVideo, AviCodecsThatCannotBeWrittenAreReported) {
     engine.OpenAVI(dir.file("old.avi"), 2, "msvc");
     EXPECT_THROW(engine.AddAVIFrame(3, 2), GraphicEngineError);  // only appending
 }
+
+TEST(GraphicEngineVideo, AnAbortedMovieLeavesNothingBehind) {
+    ScratchDir dir;
+    writeAll(dir.file("kept.avi"), "the user's movie");
+    GraphicEngine engine;
+    engine.LoadFromBinary(ImageFiles::encode(patternImage(16, 16), "BMP"), "BMP");
+    engine.OpenAVI(dir.file("kept.avi"), 2, "msvc");
+    engine.AddAVIFrame(-1, 2);
+    engine.AbortAVI();
+    EXPECT_EQ(readAll(dir.file("kept.avi")), "the user's movie");
+    EXPECT_TRUE(QDir(pixmoor::app::TempFolder::path()).entryList({"*.avi"}, QDir::Files).isEmpty());
+    EXPECT_THROW(engine.CloseAVI(), GraphicEngineError);  // nothing is open any more
+    engine.AbortAVI();                                    // and aborting again is harmless
+}
