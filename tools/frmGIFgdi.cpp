@@ -79,28 +79,28 @@ private:
     imagebox::ImageBox& box_;
 };
 
-QScrollBar* newSpin(QWidget* parent, int smallStep, int largeStep) {
-    auto* spin = new QScrollBar(Qt::Vertical, parent);
-    spin->setInvertedAppearance(true);
-    spin->setSingleStep(smallStep);
-    spin->setPageStep(largeStep);
-    spin->setFixedSize(17, 21);
-    return spin;
-}
-
-QLineEdit* newNumberText(QWidget* parent) {
-    auto* text = new QLineEdit(parent);
+// A frame holding a number field: its label and the text box with its spin bar (small and
+// large step), and a note under them.
+QGroupBox* numberGroup(QWidget* parent, const char* title, const char* label, const char* note,
+                       std::pair<int, int> steps, QLineEdit*& text, QScrollBar*& spin) {
+    auto* group = new QGroupBox(title, parent);
+    auto* rows = new QGridLayout(group);
+    text = new QLineEdit(group);
     text->setFixedWidth(60);
-    return text;
-}
-
-QHBoxLayout* fieldRow(QLineEdit* text, QScrollBar* spin) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addWidget(text);
-    row->addWidget(spin);
-    row->addStretch();
-    return row;
+    spin = new QScrollBar(Qt::Vertical, group);
+    spin->setInvertedAppearance(true);
+    spin->setSingleStep(steps.first);
+    spin->setPageStep(steps.second);
+    spin->setFixedSize(17, 21);
+    auto* field = new QHBoxLayout;
+    field->setSpacing(0);
+    field->addWidget(text);
+    field->addWidget(spin);
+    field->addStretch();
+    rows->addWidget(new QLabel(label, group), 0, 0);
+    rows->addLayout(field, 0, 1);
+    rows->addWidget(new QLabel(note, group), 1, 1);
+    return group;
 }
 
 }  // namespace
@@ -186,23 +186,10 @@ QWidget* frmGIFgdi::buildOptions() {
     techniqueRows->addWidget(optDelayTechnique[1]);
     column->addWidget(technique);
 
-    auto* delay = new QGroupBox("Frame delay (milli-seconds)", panel);
-    auto* delayRows = new QGridLayout(delay);
-    txtDelay = newNumberText(delay);
-    txtDelayD = newSpin(delay, 10, 100);
-    delayRows->addWidget(new QLabel("Frame delay", delay), 0, 0);
-    delayRows->addLayout(fieldRow(txtDelay, txtDelayD), 0, 1);
-    delayRows->addWidget(new QLabel("(100 ms = 1 sec)", delay), 1, 1);
-    column->addWidget(delay);
-
-    auto* loop = new QGroupBox("Animation loop count ", panel);
-    auto* loopRows = new QGridLayout(loop);
-    txtLoopCount = newNumberText(loop);
-    txtLoopCountD = newSpin(loop, 1, 5);
-    loopRows->addWidget(new QLabel("Specify a value", loop), 0, 0);
-    loopRows->addLayout(fieldRow(txtLoopCount, txtLoopCountD), 0, 1);
-    loopRows->addWidget(new QLabel("0 - Infinite loop", loop), 1, 1);
-    column->addWidget(loop);
+    column->addWidget(numberGroup(panel, "Frame delay (milli-seconds)", "Frame delay",
+                                  "(100 ms = 1 sec)", {10, 100}, txtDelay, txtDelayD));
+    column->addWidget(numberGroup(panel, "Animation loop count ", "Specify a value",
+                                  "0 - Infinite loop", {1, 5}, txtLoopCount, txtLoopCountD));
 
     auto* transparency = new QGroupBox("Make a color transparent", panel);
     auto* transparencyRows = new QVBoxLayout(transparency);
@@ -269,8 +256,6 @@ QWidget* frmGIFgdi::buildFrames() {
     dark.setColor(QPalette::Window, dark.color(QPalette::Dark));
     picContainerOriginal->setPalette(dark);
     ibOriginal = imagebox::ImageBox::Create();
-    if (!ibOriginal)
-        ibOriginal = std::make_shared<imagebox::ImageBox>();
     ibOriginal->Widget(picContainerOriginal);
     ibOriginal->Set_ShowScrollBars(false);
     fit_ = std::make_unique<PreviewFit>(*ibOriginal);

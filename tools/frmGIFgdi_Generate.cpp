@@ -106,9 +106,12 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
     cmdCancel->show();
     modMain::gblnStopProcess = 0;
     const tAnimatedGIF& s = gAnimatedGIF;
+    bool stopped = false;
     for (int i = 0; i < rows; ++i) {
-        if (modMain::fncStopRequested())
+        if (modMain::fncStopRequested()) {
+            stopped = true;
             break;
+        }
         pb->setValue(i);
         const ui::ListItemPtr row = lv->listItems().Item(i + 1);
         frames[i] = fncGetTempGIFPath(row->Tag(), i, s.iColorDepth, s.bAllowTransparency == 1,
@@ -127,9 +130,10 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
     generating_ = false;
     if (!written) {
         // Nothing was written; an existing file of that name is as it was.
-        const QString reason = frames.front().isEmpty()
-                                   ? QStringLiteral("the first image of the basket gave no frame.")
-                                   : QStringLiteral("the file could not be written.");
+        const QString reason =
+            !frames.front().isEmpty() ? QStringLiteral("the file could not be written.")
+            : stopped                 ? QStringLiteral("it was stopped before its first frame.")
+                                      : QStringLiteral("the first image of the basket gave no frame.");
         vb::MsgBox("The animated GIF \"" + target + "\" was not created:\r\n" + reason,
                    vb::vbExclamation);
     }

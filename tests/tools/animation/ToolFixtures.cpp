@@ -80,6 +80,17 @@ void ToolEnvironment::addToBasket(const QString& path) {
     row->setSubItems(4, path);
 }
 
+void ToolEnvironment::addTwoImagesFirst(bool readable, const QString& kept) {
+    const QString first = dir.file("first.png");
+    if (readable)
+        image("first.png", filled(40, 30, qRgb(1, 2, 3)));
+    else
+        writeAll(first, "not a picture");
+    addToBasket(first);
+    addToBasket(image("second.png", filled(40, 30, qRgb(3, 2, 1))));
+    writeAll(dir.file(kept), "the user's file");
+}
+
 void ToolEnvironment::addTask(const QString& id, const QStringList& parameters) {
     const ui::ListItemPtr row = lvEditBatch.listItems().Add(0, {}, id);
     for (int k = 0; k < parameters.size(); ++k)

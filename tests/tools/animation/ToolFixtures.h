@@ -46,6 +46,9 @@ public:
     QString image(const QString& name, const QImage& image) const;
     // Appends a basket row: text = the file's name, tag = its path.
     void addToBasket(const QString& path);
+    // A basket of two images whose first is readable or a file of text, and a file of text
+    // named `kept` that a failed run must leave as it is.
+    void addTwoImagesFirst(bool readable, const QString& kept);
     // Appends a task row (id and parameters) to the task list and its two display lists.
     void addTask(const QString& id, const QStringList& parameters);
     // The files of the private temporary folder whose names match `pattern`.

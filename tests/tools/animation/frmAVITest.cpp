@@ -181,21 +181,14 @@ TEST(frmAVITest, AFailureBeforeTheSecondImageWritesNothing) {
                           Case{"first image unreadable", 0, false, ""}}) {
         SCOPED_TRACE(c.name);
         ToolEnvironment env;
-        const QString first = env.dir.file("first.png");
-        if (c.firstReadable)
-            env.image("first.png", filled(40, 30, qRgb(1, 2, 3)));
-        else
-            test::writeAll(first, "not a picture");
-        env.addToBasket(first);
-        env.addToBasket(env.image("second.png", filled(40, 30, qRgb(3, 2, 1))));
-        test::writeAll(env.dir.file("kept.avi"), "the user's movie");
+        env.addTwoImagesFirst(c.firstReadable, "kept.avi");
         frmAVI form;
         form.cboCodecs->setCurrentIndex(c.codec);
         generate(env, form, env.dir.file("kept.avi"));
         ASSERT_EQ(env.reports.size(), 1);
         EXPECT_TRUE(env.reports.front().startsWith("frmAVI.subWriteAVI: "));
         EXPECT_TRUE(env.reports.front().contains(c.message)) << env.reports.front().toStdString();
-        EXPECT_EQ(test::readAll(env.dir.file("kept.avi")), "the user's movie");
+        EXPECT_EQ(test::readAll(env.dir.file("kept.avi")), "the user's file");
         EXPECT_FALSE(form.picPB->isVisibleTo(&form));
         EXPECT_EQ(tempFrames(), QStringList());
         EXPECT_EQ(ToolEnvironment::tempFiles("*.avi"), QStringList());

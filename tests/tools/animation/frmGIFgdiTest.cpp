@@ -327,14 +327,7 @@ TEST(frmGIFgdiTest, AJoinThatWritesNothingIsToldAndLeavesTheTargetAlone) {
                           Case{"folder missing", true, "missing/kept.gif"}}) {
         SCOPED_TRACE(c.name);
         ToolEnvironment env;
-        const QString first = env.dir.file("first.png");
-        if (c.firstReadable)
-            env.image("first.png", filled(8, 8, qRgb(9, 9, 9)));
-        else
-            test::writeAll(first, "not a picture");
-        env.addToBasket(first);
-        env.addToBasket(env.image("second.png", filled(8, 8, qRgb(90, 9, 9))));
-        test::writeAll(env.dir.file("kept.gif"), "the user's file");
+        env.addTwoImagesFirst(c.firstReadable, "kept.gif");
         frmGIFgdi form;
         generate(env, form, env.dir.file(c.target));
         ASSERT_EQ(env.messages.size(), 1);
