@@ -1,4 +1,5 @@
 #include "core/errors/modMain.h"
+#include "core/helpers/modGenericFunctions.h"
 #include "core/settings/SettingsRecords.h"
 #include "imagebox/ZimbrelImpl1/ImageBox.h"
 #include "imagebox/zmImage/TzmImage.h"
@@ -415,4 +416,35 @@ TEST(frmGIFgdiTest, ReopeningShowsTheLastGeneratedSettingsAndTheTaskBasketShapes
     }
     frmGIFgdi form;
     EXPECT_EQ(shows(form), stored);
+}
+
+TEST(frmGIFgdiTest, APreviewLargerThanItsPaneScrollsAndPans) {
+    ToolEnvironment env;
+    for (int i = 0; i < 2; ++i)
+        env.addToBasket(env.image(QString("big%1.png").arg(i), filled(1200, 900, qRgb(0, 90 * i, 0))));
+    frmGIFgdi form;
+    form.resize(900, 700);
+    form.show();
+    form.optZoom[1]->click();
+    QWidget* view = form.ibOriginal->Widget();
+    EXPECT_EQ(view->size(), QSize(1200, 900));
+    ASSERT_TRUE(form.hsOriginal->isEnabled());
+    EXPECT_EQ(form.hsOriginal->maximum(), 1200 - form.picContainerOriginal->contentsRect().width());
+    form.hsOriginal->setValue(50);
+    form.vsOriginal->setValue(30);
+    EXPECT_EQ(view->pos(), QPoint(-50, -30));
+
+    // Dragging the picture to the left moves the horizontal bar on.
+    imagebox::TzmImage& box = form.ibOriginal->Control();
+    box.MouseDown(imagebox::TzmMouseTarget::Control, imagebox::mbLeft, imagebox::ssLeft, 300, 200);
+    box.MouseMove(imagebox::TzmMouseTarget::Control, imagebox::ssLeft, 150, 200);
+    EXPECT_GT(form.hsOriginal->value(), 50);
+    EXPECT_EQ(form.vsOriginal->value(), 30);
+    box.MouseUp(imagebox::TzmMouseTarget::Control, imagebox::mbLeft, 0, 150, 200);
+    EXPECT_EQ(modGenericFunctions::gblnPanning, 0);
+
+    // Best fit shrinks it into the pane.
+    form.optZoom[0]->click();
+    EXPECT_LE(view->width(), form.picContainerOriginal->width());
+    EXPECT_NE(form.lblZoom->text(), "100 %");
 }
