@@ -17,7 +17,8 @@ inline void bindProgramServices() {
         return int(vb::vbOK);
     });
     modGlobalErrorHandling::setReportPresenter([] {
-        std::fprintf(stderr, "error in %s: %s\n", qPrintable(modGlobalErrorHandling::gstrErrorRoutine),
+        std::fprintf(stderr, "error in %s: %s\n",
+                     qPrintable(modGlobalErrorHandling::gstrErrorRoutine),
                      qPrintable(modGlobalErrorHandling::gstrErrorText));
     });
 }

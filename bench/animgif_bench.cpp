@@ -7,9 +7,9 @@
 //   animgif_bench [benchmark options]
 //       Google Benchmark case of the same on generated photos.
 #include "batch/BatchServices.h"
-#include "bench/ProgramServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/loading/cGDIP.h"
+#include "bench/ProgramServices.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/ui/ListView.h"
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
             photos << QString::fromLocal8Bit(argv[i]);
         QElapsedTimer clock;
         clock.start();
-        const bool ok = join(photos, std::atoi(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[1]));
+        const bool ok =
+            join(photos, std::atoi(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[1]));
         std::printf("total\t%.1f ms\t%lld photos\t%s\n", double(clock.nsecsElapsed()) / 1e6,
                     static_cast<long long>(photos.size()), ok ? "written" : "failed");
         return ok ? 0 : 1;

@@ -16,8 +16,9 @@ namespace {
 template <typename T>
 T& bound(T* control, const char* name) {
     if (!control)
-        throw vb::Err(vb::vbErrObjectNotSet,
-                      QStringLiteral("Object variable not set: frmMain.%1").arg(QLatin1String(name)));
+        throw vb::Err(
+            vb::vbErrObjectNotSet,
+            QStringLiteral("Object variable not set: frmMain.%1").arg(QLatin1String(name)));
     return *control;
 }
 
@@ -42,8 +43,8 @@ bool loadWorkImage(BatchImageBox& box, const QString& source, bool viaLoader) {
     return true;
 }
 
-QString makeOnce(BatchImageBox& box, const QString& source, const QString& target,
-                 bool applyTasks, const FrameShaper& shape, bool viaLoader) {
+QString makeOnce(BatchImageBox& box, const QString& source, const QString& target, bool applyTasks,
+                 const FrameShaper& shape, bool viaLoader) {
     MainWindowBaskets& w = frmMainBaskets();
     if (!loadWorkImage(box, source, viaLoader))
         return {};

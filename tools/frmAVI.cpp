@@ -86,7 +86,8 @@ void frmAVI::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(4);
-    const DialogBanner::Banner banner = DialogBanner::fncAddBanner(layout, this, "AVI Video", "Create AVI video from group of images");
+    const DialogBanner::Banner banner = DialogBanner::fncAddBanner(
+        layout, this, "AVI Video", "Create AVI video from group of images");
     lblTitle = banner.title;
     lblCaption = banner.caption;
 
@@ -153,7 +154,8 @@ void frmAVI::buildControls() {
 
     secondsField_ = new NumberField(txtDelay, txtDelayD, nullptr,
                                     {kMinSeconds, kMaxSeconds, 0, [] { return "1"; }});
-    connect(cboResolution, &QComboBox::currentIndexChanged, this, [this] { cboResolution_Click(); });
+    connect(cboResolution, &QComboBox::currentIndexChanged, this,
+            [this] { cboResolution_Click(); });
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });

@@ -63,9 +63,7 @@ public:
         return read(&imagebox::ImageBox::Get_ZoomedHeight);
     }
     std::int32_t ImageWidth() const override { return read(&imagebox::ImageBox::Get_ImageWidth); }
-    std::int32_t ImageHeight() const override {
-        return read(&imagebox::ImageBox::Get_ImageHeight);
-    }
+    std::int32_t ImageHeight() const override { return read(&imagebox::ImageBox::Get_ImageHeight); }
 
 private:
     std::int32_t read(com::HRESULT (imagebox::ImageBox::*member)(std::int32_t&)) const {
@@ -132,8 +130,8 @@ void frmGIFgdi::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(4);
-    const DialogBanner::Banner banner = DialogBanner::fncAddBanner(layout, this, "GIF Animation",
-                                                "Create animated GIF image from bunch of images");
+    const DialogBanner::Banner banner = DialogBanner::fncAddBanner(
+        layout, this, "GIF Animation", "Create animated GIF image from bunch of images");
     lblTitle = banner.title;
     lblCaption = banner.caption;
 
@@ -284,22 +282,29 @@ QWidget* frmGIFgdi::buildFrames() {
 }
 
 void frmGIFgdi::wireEvents() {
-    delayField_ = new NumberField(txtDelay, txtDelayD, nullptr, {0, 10000, 0, [] { return "100"; }});
+    delayField_ =
+        new NumberField(txtDelay, txtDelayD, nullptr, {0, 10000, 0, [] { return "100"; }});
     delayField_->onTextChanged([this](const QString& text) { delayField_->spinTakes(text); });
-    loopField_ = new NumberField(txtLoopCount, txtLoopCountD, nullptr, {0, 10000, 0, [] { return "0"; }});
+    loopField_ =
+        new NumberField(txtLoopCount, txtLoopCountD, nullptr, {0, 10000, 0, [] { return "0"; }});
     loopField_->onTextChanged([this](const QString& text) { loopField_->spinTakes(text); });
     connect(txtDelayD, &QScrollBar::valueChanged, this, [this] { txtDelayD_Change(); });
-    connect(cboColorDepth, &QComboBox::currentIndexChanged, this, [this] { cboColorDepth_Click(); });
-    connect(chkAllowTransparency, &QCheckBox::clicked, this, [this] { chkAllowTransparency_Click(); });
+    connect(cboColorDepth, &QComboBox::currentIndexChanged, this,
+            [this] { cboColorDepth_Click(); });
+    connect(chkAllowTransparency, &QCheckBox::clicked, this,
+            [this] { chkAllowTransparency_Click(); });
     for (int i = 0; i < 2; ++i) {
         connect(optDelayTechnique[std::size_t(i)], &QRadioButton::clicked, this,
                 [this, i] { optDelayTechnique_Click(i); });
         connect(optTransparency[std::size_t(i)], &QRadioButton::clicked, this,
                 [this, i] { optTransparency_Click(i); });
-        connect(optZoom[std::size_t(i)], &QPushButton::clicked, this, [this, i] { optZoom_Click(i); });
+        connect(optZoom[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { optZoom_Click(i); });
     }
-    connect(cmdTransparentColor, &QPushButton::clicked, this, [this] { cmdTransparentColor_Click(); });
-    connect(lv, &ui::ListView::ItemClick, this, [this](const ui::ListItemPtr& item) { lv_ItemClick(item); });
+    connect(cmdTransparentColor, &QPushButton::clicked, this,
+            [this] { cmdTransparentColor_Click(); });
+    connect(lv, &ui::ListView::ItemClick, this,
+            [this](const ui::ListItemPtr& item) { lv_ItemClick(item); });
     connect(vsOriginal, &QScrollBar::valueChanged, this, [this] { vsOriginal_Change(); });
     connect(hsOriginal, &QScrollBar::valueChanged, this, [this] { hsOriginal_Change(); });
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
@@ -310,17 +315,17 @@ void frmGIFgdi::wireEvents() {
                                                       const std::vector<com::Variant>& args) {
         const auto arg = [&](std::size_t i) { return com::EventSink::argument(args, i); };
         switch (id) {
-        case imagebox::evOnMouseDown:
-            ibOriginal_OnMouseDown(std::int16_t(arg(0)), std::int16_t(arg(1)), arg(2), arg(3));
-            break;
-        case imagebox::evOnMouseMove:
-            ibOriginal_OnMouseMove(std::int16_t(arg(0)), arg(1), arg(2));
-            break;
-        case imagebox::evOnMouseUp:
-            ibOriginal_OnMouseUp(std::int16_t(arg(0)), std::int16_t(arg(1)), arg(2), arg(3));
-            break;
-        default:
-            break;
+            case imagebox::evOnMouseDown:
+                ibOriginal_OnMouseDown(std::int16_t(arg(0)), std::int16_t(arg(1)), arg(2), arg(3));
+                break;
+            case imagebox::evOnMouseMove:
+                ibOriginal_OnMouseMove(std::int16_t(arg(0)), arg(1), arg(2));
+                break;
+            case imagebox::evOnMouseUp:
+                ibOriginal_OnMouseUp(std::int16_t(arg(0)), std::int16_t(arg(1)), arg(2), arg(3));
+                break;
+            default:
+                break;
         }
     });
     ibOriginal->Advise(events_, eventsCookie_);

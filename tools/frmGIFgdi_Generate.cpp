@@ -76,7 +76,8 @@ void frmGIFgdi::subStoreSettings() {
     modGenericFunctions::subClampValue(txtDelay, 0, kMaxDelay);
     modGenericFunctions::subClampValue(txtLoopCount, 0, kMaxLoopCount);
     tAnimatedGIF& s = gAnimatedGIF;
-    s.iGlobalFrameDelay = modGenericFunctions::fncClampedValue(txtDelay->text().trimmed(), 0, kMaxDelay);
+    s.iGlobalFrameDelay =
+        modGenericFunctions::fncClampedValue(txtDelay->text().trimmed(), 0, kMaxDelay);
     s.bFrameDelayTechnique = optDelayTechnique[0]->isChecked() ? 0 : 1;
     s.bTransparencyTechnique = optTransparency[0]->isChecked() ? 0 : 1;
     s.bAllowTransparency = chkAllowTransparency->isChecked() ? 1 : 0;
@@ -133,7 +134,7 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
         const QString reason =
             !frames.front().isEmpty() ? QStringLiteral("the file could not be written.")
             : stopped                 ? QStringLiteral("it was stopped before its first frame.")
-                                      : QStringLiteral("the first image of the basket gave no frame.");
+                      : QStringLiteral("the first image of the basket gave no frame.");
         vb::MsgBox("The animated GIF \"" + target + "\" was not created:\r\n" + reason,
                    vb::vbExclamation);
     }

@@ -75,7 +75,8 @@ QString ToolEnvironment::image(const QString& name, const QImage& picture) const
 }
 
 void ToolEnvironment::addToBasket(const QString& path) {
-    const ui::ListItemPtr row = lvPages.listItems().Add(0, path.toLower(), QFileInfo(path).fileName());
+    const ui::ListItemPtr row =
+        lvPages.listItems().Add(0, path.toLower(), QFileInfo(path).fileName());
     row->setTag(path);
     row->setSubItems(4, path);
 }

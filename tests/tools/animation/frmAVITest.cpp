@@ -32,7 +32,8 @@ QMap<QString, QString> probe(const QString& movie) {
     QMap<QString, QString> fields;
     for (const QByteArray& line : out.split('\n'))
         if (const qsizetype eq = line.indexOf('='); eq > 0)
-            fields.insert(QString::fromLatin1(line.left(eq)), QString::fromLatin1(line.mid(eq + 1)).trimmed());
+            fields.insert(QString::fromLatin1(line.left(eq)),
+                          QString::fromLatin1(line.mid(eq + 1)).trimmed());
     return fields;
 }
 
@@ -43,7 +44,8 @@ QImage firstFrame(const QString& movie, const QString& png) {
 }
 
 bool near(QRgb a, QRgb b, int tolerance = 40) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
@@ -70,7 +72,8 @@ TEST(frmAVITest, MoviesOfTheWritableCodecsReadBackWithTheirSizeAndTiming) {
         SCOPED_TRACE(c.tag);
         ToolEnvironment env;
         for (QRgb colour : {qRgb(220, 40, 40), qRgb(40, 220, 40), qRgb(40, 40, 220)})
-            env.addToBasket(env.image(QString("m%1.png").arg(colour, 0, 16), filled(64, 48, colour)));
+            env.addToBasket(
+                env.image(QString("m%1.png").arg(colour, 0, 16), filled(64, 48, colour)));
         frmAVI form;
         EXPECT_EQ(form.lblTotalFrames->text(), "3 ");
         form.cboCodecs->setCurrentIndex(c.codec);
@@ -95,13 +98,13 @@ TEST(frmAVITest, FramesAreFittedWithoutEnlargingAndCentredOnBlack) {
         QRect placed;  // where the image lies in the frame
     };
     const QRgb colour = qRgb(250, 200, 40);
-    for (const Case& c : {Case{0, {100, 50}, {120, 95, 100, 50}},
-                          Case{3, {1000, 1000}, {90, 0, 540, 540}},
-                          Case{3, {720, 540}, {0, 0, 720, 540}},
-                          Case{7, {101, 50}, {106, 72, 101, 50}}}) {
+    for (const Case& c :
+         {Case{0, {100, 50}, {120, 95, 100, 50}}, Case{3, {1000, 1000}, {90, 0, 540, 540}},
+          Case{3, {720, 540}, {0, 0, 720, 540}}, Case{7, {101, 50}, {106, 72, 101, 50}}}) {
         SCOPED_TRACE(c.resolution);
         ToolEnvironment env;
-        const QString source = env.image("source.png", filled(c.image.width(), c.image.height(), colour));
+        const QString source =
+            env.image("source.png", filled(c.image.width(), c.image.height(), colour));
         env.addToBasket(source);
         frmAVI form;
         form.cboResolution->setCurrentIndex(c.resolution);
@@ -132,10 +135,12 @@ TEST(frmAVITest, FramesAreFittedWithoutEnlargingAndCentredOnBlack) {
             EXPECT_TRUE(near(decoded.pixel(inside.topLeft()), colour));
             EXPECT_TRUE(near(decoded.pixel(inside.bottomRight()), colour));
             if (c.placed.left() >= 8) {
-                EXPECT_TRUE(near(decoded.pixel(c.placed.left() - 4, c.placed.center().y()), qRgb(0, 0, 0)));
+                EXPECT_TRUE(
+                    near(decoded.pixel(c.placed.left() - 4, c.placed.center().y()), qRgb(0, 0, 0)));
             }
             if (c.placed.top() >= 8) {
-                EXPECT_TRUE(near(decoded.pixel(c.placed.center().x(), c.placed.top() - 4), qRgb(0, 0, 0)));
+                EXPECT_TRUE(
+                    near(decoded.pixel(c.placed.center().x(), c.placed.top() - 4), qRgb(0, 0, 0)));
             }
         } else {
             EXPECT_EQ(decoded.size(), QSize(312, 192));  // rounded down to multiples of 4
@@ -176,9 +181,9 @@ TEST(frmAVITest, AFailureBeforeTheSecondImageWritesNothing) {
         bool firstReadable;
         const char* message;
     };
-    for (const Case& c : {Case{"Indeo", 2, true, "not available"},
-                          Case{"RLE", 3, true, "not available"},
-                          Case{"first image unreadable", 0, false, ""}}) {
+    for (const Case& c :
+         {Case{"Indeo", 2, true, "not available"}, Case{"RLE", 3, true, "not available"},
+          Case{"first image unreadable", 0, false, ""}}) {
         SCOPED_TRACE(c.name);
         ToolEnvironment env;
         env.addTwoImagesFirst(c.firstReadable, "kept.avi");
@@ -203,8 +208,8 @@ TEST(frmAVITest, TargetNamesFollowTheAviRule) {
         const char* answer;
         const char* written;
     };
-    for (const Case& c : {Case{"movie", "movie.avi"}, Case{"movieavi", "movieavi"},
-                          Case{"clip.AVI", "clip.AVI"}}) {
+    for (const Case& c :
+         {Case{"movie", "movie.avi"}, Case{"movieavi", "movieavi"}, Case{"clip.AVI", "clip.AVI"}}) {
         SCOPED_TRACE(c.answer);
         generate(env, form, env.dir.file(c.answer));
         EXPECT_EQ(probe(env.dir.file(c.written)).value("nb_read_frames"), "1");
@@ -217,7 +222,8 @@ TEST(frmAVITest, SecondsStayWithinOneToTwenty) {
     ToolEnvironment env;
     frmAVI form;
     EXPECT_EQ(form.txtDelay->text(), "1");
-    for (const auto& [typed, kept] : {std::pair{"0", "1"}, std::pair{"25", "20"}, std::pair{"7", "7"}}) {
+    for (const auto& [typed, kept] :
+         {std::pair{"0", "1"}, std::pair{"25", "20"}, std::pair{"7", "7"}}) {
         test::typeInto(form.txtDelay, typed);
         test::leave(form.txtDelay);
         EXPECT_EQ(form.txtDelay->text(), kept);

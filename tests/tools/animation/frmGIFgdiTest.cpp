@@ -101,7 +101,8 @@ QString identify(const QString& path) {
     test::runProgram("identify", {"-verbose", path}, &verbose);
     const qsizetype at = verbose.indexOf("Iterations:");
     const QByteArray loop =
-        at < 0 ? QByteArray("none") : verbose.mid(at + 11, verbose.indexOf('\n', at) - at - 11).trimmed();
+        at < 0 ? QByteArray("none")
+               : verbose.mid(at + 11, verbose.indexOf('\n', at) - at - 11).trimmed();
     return QString::fromLatin1(delays.trimmed() + " loop " + loop);
 }
 
@@ -169,7 +170,8 @@ TEST(frmGIFgdiTest, ColourPickedFromThePreviewIsTheTransparentEntryOfEveryFrame)
     gAnimatedGIF.bAllowTransparency = 1;
     const QRgb red = qRgb(255, 0, 0);
     for (QRgb left : {qRgb(0, 0, 255), qRgb(0, 160, 0)})
-        env.addToBasket(env.image(QString("s%1.png").arg(left, 0, 16), split(200, 100, 100, left, red)));
+        env.addToBasket(
+            env.image(QString("s%1.png").arg(left, 0, 16), split(200, 100, 100, left, red)));
     frmGIFgdi form;
     ASSERT_TRUE(form.picTransparent->isVisibleTo(&form));
 
@@ -199,7 +201,7 @@ TEST(frmGIFgdiTest, ColourPickedFromThePreviewIsTheTransparentEntryOfEveryFrame)
         ASSERT_GE(frame.transparent, 0);
         EXPECT_EQ(frame.index(150, 50), frame.transparent);  // red
         EXPECT_EQ(frame.index(199, 99), frame.transparent);
-        EXPECT_NE(frame.index(50, 50), frame.transparent);   // the other colour
+        EXPECT_NE(frame.index(50, 50), frame.transparent);  // the other colour
     }
     EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
 }
@@ -332,7 +334,8 @@ TEST(frmGIFgdiTest, AJoinThatWritesNothingIsToldAndLeavesTheTargetAlone) {
         frmGIFgdi form;
         generate(env, form, env.dir.file(c.target));
         ASSERT_EQ(env.messages.size(), 1);
-        EXPECT_TRUE(env.messages.front().contains("was not created")) << env.messages.front().toStdString();
+        EXPECT_TRUE(env.messages.front().contains("was not created"))
+            << env.messages.front().toStdString();
         EXPECT_EQ(test::readAll(env.dir.file("kept.gif")), "the user's file");
         EXPECT_FALSE(QFile::exists(env.dir.file("missing/kept.gif")));
     }
@@ -366,7 +369,8 @@ TEST(frmGIFgdiTest, ReopeningShowsTheLastGeneratedSettingsAndTheTaskBasketShapes
     ToolEnvironment env;
     env.addTask("2", {"True", "50", "50"});
     for (int i = 0; i < 2; ++i)
-        env.addToBasket(env.image(QString("p%1.png").arg(i), split(200, 100, 100, qRgb(0, 0, 200), qRgb(200, 0, 0))));
+        env.addToBasket(env.image(QString("p%1.png").arg(i),
+                                  split(200, 100, 100, qRgb(0, 0, 200), qRgb(200, 0, 0))));
     {
         frmGIFgdi form;
         form.cboColorDepth->setCurrentIndex(2);
@@ -404,8 +408,9 @@ TEST(frmGIFgdiTest, ReopeningShowsTheLastGeneratedSettingsAndTheTaskBasketShapes
                            QString::number(form.cmdTransparentColor->BackColor()),
                            form.optZoom[1]->isChecked() ? "100" : "fit"};
     };
-    const QStringList stored = {"2", "lzw", "tasks", "local", "transparent", "frame",
-                                "70", "4", QString::number(0xFF8000), "100"};
+    const QStringList stored = {
+        "2",  "lzw", "tasks", "local", "transparent", "frame", "70", "4", QString::number(0xFF8000),
+        "100"};
     {
         frmGIFgdi form;
         EXPECT_EQ(shows(form), stored);
@@ -421,7 +426,8 @@ TEST(frmGIFgdiTest, ReopeningShowsTheLastGeneratedSettingsAndTheTaskBasketShapes
 TEST(frmGIFgdiTest, APreviewLargerThanItsPaneScrollsAndPans) {
     ToolEnvironment env;
     for (int i = 0; i < 2; ++i)
-        env.addToBasket(env.image(QString("big%1.png").arg(i), filled(1200, 900, qRgb(0, 90 * i, 0))));
+        env.addToBasket(
+            env.image(QString("big%1.png").arg(i), filled(1200, 900, qRgb(0, 90 * i, 0))));
     frmGIFgdi form;
     form.resize(900, 700);
     form.show();
