@@ -1,6 +1,6 @@
 #include "tools/frmGIFgdi.h"
 
-#include "batch/BatchImageBox.h"
+#include "batch/ImageBoxAdapter.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/dialogs/NumberField.h"
 #include "batch/loading/modBitmapPro.h"
@@ -254,6 +254,7 @@ QWidget* frmGIFgdi::buildFrames() {
     dark.setColor(QPalette::Window, dark.color(QPalette::Dark));
     picContainerOriginal->setPalette(dark);
     ibOriginal = imagebox::ImageBox::Create();
+    ibOriginalBox_ = std::make_unique<ImageBoxAdapter>(ibOriginal);
     ibOriginal->Widget(picContainerOriginal);
     ibOriginal->Set_ShowScrollBars(false);
     fit_ = std::make_unique<PreviewFit>(*ibOriginal);
@@ -380,22 +381,10 @@ void frmGIFgdi::Form_Load() {
 }
 
 void frmGIFgdi::subShowFrame(const QString& path) {
-    // The frame is prepared in the main window's work box as the frames of the animation are,
-    // and shown in the preview.
     MainWindowBaskets& w = frmMainBaskets();
-    ibOriginal->Clear();
-    if (w.ibTemp) {
-        modBitmapPro::fncViewImageFile(path, *w.ibTemp, std::int16_t(fncColorDepthIndex() + 1),
-                                       chkProcessTaskBasket->isChecked() ? 1 : 0,
-                                       {w.lvEdit, w.lvEditBatch, w.lvEditPreview});
-        try {
-            if (w.ibTemp->ImageLoaded())
-                if (const gdi::PicturePtr picture = w.ibTemp->Picture())
-                    ibOriginal->Set_BMPHandle(picture->handle());
-        } catch (const vb::Err&) {
-            // A picture the work box cannot hand over leaves the preview empty.
-        }
-    }
+    modBitmapPro::fncViewImageFile(path, *ibOriginalBox_, std::int16_t(fncColorDepthIndex() + 1),
+                                   chkProcessTaskBasket->isChecked() ? 1 : 0,
+                                   {w.lvEdit, w.lvEditBatch, w.lvEditPreview});
     subRefreshPreview();
 }
 

@@ -20,6 +20,7 @@ class QScrollBar;
 
 namespace pixmoor {
 
+class ImageBoxAdapter;
 namespace com {
 class EventSink;
 }
@@ -147,6 +148,8 @@ private:
     NumberField* loopField_ = nullptr;
     std::shared_ptr<com::EventSink> events_;
     std::unique_ptr<modResize::FitImageBox> fit_;
+    // The preview as the loading pipeline sees it.
+    std::unique_ptr<ImageBoxAdapter> ibOriginalBox_;
     std::uint32_t eventsCookie_ = 0;
     QStringList tempFrames_;
     bool generating_ = false;
