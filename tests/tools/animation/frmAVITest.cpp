@@ -109,7 +109,7 @@ TEST(frmAVITest, FramesAreFittedWithoutEnlargingAndCentredOnBlack) {
         frmAVI form;
         form.cboResolution->setCurrentIndex(c.resolution);
 
-        // The temporary frame: exactly the table's size, 24-bit, the image where the Part puts it.
+        // The temporary frame: exactly the table's size, 24-bit, the image at its place.
         const QString frame =
             form.subSaveTempFrame(source, 12, false, form.FrameWidth(), form.FrameHeight());
         EXPECT_TRUE(frame.endsWith("/temp00012.bmp")) << frame.toStdString();
