@@ -150,6 +150,10 @@ public:
     // Rewrites the File Info and Exif segments of a JPEG file from this image's records
     // without re-encoding its image data (OverwriteJPEGMetaData).
     void OverwriteMetaData(const QString& fileName) const;
+    // Rewrites the Exif and File Info of an existing TIFF file (its first page) or the File
+    // Info of a PSD file (its image resources) from this image's records, keeping every page,
+    // layer and pixel (OverwriteFileMetaData).
+    void WriteMetaData(const QString& fileName) const;
     // Writes the image in the format of the file name's extension. A TIFF with Group 4
     // compression first turns this image into cfMonoBW.
     void SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality);

@@ -93,6 +93,23 @@ public:
     int SaveToStream(QByteArray& stream, bool tiffMode, std::int64_t startPosition = 0,
                      std::int64_t* nextDirectoryPosition = nullptr) const;
 
+    // One directory entry built from the list: the value in the requested byte order.
+    struct Entry {
+        std::uint16_t Tag = 0;
+        std::uint16_t Type = 0;
+        std::uint32_t Count = 0;
+        QByteArray Value;
+    };
+    // The entries of one directory, ordered by tag, a name present twice written once with
+    // the value of its first line, lines without a value left out. Throws EConvertError when
+    // a value text cannot be converted.
+    std::vector<Entry> Entries(TExifDirectory directory, bool bigEndian) const;
+    // The Exif and GPS directories with their values, laid out from file offset `start` in
+    // the given byte order; the offsets of the two directories (0 for one that is not
+    // written) come back in `exifOffset` and `gpsOffset`. Empty when the list has neither.
+    QByteArray SubDirectoryBlock(std::int64_t start, bool bigEndian, std::int64_t& exifOffset,
+                                 std::int64_t& gpsOffset) const;
+
     // Sets one attribute from a value text, converting and checking it; False (list
     // unchanged) when the name is unknown or the value does not fit the attribute.
     bool SetAttribute(const QString& name, const QString& value);

@@ -154,13 +154,7 @@ private:
     std::optional<std::uint32_t> gpsOffset_;
 };
 
-// One directory entry ready to be written: its value as little-endian bytes.
-struct TExifEntry {
-    std::uint16_t Tag = 0;
-    std::uint16_t Type = 0;
-    std::uint32_t Count = 0;
-    QByteArray Value;
-};
+using TExifEntry = TExif::Entry;
 
 [[noreturn]] void NotANumber(const QString& item) {
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(item));
@@ -173,11 +167,11 @@ std::int64_t IntegerItem(const QString& item) {
     return *v;
 }
 
-TExifEntry MakeEntry(const TExifLookupRecord& record, const QString& text, bool utf8) {
+TExifEntry MakeEntry(const TExifLookupRecord& record, const QString& text, bool utf8, bool bigEndian) {
     TExifEntry entry;
     entry.Tag = record.Tag;
     entry.Type = std::uint16_t(TExif::TiffType(record.DataType));
-    TByteWriter out(entry.Value, false);
+    TByteWriter out(entry.Value, bigEndian);
     if (record.DataType == etAscii) {
         out.Bytes(utf8 ? text.toUtf8() : text.toLatin1());
         out.U8(0);
@@ -223,7 +217,7 @@ TExifEntry MakeEntry(const TExifLookupRecord& record, const QString& text, bool 
 
 // The attributes of each directory, ordered by tag; a name present twice is written once
 // with the value of its first line. Lines without a value are not written.
-std::array<std::vector<TExifEntry>, 3> GroupEntries(const TExif& exif) {
+std::array<std::vector<TExifEntry>, 3> GroupEntries(const TExif& exif, bool bigEndian) {
     std::array<std::vector<TExifEntry>, 3> groups;
     std::vector<const TExifLookupRecord*> seen;
     for (const TExif::Line& line : exif.Lines()) {
@@ -232,7 +226,7 @@ std::array<std::vector<TExifEntry>, 3> GroupEntries(const TExif& exif) {
             std::find(seen.begin(), seen.end(), record) != seen.end())
             continue;
         seen.push_back(record);
-        groups[record->Directory].push_back(MakeEntry(*record, line.Value, exif.ExifConvertUTF8()));
+        groups[record->Directory].push_back(MakeEntry(*record, line.Value, exif.ExifConvertUTF8(), bigEndian));
     }
     for (auto& group : groups)
         std::stable_sort(group.begin(), group.end(),
@@ -280,13 +274,14 @@ void WritePointer(TByteWriter& out, std::uint16_t tag, std::int64_t offset) {
 
 // The Exif and GPS directories and then their values, starting at file offset `start`.
 QByteArray SubDirectories(const std::vector<TExifEntry>& exif, const std::vector<TExifEntry>& gps,
-                          std::int64_t start, std::int64_t& exifOffset, std::int64_t& gpsOffset) {
+                          std::int64_t start, std::int64_t& exifOffset, std::int64_t& gpsOffset,
+                          bool bigEndian) {
     exifOffset = start;
     gpsOffset = start + (exif.empty() ? 0 : DirectorySize(exif.size()));
     const std::int64_t exifValues = gpsOffset + (gps.empty() ? 0 : DirectorySize(gps.size()));
     const std::int64_t gpsValues = exifValues + ValuesSize(exif);
     QByteArray out, exifArea, gpsArea;
-    TByteWriter w(out, false);
+    TByteWriter w(out, bigEndian);
     if (!exif.empty()) {
         w.U16(std::uint16_t(exif.size()));
         WriteEntries(w, exif, exifValues, exifArea);
@@ -326,11 +321,29 @@ bool TExif::LoadFromStream(QByteArrayView data, bool tiffMode, std::int64_t posi
     return true;
 }
 
+std::vector<TExif::Entry> TExif::Entries(TExifDirectory directory, bool bigEndian) const {
+    return GroupEntries(*this, bigEndian)[directory];
+}
+
+QByteArray TExif::SubDirectoryBlock(std::int64_t start, bool bigEndian, std::int64_t& exifOffset,
+                                    std::int64_t& gpsOffset) const {
+    const auto groups = GroupEntries(*this, bigEndian);
+    exifOffset = gpsOffset = 0;
+    if (groups[edExif].empty() && groups[edGPS].empty())
+        return {};
+    const QByteArray block = SubDirectories(groups[edExif], groups[edGPS], start, exifOffset, gpsOffset, bigEndian);
+    if (groups[edExif].empty())
+        exifOffset = 0;
+    if (groups[edGPS].empty())
+        gpsOffset = 0;
+    return block;
+}
+
 int TExif::SaveToStream(QByteArray& stream, bool tiffMode, std::int64_t startPosition,
                         std::int64_t* nextDirectoryPosition) const {
     if (lines_.empty())
         return 0;
-    const auto groups = GroupEntries(*this);
+    const auto groups = GroupEntries(*this, false);
     const std::vector<TExifEntry>& main = groups[edMain];
     const std::vector<TExifEntry>& exif = groups[edExif];
     const std::vector<TExifEntry>& gps = groups[edGPS];
@@ -341,7 +354,7 @@ int TExif::SaveToStream(QByteArray& stream, bool tiffMode, std::int64_t startPos
         if (pointers == 0)
             return 0;
         const std::int64_t next = startPosition + 12 * pointers;
-        const QByteArray sub = SubDirectories(exif, gps, next + 4, exifOffset, gpsOffset);
+        const QByteArray sub = SubDirectories(exif, gps, next + 4, exifOffset, gpsOffset, false);
         QByteArray block;
         TByteWriter w(block, false);
         if (!exif.empty())
@@ -364,7 +377,7 @@ int TExif::SaveToStream(QByteArray& stream, bool tiffMode, std::int64_t startPos
     const std::size_t mainCount = main.size() + std::size_t(pointers);
     const std::int64_t mainValues = 8 + DirectorySize(mainCount);
     const std::int64_t subStart = mainValues + ValuesSize(main);
-    const QByteArray sub = SubDirectories(exif, gps, subStart, exifOffset, gpsOffset);
+    const QByteArray sub = SubDirectories(exif, gps, subStart, exifOffset, gpsOffset, false);
     QByteArray tiff, mainArea;
     TByteWriter w(tiff, false);
     w.Bytes("II");

@@ -6,6 +6,8 @@
 #include "platform/vb/Err.h"
 #include "platform/vb/OleDate.h"
 
+#include <QStringDecoder>
+
 #include <optional>
 
 namespace pixmoor::imagebox {
@@ -15,7 +17,11 @@ namespace {
 constexpr std::uint16_t kIPTCResource = 0x0404;
 constexpr std::uint16_t kCopyrightResource = 0x040A;
 constexpr std::uint16_t kURLResource = 0x040B;
+constexpr std::uint16_t kIPTCDigestResource = 0x0425;
 constexpr std::uint8_t kRecordVersion = 0;
+constexpr std::uint8_t kCodedCharacterSet = 90;
+// Record 1 (envelope): its version 4 and the coded character set "ESC % G", UTF-8.
+const QByteArray kUTF8Mark("\x1B%G");
 constexpr std::uint8_t kUrgency = 10;
 constexpr std::uint8_t kKeywords = 25;
 constexpr std::uint8_t kSupplementalCategories = 20;
@@ -92,10 +98,10 @@ QByteArrayView DatasetText(const QByteArray& text) {
     return QByteArrayView(text).first(length);
 }
 
-void WriteDataset(QByteArray& out, std::uint8_t number, QByteArrayView text) {
+void WriteDataset(QByteArray& out, std::uint8_t number, QByteArrayView text, std::uint8_t record = 2) {
     TByteWriter w(out, true);
     w.U8(0x1C);
-    w.U8(2);
+    w.U8(record);
     w.U8(number);
     w.U16(std::uint16_t(text.size()));
     w.Bytes(text);
@@ -116,6 +122,19 @@ void WriteResource(QByteArray& out, std::uint16_t id, const QByteArray& name,
         w.U8(0);
 }
 
+// A text of a dataset as UTF-8: as it stands when the record declares UTF-8 or the bytes are
+// valid UTF-8, else read as Latin-1, the usual character set of records without a
+// declaration.
+QByteArray RecordText(QByteArrayView text, bool declaredUTF8) {
+    if (!declaredUTF8) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        [[maybe_unused]] const QString decoded = decoder(text);
+        if (decoder.hasError())
+            return QString::fromLatin1(text).toUtf8();
+    }
+    return text.toByteArray();
+}
+
 }  // namespace
 
 void TFileInfo::Assign(const TFileInfo& source) {
@@ -127,13 +146,13 @@ void TFileInfo::Clear() {
     *this = TFileInfo();
 }
 
-void TFileInfo::ApplyDataset(std::uint8_t number, QByteArrayView text) {
+void TFileInfo::ApplyDataset(std::uint8_t number, QByteArrayView text, bool declaredUTF8) {
     for (int field = 0; field < TextFieldCount; ++field) {
         if (kTextDatasets[field] != number)
             continue;
         const bool firstWins = field <= CopyrightNotice;
         if (!firstWins || texts_[std::size_t(field)].isEmpty())
-            texts_[std::size_t(field)] = text.toByteArray();
+            texts_[std::size_t(field)] = RecordText(text, declaredUTF8);
         return;
     }
     for (int field = 0; field < DateFieldCount; ++field) {
@@ -145,10 +164,10 @@ void TFileInfo::ApplyDataset(std::uint8_t number, QByteArrayView text) {
     }
     switch (number) {
         case kKeywords:
-            lists_[Keywords].append(text.toByteArray());
+            lists_[Keywords].append(RecordText(text, declaredUTF8));
             break;
         case kSupplementalCategories:
-            lists_[SupplementalCategories].append(text.toByteArray());
+            lists_[SupplementalCategories].append(RecordText(text, declaredUTF8));
             break;
         case kUrgency: {
             bool ok = false;
@@ -164,6 +183,7 @@ void TFileInfo::ApplyDataset(std::uint8_t number, QByteArrayView text) {
 TFileInfo::TDatasetResult TFileInfo::ReadDatasets(QByteArrayView data) {
     const TByteReader reader(data, true);
     TDatasetResult result;
+    bool declaredUTF8 = false;
     std::int64_t pos = 0;
     while (pos < reader.Size()) {
         result.Damaged = true;  // until this dataset has been read whole
@@ -188,8 +208,10 @@ TFileInfo::TDatasetResult TFileInfo::ReadDatasets(QByteArrayView data) {
             return result;
         result.Damaged = false;
         ++result.Count;
-        if (record == 2)
-            ApplyDataset(number, *text);
+        if (record == 1 && number == kCodedCharacterSet)
+            declaredUTF8 = *text == kUTF8Mark;
+        else if (record == 2)
+            ApplyDataset(number, *text, declaredUTF8);
         pos += length;
     }
     return result;
@@ -275,9 +297,16 @@ QByteArray TFileInfo::Datasets() const {
     return out;
 }
 
+QByteArray TFileInfo::EnvelopeAndDatasets() const {
+    QByteArray out;
+    WriteDataset(out, kRecordVersion, QByteArrayView("\x00\x04", 2), 1);
+    WriteDataset(out, kCodedCharacterSet, kUTF8Mark, 1);
+    return out + Datasets();
+}
+
 QByteArray TFileInfo::WriteResources() const {
     QByteArray out;
-    WriteResource(out, kIPTCResource, "Caption", Datasets());
+    WriteResource(out, kIPTCResource, "Caption", EnvelopeAndDatasets());
     if (!imageURL_.isEmpty())
         WriteResource(out, kURLResource, "Image URL", imageURL_);
     if (copyrightFlag_)
@@ -292,8 +321,34 @@ QByteArray TFileInfo::WriteAPP13() const {
     return payload;
 }
 
+QByteArray TFileInfo::MergeResources(QByteArrayView existing) const {
+    const TByteReader reader(existing, true);
+    QByteArray kept;
+    std::int64_t pos = 0;
+    while (pos < reader.Size()) {
+        const std::int64_t start = pos;
+        const std::optional<std::uint16_t> id = reader.U16(pos + 4);
+        const std::optional<std::uint8_t> nameLength = reader.U8(pos + 6);
+        if (!id || !nameLength)
+            throw EInvalidGraphic(QStringLiteral("The image resources are damaged."));
+        pos += 7 + *nameLength + (*nameLength % 2 == 0 ? 1 : 0);
+        const std::optional<std::uint32_t> size = reader.U32(pos);
+        if (!size || !reader.Has(pos + 4, std::int64_t(*size)))
+            throw EInvalidGraphic(QStringLiteral("The image resources are damaged."));
+        pos += 4 + std::int64_t(*size);
+        // The pad byte of an odd size may be missing at the very end.
+        pos = std::min<std::int64_t>(pos + (*size % 2), reader.Size());
+        if (*id != kIPTCResource && *id != kCopyrightResource && *id != kURLResource &&
+            *id != kIPTCDigestResource)
+            kept += existing.sliced(start, pos - start);
+    }
+    if (kept.size() % 2 == 1)
+        kept += '\0';
+    return hasFileInfo_ ? kept + WriteResources() : kept;
+}
+
 QByteArray TFileInfo::WriteIPTCData() const {
-    QByteArray data = Datasets();
+    QByteArray data = EnvelopeAndDatasets();
     data.resize((data.size() + 3) / 4 * 4, '\0');
     return data;
 }

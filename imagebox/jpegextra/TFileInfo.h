@@ -97,15 +97,24 @@ public:
     // The same for raw IPTC data (TIFF tag 33723): the datasets of one 0x0404 resource.
     bool ReadIPTCData(QByteArrayView datasets);
 
-    // The resource block built from the record: 0x0404 "Caption" with the datasets, then
-    // 0x040B "Image URL" when there is a URL and 0x040A "Copyright Flag" when the flag is set.
+    // The resource block built from the record: 0x0404 "Caption" with the envelope record
+    // (its version and the coded character set UTF-8) and the datasets, then 0x040B "Image
+    // URL" when there is a URL and 0x040A "Copyright Flag" when the flag is set.
     QByteArray WriteResources() const;
+    // A resource block with the record put in: every resource of `existing` kept as it stands
+    // except the IPTC record, its digest, the URL and the copyright flag, then the record's
+    // own resources (none when HasFileInfo is False). Throws EInvalidGraphic when `existing`
+    // is damaged.
+    QByteArray MergeResources(QByteArrayView existing) const;
     // "Photoshop 3.0", 0x00, then WriteResources(): the payload of one APP13 segment. Throws
     // EInvalidGraphic when it would exceed the 65533 bytes of a segment.
     QByteArray WriteAPP13() const;
-    // The datasets alone, zero-filled to a multiple of 4 bytes: the data of TIFF tag 33723.
+    // The envelope record and the datasets, zero-filled to a multiple of 4 bytes: the data of
+    // TIFF tag 33723.
     QByteArray WriteIPTCData() const;
-    // The IPTC-IIM record-2 datasets in writing order, starting with the record version.
+    // The IPTC-IIM record-2 datasets in writing order, starting with the record version (the
+    // side file holds these alone). Texts are UTF-8; records read without a UTF-8 declaration
+    // take bytes that are no valid UTF-8 as Latin-1.
     QByteArray Datasets() const;
 
     // Side file (.ffo) ----------------------------------------------------------------------
@@ -129,7 +138,8 @@ private:
         bool Damaged = false;
     };
     TDatasetResult ReadDatasets(QByteArrayView data);
-    void ApplyDataset(std::uint8_t number, QByteArrayView text);
+    void ApplyDataset(std::uint8_t number, QByteArrayView text, bool declaredUTF8);
+    QByteArray EnvelopeAndDatasets() const;
 
     bool hasFileInfo_ = false;
     std::array<QByteArray, TextFieldCount> texts_;

@@ -683,6 +683,9 @@ public:
     // The File Info and Exif segments of a JPEG file rewritten from the image's records
     // without re-encoding its image data.
     void OverwriteMetaData(const QString& fileName) const;
+    // The Exif and File Info of a TIFF file's first page, or the File Info of a PSD file,
+    // rewritten from the image's records, every page, layer and pixel kept.
+    void WriteMetaData(const QString& fileName) const;
 
 private:
     // Editing and selection helpers.

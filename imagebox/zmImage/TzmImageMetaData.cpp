@@ -198,4 +198,9 @@ void TzmImage::OverwriteMetaData(const QString& fileName) const {
         FImage->OverwriteMetaData(fileName);
 }
 
+void TzmImage::WriteMetaData(const QString& fileName) const {
+    if (FImage)
+        FImage->WriteMetaData(fileName);
+}
+
 }  // namespace pixmoor::imagebox

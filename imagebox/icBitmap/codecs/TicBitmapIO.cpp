@@ -15,6 +15,7 @@
 #include "imagebox/icBitmap/codecs/WbmpCodec.h"
 #include "imagebox/icBitmap/icSaveFile.h"
 #include "imagebox/icPDF/TicPDF.h"
+#include "imagebox/jpegextra/FileMetaData.h"
 #include "imagebox/jpegextra/JPEGMetaData.h"
 
 #include <QFile>
@@ -468,6 +469,10 @@ void TicBitmap::InsertPDF(const QString& source, const QString& dest, int page, 
 
 void TicBitmap::OverwriteMetaData(const QString& fileName) const {
     OverwriteJPEGMetaData(fileName, fileInfo_, exif_);
+}
+
+void TicBitmap::WriteMetaData(const QString& fileName) const {
+    OverwriteFileMetaData(fileName, fileInfo_, exif_);
 }
 
 void TicBitmap::ReadBinary(const QByteArray& data, int page) {

@@ -1,6 +1,7 @@
 // Truncated and mutated metadata blocks: every parser must stay inside its data, end, and
 // fail only in its documented ways.
 #include "imagebox/icBitmap/icErrors.h"
+#include "imagebox/jpegextra/FileMetaData.h"
 #include "imagebox/jpegextra/TExif.h"
 #include "imagebox/jpegextra/TFileInfo.h"
 #include "tests/imagebox/jpegextra/MetadataFixtures.h"
@@ -149,6 +150,48 @@ TEST(MetadataFuzzTest, IptcAndSideFileParsers) {
         ++runs;
     });
     EXPECT_GT(runs, 8000);
+}
+
+// Damaged TIFF and PSD files given new metadata: the rewrite either refuses the file or
+// builds parts whose first directory reads back, never reading outside the data.
+TEST(MetadataFuzzTest, TiffAndPsdMetadataRewrite) {
+    const TFileInfo info = RichFileInfo();
+    const TExif exif = RichExif();
+    // Two pages, the first with a Photoshop block, big-endian.
+    fixtures::Directory first, second;
+    first.entries = {{256, 3, 1, QByteArray("\0\x02", 2)},
+                     {273, 4, 1, QByteArray("\0\0\0\x08", 4)},
+                     {305, 2, 4, QByteArray("old\0", 4)},
+                     {34377, 1, 20, info.WriteResources().left(20), true}};
+    first.pointers = {};
+    second.entries = {{256, 3, 1, QByteArray("\0\x02", 2)}};
+    const QByteArray tiff = fixtures::BuildTiff(true, {first, second});
+    int built = 0;
+    Fuzz(tiff, [&](const QByteArray& data) {
+        try {
+            const TTIFFMetaDataParts parts = TIFFMetaDataParts(data, info, exif);
+            const QByteArray whole = parts.head + data.mid(8) + parts.tail;
+            TExif back;
+            back.LoadFromStream(whole, true, qsizetype(data.size() + (data.size() & 1)));
+            ++built;
+        } catch (const EInvalidGraphic&) {
+        } catch (const EConvertError&) {
+        }
+    });
+    EXPECT_GT(built, 0);
+
+    fixtures::Bytes psd{true, {}};
+    const QByteArray resources = info.WriteResources();
+    psd.raw("8BPS").u16(1).raw(QByteArray(6, '\0')).u16(3).u32(2).u32(2).u16(8).u16(3);
+    psd.u32(0).u32(std::uint32_t(resources.size())).raw(resources).u32(0).u16(0).raw(QByteArray(12, '\x7F'));
+    Fuzz(psd.data, [&](const QByteArray& data) {
+        try {
+            const TPSDResourcesSection section = PSDResourcesSection(data, info);
+            ASSERT_LE(section.start, section.end);
+            ASSERT_LE(section.end, data.size());
+        } catch (const EInvalidGraphic&) {
+        }
+    });
 }
 
 }  // namespace

@@ -104,9 +104,12 @@ TEST(TFileInfoTest, WriteLayout) {
     const QByteArray expected = QByteArray("Photoshop 3.0\0", 14) +
                                 QByteArray(
                                     "8BIM\x04\x04\x07"
-                                    "Caption\0\0\0\x07",
+                                    "Caption\0\0\0\x16",
                                     18) +
-                                QByteArray("\x1C\x02\x00\x00\x02\x00\x02\x00", 8) +
+                                QByteArray("\x1C\x01\x00\x00\x02\x00\x04"
+                                           "\x1C\x01\x5A\x00\x03\x1B%G"
+                                           "\x1C\x02\x00\x00\x02\x00\x02",
+                                           22) +
                                 QByteArray(
                                     "8BIM\x04\x0A\x0E"
                                     "Copyright Flag\0\0\0\0\x01\x01\x00",
@@ -140,10 +143,12 @@ TEST(TFileInfoTest, WriteLayout) {
     TFileInfo none;
     EXPECT_EQ(none.Datasets(), Dataset(0, QByteArray("\0\x02", 2)));  // urgency 0: no 2:10
 
-    // TIFF tag 33723 carries the datasets only, zero-filled to a multiple of 4.
+    // TIFF tag 33723 carries the envelope record (UTF-8 declared) and the datasets,
+    // zero-filled to a multiple of 4.
     const QByteArray raw = info.WriteIPTCData();
     EXPECT_EQ(raw.size() % 4, 0);
-    EXPECT_TRUE(raw.startsWith(info.Datasets()));
+    EXPECT_TRUE(raw.startsWith(Dataset(0, QByteArray("\0\x04", 2), 1) + Dataset(90, "\x1B%G", 1) +
+                               info.Datasets()));
     EXPECT_FALSE(raw.contains("8BIM"));
 }
 
@@ -276,6 +281,50 @@ TEST(TFileInfoTest, SideFileRoundTripAndReadRules) {
         EXPECT_EQ(e.message(), "Info file not found.");
     }
     EXPECT_EQ(untouched.Text(TFileInfo::City), "kept");
+}
+
+TEST(TFileInfoTest, TextsOfRecordsWithoutAUTF8DeclarationReadAsLatin1) {
+    const QByteArray latin1 = QByteArray("Z\xF6" "e", 3);
+    const QByteArray utf8 = QStringLiteral("Zöe").toUtf8();
+    const QByteArray declared = Dataset(90, "\x1B%G", 1);
+    const struct {
+        QByteArray envelope;
+        QByteArray stored;
+        QByteArray read;
+    } cases[] = {
+        {{}, latin1, utf8},                             // no declaration
+        {{}, utf8, utf8},                               // valid UTF-8 stays
+        {declared, utf8, utf8},                         // declared
+        {declared, latin1, latin1},                     // declared: taken as it stands
+        {Dataset(90, "\x1B.A", 1), latin1, utf8},       // another character set
+    };
+    for (const auto& c : cases) {
+        TFileInfo info;
+        info.ReadIPTCData(c.envelope + Dataset(120, c.stored) + Dataset(25, c.stored));
+        EXPECT_EQ(info.Text(TFileInfo::Caption), c.read) << c.stored.toHex().toStdString();
+        EXPECT_EQ(info.List(TFileInfo::Keywords).value(0), c.read) << c.stored.toHex().toStdString();
+    }
+}
+
+TEST(TFileInfoTest, MergedResourcesKeepWhatIsNotTheRecord) {
+    const QByteArray resolution = Resource(0x03ED, "", QByteArray(16, '\x01'));
+    const QByteArray other = Resource(0x0FA0, "plug-in", "keep me");
+    const QByteArray existing = resolution + Resource(0x0404, "", Dataset(120, "old")) +
+                                Resource(0x0425, "", QByteArray(16, '\x02')) + other +
+                                Resource(0x040A, "", QByteArray(1, '\x01'));
+    TFileInfo info;
+    info.SetText(TFileInfo::Caption, "new");
+    info.SetHasFileInfo(true);
+    EXPECT_EQ(info.MergeResources(existing), resolution + other + info.WriteResources());
+    TFileInfo back;
+    back.ReadResources(info.MergeResources(existing));
+    EXPECT_EQ(back.Text(TFileInfo::Caption), "new");
+    EXPECT_FALSE(back.CopyrightFlag());
+
+    EXPECT_EQ(TFileInfo().MergeResources(existing), resolution + other);  // no record: none
+    EXPECT_EQ(info.MergeResources({}), info.WriteResources());
+    for (const qsizetype cut : {qsizetype(5), qsizetype(20), qsizetype(existing.size() - 30)})
+        EXPECT_THROW(info.MergeResources(existing.left(cut)), EInvalidGraphic) << cut;
 }
 
 }  // namespace
