@@ -24,6 +24,48 @@ inline bool fncImageBoxReads(const QString& extension) {
     return false;
 }
 
+// The fields of an image's IPTC File Info record, in the image box's writing order: texts (the
+// image URL last), dates and times, and the two lists.
+enum FFOTextField : int {
+    ffoCaption,
+    ffoCaptionWriter,
+    ffoHeadline,
+    ffoSpecialInstructions,
+    ffoObjectName,
+    ffoCity,
+    ffoProvinceState,
+    ffoCountryName,
+    ffoCategory,
+    ffoByline,
+    ffoBylineTitle,
+    ffoCredit,
+    ffoSource,
+    ffoOTR,
+    ffoCopyrightNotice,
+    ffoEditStatus,
+    ffoFixtureIdentifier,
+    ffoReferenceService,
+    ffoReferenceNumber,
+    ffoOriginatingProgram,
+    ffoProgramVersion,
+    ffoObjectCycle,
+    ffoSublocation,
+    ffoCountryCode,
+    ffoLocalCaption,
+    ffoCustomField1,
+    ffoCustomField20 = ffoCustomField1 + 19,
+    ffoImageNotes,
+    ffoImageURL,
+};
+enum FFODateField : int {
+    ffoDateCreated,
+    ffoDateReleased,
+    ffoTimeCreated,
+    ffoTimeReleased,
+    ffoReferenceDate
+};
+enum FFOListField : int { ffoKeywords, ffoSuppCat };
+
 // An image box (ImageBox of libqnzmlib) as the batch pipeline calls it: the members the
 // basket commands, the multi-page jobs, the task executor, the effect tasks and the frame,
 // mask and text routines use, by their catalogue names (a property put is setX). The main
@@ -164,17 +206,49 @@ public:
     virtual double ExifStringToDate(const QString& value) const = 0;
     virtual QString ExifDateToString(double date) const = 0;
 
-    // The IPTC File Info record: whether the image carries one, its fields, and its
-    // replacement by a ".ffo" side file.
+    // Removal of one attribute (False when the box holds no image or the attribute is absent)
+    // or of all; the TIFF field type of a known attribute name (1 BYTE, 2 ASCII, 3 SHORT, 5
+    // RATIONAL, 7 UNDEFINED, 10 SRATIONAL; 0 for other names); a rational ("n/d") or decimal
+    // text as a number (a box failure for a zero denominator or a text that is no number).
+    virtual bool ExifDelete(const QString& name) = 0;
+    virtual void ExifClear() = 0;
+    virtual std::int32_t ExifDataType(const QString& name) const = 0;
+    virtual double RationalToReal(const QString& value) const = 0;
+
+    // The IPTC File Info record: whether the image carries one, its fields (an unset text is
+    // "", an unset date 0; setting a field or adding to a list marks the record as present),
+    // the two lists by 0-based index, and its replacement by a ".ffo" side file.
     virtual bool HasFileInfo() const = 0;
-    virtual QString FFO_Headline() const = 0;
-    virtual QString FFO_Caption() const = 0;
-    virtual QString FFO_Author() const = 0;
-    virtual QString FFO_ReferenceNumber() const = 0;
-    virtual double FFO_DateCreated() const = 0;
-    virtual double FFO_DateReleased() const = 0;
-    virtual double FFO_ReferenceDate() const = 0;
+    virtual QString FFO_Text(FFOTextField field) const = 0;
+    virtual void setFFO_Text(FFOTextField field, const QString& value) = 0;
+    virtual double FFO_Date(FFODateField field) const = 0;
+    virtual void setFFO_Date(FFODateField field, double value) = 0;
+    virtual std::int32_t FFO_ListCount(FFOListField list) const = 0;
+    // "" for an index at or beyond the count.
+    virtual QString FFO_ListItem(FFOListField list, std::int32_t index) const = 0;
+    // Appends an entry; returns its 0-based index.
+    virtual std::int32_t FFO_ListAdd(FFOListField list, const QString& value) = 0;
+    virtual void FFO_ListClear(FFOListField list) = 0;
     virtual void FFO_Load(const QString& fileName) = 0;
+
+    QString FFO_Headline() const { return FFO_Text(ffoHeadline); }
+    QString FFO_Caption() const { return FFO_Text(ffoCaption); }
+    QString FFO_Author() const { return FFO_Text(ffoByline); }
+    QString FFO_ReferenceNumber() const { return FFO_Text(ffoReferenceNumber); }
+    double FFO_DateCreated() const { return FFO_Date(ffoDateCreated); }
+    double FFO_DateReleased() const { return FFO_Date(ffoDateReleased); }
+    double FFO_ReferenceDate() const { return FFO_Date(ffoReferenceDate); }
+
+    // The records written into an existing file without touching its image data, through a
+    // new file that replaces the old one only when complete; a missing file fails with
+    // "File not found: " + its name.
+    // OverwriteMetaData: the File Info and Exif segments of a JPEG file ("Error overwriting
+    // JPEG Meta Data." for any file that is no readable JPEG).
+    virtual void OverwriteMetaData(const QString& fileName) = 0;
+    // WriteMetaData: the Exif and IPTC tags of a TIFF file's first page, or the File Info
+    // resources of a PSD file; every page, layer and pixel is kept ("Error overwriting TIFF
+    // or PSD Meta Data." for any other file).
+    virtual void WriteMetaData(const QString& fileName) = 0;
 };
 
 }  // namespace pixmoor

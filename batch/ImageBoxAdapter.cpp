@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace pixmoor {
 namespace {
@@ -348,29 +350,104 @@ QString ImageBoxAdapter::ExifDateToString(double date) const {
 bool ImageBoxAdapter::HasFileInfo() const {
     return get<bool>(*box_, &ImageBox::Get_HasFileInfo);
 }
-QString ImageBoxAdapter::FFO_Headline() const {
-    return get<QString>(*box_, &ImageBox::Get_FFO_Text<F::Headline>);
+
+// The File Info members of the box are one instance per field; these tables pick the instance
+// of a field number (the box's field numbers are the record's own).
+static_assert(int(ffoCategory) == F::Category && int(ffoCustomField1) == F::CustomField1 &&
+              int(ffoImageNotes) == F::ImageNotes && int(ffoImageURL) == F::TextFieldCount);
+static_assert(int(ffoTimeCreated) == F::TimeCreated && int(ffoReferenceDate) == F::ReferenceDate &&
+              int(ffoSuppCat) == F::SupplementalCategories);
+
+namespace {
+
+template <std::size_t... I>
+constexpr auto textGetters(std::index_sequence<I...>) {
+    return std::array{&ImageBox::Get_FFO_Text<F::TextField(I)>...};
 }
-QString ImageBoxAdapter::FFO_Caption() const {
-    return get<QString>(*box_, &ImageBox::Get_FFO_Text<F::Caption>);
+template <std::size_t... I>
+constexpr auto textSetters(std::index_sequence<I...>) {
+    return std::array{&ImageBox::Set_FFO_Text<F::TextField(I)>...};
 }
-QString ImageBoxAdapter::FFO_Author() const {
-    return get<QString>(*box_, &ImageBox::Get_FFO_Text<F::Byline>);
+template <std::size_t... I>
+constexpr auto dateGetters(std::index_sequence<I...>) {
+    return std::array{&ImageBox::Get_FFO_Date<F::DateField(I)>...};
 }
-QString ImageBoxAdapter::FFO_ReferenceNumber() const {
-    return get<QString>(*box_, &ImageBox::Get_FFO_Text<F::ReferenceNumber>);
+template <std::size_t... I>
+constexpr auto dateSetters(std::index_sequence<I...>) {
+    return std::array{&ImageBox::Set_FFO_Date<F::DateField(I)>...};
 }
-double ImageBoxAdapter::FFO_DateCreated() const {
-    return get<com::Date>(*box_, &ImageBox::Get_FFO_Date<F::DateCreated>).Value;
+constexpr auto kTextGetters = textGetters(std::make_index_sequence<F::TextFieldCount>());
+constexpr auto kTextSetters = textSetters(std::make_index_sequence<F::TextFieldCount>());
+constexpr auto kDateGetters = dateGetters(std::make_index_sequence<F::DateFieldCount>());
+constexpr auto kDateSetters = dateSetters(std::make_index_sequence<F::DateFieldCount>());
+
+}  // namespace
+
+QString ImageBoxAdapter::FFO_Text(FFOTextField field) const {
+    if (field == ffoImageURL)
+        return get<QString>(*box_, &ImageBox::Get_FFO_ImageURL);
+    return get<QString>(*box_, kTextGetters.at(std::size_t(field)));
 }
-double ImageBoxAdapter::FFO_DateReleased() const {
-    return get<com::Date>(*box_, &ImageBox::Get_FFO_Date<F::DateReleased>).Value;
+void ImageBoxAdapter::setFFO_Text(FFOTextField field, const QString& value) {
+    if (field == ffoImageURL)
+        checked(box_->Set_FFO_ImageURL(value));
+    else
+        checked((*box_.*kTextSetters.at(std::size_t(field)))(value));
 }
-double ImageBoxAdapter::FFO_ReferenceDate() const {
-    return get<com::Date>(*box_, &ImageBox::Get_FFO_Date<F::ReferenceDate>).Value;
+double ImageBoxAdapter::FFO_Date(FFODateField field) const {
+    return get<com::Date>(*box_, kDateGetters.at(std::size_t(field))).Value;
+}
+void ImageBoxAdapter::setFFO_Date(FFODateField field, double value) {
+    checked((*box_.*kDateSetters.at(std::size_t(field)))(com::Date{value}));
+}
+std::int32_t ImageBoxAdapter::FFO_ListCount(FFOListField list) const {
+    return list == ffoKeywords ? get<std::int32_t>(*box_, &ImageBox::Get_FFO_ListCount<F::Keywords>)
+                               : get<std::int32_t>(*box_, &ImageBox::Get_FFO_ListCount<F::SupplementalCategories>);
+}
+QString ImageBoxAdapter::FFO_ListItem(FFOListField list, std::int32_t index) const {
+    QString item;
+    checked(list == ffoKeywords ? box_->Get_FFO_ListItem<F::Keywords>(index, item)
+                                : box_->Get_FFO_ListItem<F::SupplementalCategories>(index, item));
+    return item;
+}
+std::int32_t ImageBoxAdapter::FFO_ListAdd(FFOListField list, const QString& value) {
+    std::int32_t index = 0;
+    checked(list == ffoKeywords ? box_->FFO_ListAdd<F::Keywords>(value, index)
+                                : box_->FFO_ListAdd<F::SupplementalCategories>(value, index));
+    return index;
+}
+void ImageBoxAdapter::FFO_ListClear(FFOListField list) {
+    checked(list == ffoKeywords ? box_->FFO_ListClear<F::Keywords>()
+                                : box_->FFO_ListClear<F::SupplementalCategories>());
 }
 void ImageBoxAdapter::FFO_Load(const QString& fileName) {
     checked(box_->FFO_Load(fileName));
+}
+
+bool ImageBoxAdapter::ExifDelete(const QString& name) {
+    bool removed = false;
+    checked(box_->ExifDelete(name, removed));
+    return removed;
+}
+void ImageBoxAdapter::ExifClear() {
+    checked(box_->ExifClear());
+}
+std::int32_t ImageBoxAdapter::ExifDataType(const QString& name) const {
+    std::int32_t type = 0;
+    checked(box_->ExifDataType(name, type));
+    return type;
+}
+double ImageBoxAdapter::RationalToReal(const QString& value) const {
+    double real = 0;
+    checked(box_->RationalToReal(value, real));
+    return real;
+}
+
+void ImageBoxAdapter::OverwriteMetaData(const QString& fileName) {
+    checked(box_->OverwriteMetaData(fileName));
+}
+void ImageBoxAdapter::WriteMetaData(const QString& fileName) {
+    checked(box_->WriteMetaData(fileName));
 }
 
 }  // namespace pixmoor

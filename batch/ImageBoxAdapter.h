@@ -118,15 +118,24 @@ public:
     double ExifStringToDate(const QString& value) const override;
     QString ExifDateToString(double date) const override;
 
+    bool ExifDelete(const QString& name) override;
+    void ExifClear() override;
+    std::int32_t ExifDataType(const QString& name) const override;
+    double RationalToReal(const QString& value) const override;
+
     bool HasFileInfo() const override;
-    QString FFO_Headline() const override;
-    QString FFO_Caption() const override;
-    QString FFO_Author() const override;
-    QString FFO_ReferenceNumber() const override;
-    double FFO_DateCreated() const override;
-    double FFO_DateReleased() const override;
-    double FFO_ReferenceDate() const override;
+    QString FFO_Text(FFOTextField field) const override;
+    void setFFO_Text(FFOTextField field, const QString& value) override;
+    double FFO_Date(FFODateField field) const override;
+    void setFFO_Date(FFODateField field, double value) override;
+    std::int32_t FFO_ListCount(FFOListField list) const override;
+    QString FFO_ListItem(FFOListField list, std::int32_t index) const override;
+    std::int32_t FFO_ListAdd(FFOListField list, const QString& value) override;
+    void FFO_ListClear(FFOListField list) override;
     void FFO_Load(const QString& fileName) override;
+
+    void OverwriteMetaData(const QString& fileName) override;
+    void WriteMetaData(const QString& fileName) override;
 
 private:
     std::shared_ptr<imagebox::ImageBox> box_;

@@ -3,6 +3,7 @@
 #include "batch/BatchImageBox.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,64 @@ std::int32_t fncDenominator(const QString& text, const QString& separator);
 // one).
 QString fncTextBeforeLast(const QString& text, const QString& separator);
 QString fncTextAfterLast(const QString& text, const QString& separator);
+
+// The caption of an EXIF tag name in the EXIF list ("FNumber" -> "F-Number"), compared
+// exactly; "" for a name the table does not know.
+QString fncFormattedAttributed(const QString& name);
+
+// The readable form of a raw EXIF value ("28/10" of "FNumber" -> "f/2.8", "1" of "Flash" ->
+// "Flash fired"); "" when the name or value has none; "NA" when the value cannot be read.
+// Written numbers carry the user's decimal separator.
+QString fncEXIFInterpret(const QString& name, const QString& value, BatchImageBox& box);
+// The raw value of a readable text as camera RAW files report it ("1/60 s" of
+// "ExposureTime" -> "1/60", "Inch" of "ResolutionUnit" -> "2"); "" without a mapping.
+QString fncEXIFDeInterpret(const QString& name, const QString& text);
+
+// Appends one row per EXIF attribute of the box's image to `list` (two columns): key and edit
+// icon only for editable attributes, the caption or name as text, the readable value (dates as
+// "m/d/yyyy h:mm:ss AM/PM" with the user's separators) as sub-item 1, the raw name as tag; the
+// list's tag becomes `path`. Nothing changes while the box holds no image. The caller clears
+// the list.
+void ReadFileEXIFInfo(BatchImageBox& box, ui::ListView& list, const QString& path);
+
+// IptcFields: the IPTC captions in list order, each bound to its File Info field.
+enum class IptcFieldKind { Text, Date, List };
+struct IptcField {
+    const char* caption;
+    IptcFieldKind kind;
+    int member;   // FFOTextField, FFODateField or FFOListField by kind
+    bool listed;  // False for the two captions that get no row
+};
+extern const std::array<IptcField, 54> IptcFields;
+// The field of a caption (exact, case-sensitive), or nullptr.
+const IptcField* fncIptcField(const QString& caption);
+// A field's value as the IPTC list shows it: lists joined with ",", dates in the short date
+// form with the unset date left empty.
+QString fncIptcValueText(BatchImageBox& box, const IptcField& field);
+
+// Appends the 52 listed IPTC rows of the box's File Info record to `list` (no key, no tag,
+// icon 1, the value as sub-item 1); the list's tag becomes `path`. Nothing changes while the
+// box holds no image. The caller clears the list.
+void ReadFileIPTCInfo(BatchImageBox& box, ui::ListView& list, const QString& path);
+
+// Sets one EXIF attribute (kind 0; the raw name) or IPTC field (any other kind; an IptcFields
+// caption) and writes the file at once: JPEG by its metadata segments, TIFF and PSD by their
+// metadata alone, other files not at all. `value` is text or a date (a Date as double,
+// QDate or QDateTime); EXIF date attributes take a date or date text unless `rawDate` is
+// nonzero, when the value is the EXIF date text already. An EXIF change stamps "Software".
+// False when the box refuses the attribute (nothing stamped or written) or the write fails
+// (a box failure shows the permission message, any other error is reported).
+bool fncUpdateAttribute(const QString& file, std::uint8_t kind, const QString& name,
+                        const QVariant& value, BatchImageBox& box, std::int32_t rawDate);
+// Removes one EXIF attribute, stamps "Software", writes the file named by the list's tag as the
+// update does, and removes the list's selected row. False when the attribute is absent or an
+// error was reported.
+bool fncDeleteAttribute(const QString& name, BatchImageBox& box, ui::ListView& list);
+// Empties "Keywords" or "Supplemental Categories" and writes the file (TIFF and PSD by their
+// metadata, every other file through the JPEG segment rewrite). False for another caption or
+// after a reported error.
+bool fncDeleteIPTC_Keywords_suppCat(const QString& file, const QString& caption,
+                                    BatchImageBox& box);
 
 // A date value of an EXIF side file as a date: the Exif form "yyyy:mm:dd hh:mm:ss" or a date
 // in the user's locale form. Throws vb::Err 13 for a text that is no date.

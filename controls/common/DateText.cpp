@@ -304,4 +304,31 @@ bool IsDate(const QString& text) {
     return parse(text, &ignored);
 }
 
+namespace {
+
+// The first character of a format that is neither a pattern letter, a blank nor a quote.
+QString separatorOf(const QString& format, const char* fallback) {
+    for (const QChar c : format)
+        if (!c.isLetterOrNumber() && !c.isSpace() && c != QLatin1Char('\''))
+            return QString(c);
+    return QString::fromLatin1(fallback);
+}
+
+}  // namespace
+
+QString DateSeparator() {
+    return separatorOf(QLocale().dateFormat(QLocale::ShortFormat), "/");
+}
+
+QString TimeSeparator() {
+    return separatorOf(QLocale().timeFormat(QLocale::ShortFormat), ":");
+}
+
+QString ShortDate(double date) {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return QLocale().toString(vb::oleDatePart(date), format);
+}
+
 }  // namespace pixmoor::datetext

@@ -23,4 +23,12 @@ bool parse(const QString& text, double* date);
 // True when parse() would read a date.
 bool IsDate(const QString& text);
 
+// The user's date separator ("/" in "7/15/2004") and time separator (":" in "6:05:09"), taken
+// from the locale's short forms; "/" and ":" when those hold none.
+QString DateSeparator();
+QString TimeSeparator();
+
+// The date in the user's short date form, the year always with four digits ("7/15/2004").
+QString ShortDate(double date);
+
 }  // namespace pixmoor::datetext

@@ -391,6 +391,10 @@ public:
     HRESULT Get_HasICCProfile(bool& Value);
     HRESULT ClearICCProfile();
     HRESULT ReadMetaData(const QString& FileName);
+    // For the program's own callers, not a member of IImageBox: the Exif and File Info of a
+    // TIFF file's first page, or the File Info of a PSD file, rewritten from the image's
+    // records, every page, layer and pixel kept.
+    HRESULT WriteMetaData(const QString& FileName);
 
     // Multi-page TIFF and PDF members (ImageBoxPages.cpp).
     HRESULT InsertTIF(const QString& Source, const QString& Dest, std::int32_t Page);

@@ -142,6 +142,10 @@ HRESULT ImageBox::ReadMetaData(const QString& FileName) {
     return Guard([&] { FImage->ReadMetaData(FileName); });
 }
 
+HRESULT ImageBox::WriteMetaData(const QString& FileName) {
+    return Guard([&] { FImage->WriteMetaData(FileName); });
+}
+
 namespace {
 
 using F = TFileInfo;

@@ -80,6 +80,11 @@ public:
     // filters, drag and drop set-up and tests.
     QAbstractItemView* itemView() const;
 
+    // The text every control carries for its program (the metadata lists keep the listed
+    // file's path in it).
+    const QString& Tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
 signals:
     void ItemClick(const pixmoor::ui::ListItemPtr& item);
     void ColumnClick(const pixmoor::ui::ColumnHeaderPtr& column);
@@ -129,6 +134,7 @@ private:
     std::weak_ptr<ListItem> dropHighlight_;
     std::weak_ptr<ListItem> current_;
     bool syncing_ = false;
+    QString tag_;
 };
 
 }  // namespace pixmoor::ui

@@ -103,11 +103,10 @@ TEST_F(NamingTest, MetadataTextsLoseWhatAFileNameCannotHold) {
     ASSERT_TRUE(box_.ExifSetAttribute(QStringLiteral("Artist"), QStringLiteral("../..\\x*?\"<>|\t")));
     EXPECT_EQ(name(QStringLiteral("[EXIF Artist]")), QStringLiteral("....x"));
 
-    box_.hasFileInfo = true;
-    box_.headline = QStringLiteral("Sunset/over:the bay");
-    box_.author = QStringLiteral("J. Doe");
-    box_.referenceNumber = QStringLiteral("R-7");
-    box_.dateCreated = vb::toOleDate(QDate(2001, 2, 3), QTime(4, 5, 6));
+    box_.setFFO_Text(ffoHeadline, QStringLiteral("Sunset/over:the bay"));
+    box_.setFFO_Text(ffoByline, QStringLiteral("J. Doe"));
+    box_.setFFO_Text(ffoReferenceNumber, QStringLiteral("R-7"));
+    box_.setFFO_Date(ffoDateCreated, vb::toOleDate(QDate(2001, 2, 3), QTime(4, 5, 6)));
     EXPECT_EQ(name(QStringLiteral("[IPTC Headline]")), QStringLiteral("Sunsetoverthe bay"));
     EXPECT_EQ(name(QStringLiteral("[IPTC Author]")), QStringLiteral("J. Doe"));
     EXPECT_EQ(name(QStringLiteral("[IPTC Ref. Number]")), QStringLiteral("R-7"));

@@ -23,6 +23,16 @@ bool EngineBatchBox::ExifSetAttribute(const QString& name, const QString& value)
     return ImageBoxAdapter::ExifSetAttribute(name, value);
 }
 
+void EngineBatchBox::OverwriteMetaData(const QString& fileName) {
+    calls << "OverwriteMetaData " + QFileInfo(fileName).fileName();
+    ImageBoxAdapter::OverwriteMetaData(fileName);
+}
+
+void EngineBatchBox::WriteMetaData(const QString& fileName) {
+    calls << "WriteMetaData " + QFileInfo(fileName).fileName();
+    ImageBoxAdapter::WriteMetaData(fileName);
+}
+
 void EngineBatchBox::setImage(const QImage& picture) {
     if (picture.isNull()) {
         Clear();

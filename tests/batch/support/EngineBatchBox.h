@@ -15,11 +15,13 @@ public:
     void LoadFromFile(const QString& fileName) override;
     void setBMPHandle(gdi::Handle handle) override;
     bool ExifSetAttribute(const QString& name, const QString& value) override;
+    void OverwriteMetaData(const QString& fileName) override;
+    void WriteMetaData(const QString& fileName) override;
 
     // Replaces the image by a picture, as the loading pipeline hands one over.
     void setImage(const QImage& picture);
 
-    // "LoadFromFile name", "BMPHandle".
+    // "LoadFromFile name", "BMPHandle", "OverwriteMetaData name", "WriteMetaData name".
     QStringList calls;
     // "name=value" of every attribute set.
     QStringList exif;

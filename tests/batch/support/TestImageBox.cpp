@@ -1,5 +1,6 @@
 #include "tests/batch/support/TestImageBox.h"
 
+#include "imagebox/jpegextra/TExif.h"
 #include "platform/gdi/HandleRegistry.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/OleDate.h"
@@ -235,6 +236,66 @@ double TestImageBox::ExifStringToDate(const QString& value) const {
 
 QString TestImageBox::ExifDateToString(double date) const {
     return vb::fromOleDate(date).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+}
+
+bool TestImageBox::ExifDelete(const QString& name) {
+    exif << "delete " + name;
+    for (qsizetype i = 0; i < exifPairs.size(); ++i) {
+        if (exifPairs[i].first.compare(name, Qt::CaseInsensitive) == 0) {
+            exifPairs.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TestImageBox::ExifClear() {
+    exif << "clear";
+    exifPairs.clear();
+}
+
+std::int32_t TestImageBox::ExifDataType(const QString& name) const {
+    return imagebox::TExif::DataType(name);
+}
+
+double TestImageBox::RationalToReal(const QString& value) const {
+    try {
+        return imagebox::TExif::RationalToReal(value);
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+}
+
+void TestImageBox::setFFO_Text(FFOTextField field, const QString& value) {
+    ffoTexts[field] = value;
+    hasFileInfo = true;
+}
+
+void TestImageBox::setFFO_Date(FFODateField field, double value) {
+    ffoDates[field] = value;
+    hasFileInfo = true;
+}
+
+QString TestImageBox::FFO_ListItem(FFOListField list, std::int32_t index) const {
+    return index >= 0 && index < ffoLists[list].size() ? ffoLists[list][index] : QString();
+}
+
+std::int32_t TestImageBox::FFO_ListAdd(FFOListField list, const QString& value) {
+    ffoLists[list].append(value);
+    hasFileInfo = true;
+    return std::int32_t(ffoLists[list].size() - 1);
+}
+
+void TestImageBox::OverwriteMetaData(const QString& fileName) {
+    calls << "OverwriteMetaData " + QFileInfo(fileName).fileName();
+    if (!QFileInfo(fileName).isFile())
+        fail("File not found: " + QFileInfo(fileName).fileName());
+}
+
+void TestImageBox::WriteMetaData(const QString& fileName) {
+    calls << "WriteMetaData " + QFileInfo(fileName).fileName();
+    if (!QFileInfo(fileName).isFile())
+        fail("File not found: " + QFileInfo(fileName).fileName());
 }
 
 void TestImageBox::FFO_Load(const QString& fileName) {

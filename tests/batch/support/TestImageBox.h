@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <array>
+
 namespace pixmoor::test {
 
 // An image box for the batch tests: TIFF through libtiff (any page, multi-page output and
@@ -107,15 +109,25 @@ public:
     QString ExifValueByName(const QString& name) const override;
     double ExifStringToDate(const QString& value) const override;
     QString ExifDateToString(double date) const override;
+    bool ExifDelete(const QString& name) override;
+    void ExifClear() override;
+    std::int32_t ExifDataType(const QString& name) const override;
+    double RationalToReal(const QString& value) const override;
     bool HasFileInfo() const override { return hasFileInfo; }
-    QString FFO_Headline() const override { return headline; }
-    QString FFO_Caption() const override { return caption; }
-    QString FFO_Author() const override { return author; }
-    QString FFO_ReferenceNumber() const override { return referenceNumber; }
-    double FFO_DateCreated() const override { return dateCreated; }
-    double FFO_DateReleased() const override { return dateReleased; }
-    double FFO_ReferenceDate() const override { return referenceDate; }
+    QString FFO_Text(FFOTextField field) const override { return ffoTexts[field]; }
+    void setFFO_Text(FFOTextField field, const QString& value) override;
+    double FFO_Date(FFODateField field) const override { return ffoDates[field]; }
+    void setFFO_Date(FFODateField field, double value) override;
+    std::int32_t FFO_ListCount(FFOListField list) const override {
+        return std::int32_t(ffoLists[list].size());
+    }
+    QString FFO_ListItem(FFOListField list, std::int32_t index) const override;
+    std::int32_t FFO_ListAdd(FFOListField list, const QString& value) override;
+    void FFO_ListClear(FFOListField list) override { ffoLists[list].clear(); }
     void FFO_Load(const QString& fileName) override;
+    // Metadata writes are logged with the file's name; a missing file fails as in the box.
+    void OverwriteMetaData(const QString& fileName) override;
+    void WriteMetaData(const QString& fileName) override;
 
     QImage image;
     // mutable: the refused const members are logged too.
@@ -135,13 +147,9 @@ public:
     std::uint32_t bgColor = 0xFFFFFF;
     bool resample = false;
     bool hasFileInfo = false;
-    QString headline;
-    QString caption;
-    QString author;
-    QString referenceNumber;
-    double dateCreated = 0;
-    double dateReleased = 0;
-    double referenceDate = 0;
+    std::array<QString, ffoImageURL + 1> ffoTexts;
+    std::array<double, ffoReferenceDate + 1> ffoDates{};
+    std::array<QStringList, 2> ffoLists;
     // Files whose loading fails as a box failure although they are readable (1-based count of
     // LoadFromFile calls that fail; 0 none).
     int failLoadCall = 0;
