@@ -26,9 +26,10 @@ int mapBits(int count) {
     return bits;
 }
 
-bool encode(const QString& path, const QImage& indexed, int transparentIndex) {
+bool encode(const QString& path, const QImage& indexed, int transparentIndex, Layout layout) {
     const QList<QRgb> colours = indexed.colorTable();
-    const int bits = mapBits(int(colours.size()) + (transparentIndex >= 0 ? 1 : 0));
+    const bool full = layout == Layout::Full89a;
+    const int bits = full ? 8 : mapBits(int(colours.size()) + (transparentIndex >= 0 ? 1 : 0));
     std::unique_ptr<ColorMapObject, MapDeleter> map(GifMakeMapObject(1 << bits, nullptr));
     if (!map)
         return false;
@@ -40,10 +41,11 @@ bool encode(const QString& path, const QImage& indexed, int transparentIndex) {
     GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
     if (!gif)
         return false;
+    if (full || transparentIndex >= 0)
+        EGifSetGifVersion(gif, true);
     bool ok =
         EGifPutScreenDesc(gif, indexed.width(), indexed.height(), bits, 0, map.get()) == GIF_OK;
     if (ok && transparentIndex >= 0) {
-        EGifSetGifVersion(gif, true);
         const GifByteType control[4] = {0x01, 0, 0, GifByteType(transparentIndex)};
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK;
     }
@@ -58,6 +60,10 @@ bool encode(const QString& path, const QImage& indexed, int transparentIndex) {
 }  // namespace
 
 void write(const QString& file, const QImage& image) {
+    write(file, image, Layout::Compact);
+}
+
+void write(const QString& file, const QImage& image, Layout layout) {
     if (image.isNull())
         throw GraphicEngineError(QStringLiteral("There is no image to save."));
     if (image.width() > 65535 || image.height() > 65535)
@@ -84,7 +90,7 @@ void write(const QString& file, const QImage& image) {
         indexed = ColorQuantizer::quantize(image, 256);
     }
     if (!app::replaceFile(
-            file, [&](const QString& temp) { return encode(temp, indexed, transparentIndex); }))
+            file, [&](const QString& temp) { return encode(temp, indexed, transparentIndex, layout); }))
         throw GraphicEngineError(QStringLiteral("Cannot write the GIF file \"%1\".").arg(file));
 }
 

@@ -10,4 +10,9 @@ namespace pixmoor::graphicengine::GifFile {
 // Throws GraphicEngineError on failure.
 void write(const QString& file, const QImage& image);
 
+// How a picture is stamped: the smallest colour table that holds its colours and "GIF87a"
+// unless it has transparency (the default), or always a 256-entry table and "GIF89a".
+enum class Layout { Compact, Full89a };
+void write(const QString& file, const QImage& image, Layout layout);
+
 }  // namespace pixmoor::graphicengine::GifFile
