@@ -1,0 +1,226 @@
+// The web album run: output tree, pictures, index page and detail pages.
+#include "controls/theme/ThemeProvider.h"
+#include "core/errors/frmStatus.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/modMain.h"
+#include "core/errors/modWWW.h"
+#include "core/helpers/modFileSystem.h"
+#include "generators/AlbumDetailPage.h"
+#include "generators/AlbumIndexPage.h"
+#include "generators/AlbumResources.h"
+#include "generators/frmAlbum.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/ListView.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Err.h"
+#include "platform/vb/MsgBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSaveFile>
+
+namespace pixmoor {
+namespace {
+
+using modGlobalErrorHandling::gstrTrappingString;
+
+// The album description: sub-item 5 ("Description") of a basket row; "" for a list without
+// that column.
+QString generateDescription(const ui::ListItem& row) {
+    try {
+        return row.SubItems(5);
+    } catch (const vb::Err&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+QString frmAlbum::fncColorToHtml(const QString& colour) {
+    const auto value = std::uint32_t(vb::CLng(colour));
+    const auto hex = [](std::uint32_t channel) {
+        return QStringLiteral("%1").arg(channel & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    return QLatin1Char('#') + hex(value) + hex(value >> 8) + hex(value >> 16);
+}
+
+QString frmAlbum::fncButtonColour(const ui::CommandButton* button) {
+    const auto stored = std::uint32_t(button->BackColor());
+    const quint32 rgb =
+        (stored & 0x80000000u) ? rgbFromColor(ThemeProvider::current().translateColor(stored)) : stored;
+    return fncColorToHtml(QString::number(std::int32_t(rgb)));
+}
+
+AlbumValues frmAlbum::fncAlbumValues() const {
+    AlbumValues v;
+    v.title = TAlbumTitle->text();
+    if (optPageStyle[0]->isChecked())
+        v.pageBackground = QStringLiteral("background='") + AlbumText::fncEscapePath(v.imageFolder()) +
+                           QLatin1Char('\\') + mstrPageImage.toLower() + QLatin1Char('\'');
+    v.linkColour = fncButtonColour(BorderColor);
+    v.pageColour = fncButtonColour(AlbumBackground);
+    v.fontName = cboFonts->currentText();
+    v.fontSize = cboFontSize->currentText();
+    v.fontColour = fncButtonColour(cmdFontColor);
+    v.containerBorderSize = TableBorderSize->text();
+    v.containerBorderColour = fncButtonColour(CellBorderColor);
+    if (optContainerBackground[0]->isChecked())
+        v.cellBackground = QStringLiteral("background='") + AlbumText::fncEscapePath(v.imageFolder()) +
+                           QLatin1Char('\\') + mstrCellImage.toLower() + QLatin1Char('\'');
+    else if (optContainerBackground[2]->isChecked())
+        v.cellBackground = QStringLiteral(" bgcolor=") + fncButtonColour(cmdContainerBackground);
+    v.thumbnailBorder = TBorderSize->text();
+    v.metadataColour = fncButtonColour(cmdMetadataFontColor);
+    return v;
+}
+
+bool frmAlbum::fncWriteResource(const QString& resource, const QString& target) {
+    const QByteArray data = AlbumResources::fncResourceData(resource);
+    QSaveFile file(target);
+    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
+        !file.commit()) {
+        ++failedWrites_;
+        return false;
+    }
+    return true;
+}
+
+void frmAlbum::subWriteAlbumPictures(const QString& imageFolder) {
+    for (const char* name : AlbumResources::kNavigationPictures) {
+        const QString resource = QString::fromLatin1(name);
+        fncWriteResource(resource, imageFolder + resource.toLower());
+    }
+    if (optPageStyle[0]->isChecked())
+        fncWriteResource(mstrPageImage, imageFolder + mstrPageImage.toLower());
+    if (optContainerBackground[0]->isChecked())
+        fncWriteResource(mstrCellImage, imageFolder + mstrCellImage.toLower());
+}
+
+void frmAlbum::subWriteDetailPage(const AlbumValues& values, ui::ListView& pages, int position,
+                                  const AlbumRow& row, const QString& albumFolder,
+                                  const QString& sourcePath, const QString& description) {
+    const int count = pages.listItems().Count();
+    const AlbumDetailPage::Navigation nav = AlbumDetailPage::fncNavigation(
+        position, count, [&pages](int at) { return pages.listItems().Item(at)->Text(); });
+    QStringList metadata;
+    if (lstMetadata->count() > 0 && fncLoadForMetadata(sourcePath)) {
+        std::vector<std::pair<QString, QString>> entries;
+        for (int i = 0; i < lstMetadata->count(); ++i) {
+            const QString entry = lstMetadata->item(i)->text();
+            QString value;
+            try {
+                value = AlbumText::fncTrimBlanks(fncRetrieveTagValue(entry, *ib));
+            } catch (...) {
+                value.clear();  // a value that cannot be read counts as empty
+            }
+            entries.emplace_back(entry, value);
+        }
+        metadata = AlbumDetailPage::fncMetadataLines(values, entries);
+    }
+    const QStringList lines = AlbumDetailPage::fncLines(values, row, nav, description, metadata);
+    if (!AlbumText::fncWritePage(albumFolder + values.detailPageName(row.displayName), lines))
+        ++failedWrites_;
+}
+
+void frmAlbum::subTellAboutFailures(int rowsDone, int rows, bool stopped) {
+    QStringList lines;
+    if (stopped)
+        lines << QStringLiteral("The album was stopped after %1 of %2 pictures; its index page "
+                                "shows those.")
+                     .arg(rowsDone)
+                     .arg(rows);
+    if (failedWrites_ > 0)
+        lines << QStringLiteral("%1 of the album's files could not be written (check that the "
+                                "folder may be written and the title is a valid folder name).")
+                     .arg(failedWrites_);
+    if (!lines.isEmpty())
+        vb::MsgBox(lines.join(QStringLiteral("\r\n")), vb::vbOKOnly | vb::vbExclamation);
+}
+
+void frmAlbum::fncGenerateAlbum(ui::ListView& pages) {
+    std::int32_t line = 0;
+    failedWrites_ = 0;
+    QString albumFolder;
+    AlbumValues values;
+    try {
+        line = 10;
+        gstrTrappingString = QStringLiteral("Generating the web album");
+        albumFolder = txtFolder->text();
+        if (!albumFolder.endsWith(QLatin1Char('/')))
+            albumFolder += QLatin1Char('/');
+        values = fncAlbumValues();
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("fncGenerateAlbum"));
+        frmStatus::Unload();
+        return;
+    }
+
+    // The image folder: reused when present, else made (one level; the album folder itself
+    // is never made).
+    const QString imageFolder = albumFolder + values.imageFolder() + QLatin1Char('/');
+    if (!modFileSystem::fncPathExists(albumFolder + values.imageFolder(), true)) {
+        if (!modFileSystem::fncPathExists(albumFolder, true)) {
+            vb::MsgBox(QStringLiteral("The specified target folder does not exists!\r\nPlease select a valid folder."),
+                       vb::vbOKOnly | vb::vbCritical);
+            return;
+        }
+        QDir().mkdir(albumFolder + values.imageFolder());
+    }
+
+    AlbumIndexPage index(values);
+    frmStatus& status = frmStatus::instance(pages.window());
+    status.lblStatus->setText(QStringLiteral("Loading Template..."));
+    status.pbQueue->show();
+    status.show();
+
+    subWriteAlbumPictures(imageFolder);
+
+    const int rows = pages.listItems().Count();
+    status.pbQueue->setMax(rows);
+    status.pbQueue->setValue(0);
+    const std::int32_t perRow = fncFieldNumber(TPicturesPerRow);
+    modMain::gblnStopProcess = 0;
+    int done = 0;
+    bool stopped = false;
+    for (int i = 1; i <= rows && i <= pages.listItems().Count(); ++i) {
+        if (modMain::fncStopRequested()) {
+            stopped = true;
+            break;
+        }
+        const ui::ListItemPtr item = pages.listItems().Item(i);
+        AlbumRow row;
+        row.displayName = item->Text();
+        status.lblMessage->setText(QStringLiteral("Working with - ") + row.displayName);
+        const bool closesRow = index.fncClosesRow(perRow);
+        row.thumbnailFile = fncGenerateJPGsForAlbum(item->Tag(), albumFolder, row.displayName,
+                                                    values.imageFolder(), mlngResolution);
+        if (row.thumbnailFile.isEmpty())
+            ++failedWrites_;
+        row.showName = CShowFileName->isChecked();
+        // A row without a picture shows no size rather than the previous row's.
+        row.showSize = CShowImageResolution->isChecked() && !row.thumbnailFile.isEmpty();
+        row.width = mlngResolution[0];
+        row.height = mlngResolution[1];
+        index.subAddCell(row, closesRow);
+        subWriteDetailPage(values, pages, i, row, albumFolder, item->Tag(), generateDescription(*item));
+        status.pbQueue->setValue(i);
+        done = i;
+    }
+
+    const bool indexWritten = AlbumText::fncWritePage(albumFolder + QStringLiteral("index.htm"), index.fncLines());
+    if (!indexWritten)
+        ++failedWrites_;
+    status.pbQueue->hide();
+    frmStatus::Unload();
+    subTellAboutFailures(done, rows, stopped);
+    if (chkOpenWhenOver->isChecked() && indexWritten)
+        modWWW::subOpenURL(albumFolder + QStringLiteral("index.htm"));
+}
+
+}  // namespace pixmoor

@@ -1,0 +1,129 @@
+// The album's pictures of one basket row and the metadata values of its page.
+#include "batch/BatchServices.h"
+#include "batch/baskets/MainWindowBaskets.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/helpers/modFileSystem.h"
+#include "generators/InsertableMetadataTags.h"
+#include "generators/frmAlbum.h"
+#include "generators/modScreensaver.h"
+#include "metadata/modMetadata.h"
+#include "platform/vb/Err.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSlider>
+
+namespace pixmoor {
+namespace {
+
+constexpr std::int32_t kPicturesPreviewMode = 0;
+
+MainWindowBaskets& picturesWorkControls() {
+    MainWindowBaskets& w = frmMainBaskets();
+    if (!w.ibTemp || !w.pTemp || !w.lvEditBatch)
+        throw vb::Err(vb::vbErrObjectNotSet, QStringLiteral("The main window's work controls are not bound"));
+    return w;
+}
+
+bool picturesMetadataExtension(const QString& extension) {
+    for (const char* own : {"tiff", "tif", "jpeg", "jpg", "psd"})
+        if (extension == QLatin1String(own))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString frmAlbum::fncGenerateJPGsForAlbum(const QString& sourcePath, const QString& albumFolder,
+                                          const QString& imageName, const QString& imageFolderName,
+                                          std::array<std::int32_t, 2>& size) {
+    std::int32_t line = 0;
+    QString named;        // the file most recently named for writing
+    bool createdNamed = false;
+    const auto name = [&](const QString& path) {
+        named = path;
+        createdNamed = !QFile::exists(path);
+        return path;
+    };
+    try {
+        line = 10;
+        MainWindowBaskets& w = picturesWorkControls();
+        BatchImageBox& box = *w.ibTemp;
+        line = 20;
+        if (!modScreensaver::fncLoadSourceOrPipeline(box, sourcePath))
+            return {};
+        line = 30;
+        if (chkProcessTaskBasket->isChecked())
+            boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
+                w.lvEdit, *w.lvEditBatch, box, w.lvEditPreview, kPicturesPreviewMode);
+        line = 40;
+        size = {box.ImageWidth(), box.ImageHeight()};
+        if (!box.ImageLoaded())
+            return {};
+        line = 50;
+        const QString folder = albumFolder + imageFolderName + QLatin1Char('/');
+        const QString picture = name(folder + imageName + QStringLiteral(".jpg"));
+        box.setProgressiveJPEG(chkJPGProgressive->isChecked());
+        box.setJPEGQuality(sldQuality->value());
+        box.ExifSetAttribute(QStringLiteral("Software"), modMetadata::gstrSoftwareName);
+        box.SaveToFile(picture);
+        line = 60;
+        box.setResample(chkResample->isChecked());
+        box.ResizeFit(fncFieldNumber(TThumbnailWidth), fncFieldNumber(TthumbnailHeight));
+        line = 70;
+        box.SaveToFile(name(folder + imageName + QStringLiteral("_thumb.jpg")));
+        return imageName + QStringLiteral("_thumb.jpg");
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("Album.fncGenerateJPGsForAlbum"));
+        // A file this call began is removed; one of an earlier album stays.
+        if (createdNamed)
+            QFile::remove(named);
+        return {};
+    }
+}
+
+bool frmAlbum::fncLoadForMetadata(const QString& path) {
+    std::int32_t line = 0;
+    try {
+        line = 10;
+        if (!ib || !picturesMetadataExtension(modFileSystem::fncGetExtension(path).toLower()))
+            return false;
+        line = 20;
+        ib->LoadFromFile(path);
+        return true;
+    } catch (const vb::Err& e) {
+        if (e.number() == kImageBoxFailure)
+            return false;
+        modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("Album.fncGenerateJPGsForAlbum"));
+        return false;
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("Album.fncGenerateJPGsForAlbum"));
+        return false;
+    }
+}
+
+QString frmAlbum::fncRetrieveTagValue(const QString& entry, BatchImageBox& box) {
+    if (entry.left(4) == QLatin1String("EXIF"))
+        return fncRetrieveEXIFTagValue(entry, box);
+    if (entry.left(4) == QLatin1String("IPTC"))
+        return fncRetrieveIPTCTagValue(entry, box);
+    return {};
+}
+
+QString frmAlbum::fncRetrieveEXIFTagValue(const QString& entry, BatchImageBox& box) {
+    const auto& captions = InsertableMetadataTags::kExifCaptions;
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        if (entry == QLatin1String(InsertableMetadataTags::kExifPrefix) + QLatin1String(captions[i]))
+            return box.ExifValueByName(modMetadata::EditableExifAttributes[i]);
+    return {};
+}
+
+QString frmAlbum::fncRetrieveIPTCTagValue(const QString& entry, BatchImageBox& box) {
+    if (!box.ImageLoaded() || !box.HasFileInfo())
+        return {};
+    Q_UNUSED(entry);
+    return {};
+}
+
+}  // namespace pixmoor
