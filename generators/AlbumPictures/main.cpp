@@ -28,11 +28,13 @@ struct Gradient {
 
 constexpr int kButton = 40;
 
-// A 1-pixel-wide column from white at the top to `bottom` at the last row.
+// A 1-pixel-wide column from white at the top to `bottom` at the last row, in at most 256
+// steps so that the GIF keeps every colour exactly.
 QImage gradient(int height, const QColor& bottom) {
     QImage image(1, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        const double t = height > 1 ? double(y) / (height - 1) : 1.0;
+        const int step = height > 1 ? (y * 255 + (height - 1) / 2) / (height - 1) : 255;
+        const double t = step / 255.0;
         const auto mix = [t](int to) { return int(255 + (to - 255) * t + 0.5); };
         image.setPixel(0, y, qRgb(mix(bottom.red()), mix(bottom.green()), mix(bottom.blue())));
     }
