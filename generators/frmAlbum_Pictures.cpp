@@ -64,15 +64,22 @@ QString frmAlbum::fncGenerateJPGsForAlbum(const QString& sourcePath, const QStri
         line = 50;
         const QString folder = albumFolder + imageFolderName + QLatin1Char('/');
         const QString picture = name(folder + imageName + QStringLiteral(".jpg"));
-        box.setProgressiveJPEG(chkJPGProgressive->isChecked());
-        box.setJPEGQuality(sldQuality->value());
-        box.ExifSetAttribute(QStringLiteral("Software"), modMetadata::gstrSoftwareName);
+        // The write settings; stamped again on the thumbnail, since a smoothed fit makes the
+        // image a new one without the old one's properties.
+        const auto stamp = [&] {
+            box.setProgressiveJPEG(chkJPGProgressive->isChecked());
+            box.setJPEGQuality(sldQuality->value());
+            box.ExifSetAttribute(QStringLiteral("Software"), modMetadata::gstrSoftwareName);
+        };
+        stamp();
         box.SaveToFile(picture);
         line = 60;
         box.setResample(chkResample->isChecked());
         box.ResizeFit(fncFieldNumber(TThumbnailWidth), fncFieldNumber(TthumbnailHeight));
         line = 70;
-        box.SaveToFile(name(folder + imageName + QStringLiteral("_thumb.jpg")));
+        const QString thumbnail = name(folder + imageName + QStringLiteral("_thumb.jpg"));
+        stamp();
+        box.SaveToFile(thumbnail);
         return imageName + QStringLiteral("_thumb.jpg");
     } catch (...) {
         modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("Album.fncGenerateJPGsForAlbum"));

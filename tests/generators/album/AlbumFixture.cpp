@@ -1,6 +1,7 @@
 #include "tests/generators/album/AlbumFixture.h"
 
 #include "core/settings/SettingsRecords.h"
+#include "metadata/modMetadata.h"
 #include "tests/batch/support/EngineBatchBox.h"
 
 #include <QLineEdit>
@@ -16,6 +17,7 @@ OpenedFiles::~OpenedFiles() {
 }
 
 AlbumTest::AlbumTest() {
+    modMetadata::subInitMetadataTables();
     for (int column = 0; column < 6; ++column)
         lvPages_.columnHeaders().Add(0, {}, QStringLiteral("c%1").arg(column));
     gAlbum = {};

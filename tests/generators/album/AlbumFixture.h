@@ -2,6 +2,7 @@
 
 #include "generators/frmAlbum.h"
 #include "tests/generators/GeneratorFixture.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDesktopServices>
 #include <QStringList>
