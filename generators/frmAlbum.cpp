@@ -1,5 +1,6 @@
 #include "generators/frmAlbum.h"
 
+#include "batch/ImageBoxAdapter.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "batch/dialogs/NumberField.h"
@@ -105,6 +106,8 @@ frmAlbum::frmAlbum(QWidget* owner)
     buttons->addWidget(cmdGenerate);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
+
+    ib = std::make_unique<ImageBoxAdapter>();
 
     connect(cmdGenerate, &QPushButton::clicked, this, &frmAlbum::cmdGenerate_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAlbum::cmdCancel_Click);

@@ -2,7 +2,6 @@
 
 #include "core/settings/SettingsRecords.h"
 #include "metadata/modMetadata.h"
-#include "tests/batch/support/EngineBatchBox.h"
 
 #include <QLineEdit>
 
@@ -30,9 +29,7 @@ AlbumTest::AlbumTest() {
 }
 
 std::unique_ptr<frmAlbum> AlbumTest::newDialog() {
-    auto dialog = std::make_unique<frmAlbum>();
-    dialog->ib = std::make_unique<EngineBatchBox>();
-    return dialog;
+    return std::make_unique<frmAlbum>();
 }
 
 std::unique_ptr<frmAlbum> AlbumTest::generate() {

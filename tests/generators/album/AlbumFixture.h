@@ -29,7 +29,7 @@ class AlbumTest : public GeneratorTest {
 protected:
     AlbumTest();
 
-    // A dialog loaded from gAlbum whose metadata box works on the image box engine.
+    // A dialog loaded from gAlbum.
     std::unique_ptr<frmAlbum> newDialog();
     // Runs the album of the basket with a new dialog; returns the dialog.
     std::unique_ptr<frmAlbum> generate();
