@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -616,20 +615,17 @@ void frmAlbum::cmdGenerate_Click() {
         modGlobalErrorHandling::subGlobalErrorHandler(QStringLiteral("The image basket is not bound"),
                                                       vb::vbErrObjectNotSet, 0,
                                                       QStringLiteral("frmAlbum.cmdGenerate_Click"));
-    close();
+    Form_Unload();
+    done(QDialog::Accepted);
 }
 
 void frmAlbum::cmdCancel_Click() {
-    close();
+    Form_Unload();
+    done(QDialog::Rejected);
 }
 
 void frmAlbum::reject() {
     cmdCancel_Click();
-}
-
-void frmAlbum::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    QDialog::closeEvent(event);
 }
 
 void frmAlbum::Form_Unload() {

@@ -42,7 +42,8 @@ public:
     explicit frmAlbum(QWidget* owner = nullptr);
     ~frmAlbum() override;
 
-    // Makes the dialog and shows it modeless over `owner`; it deletes itself when it closes.
+    // Makes the dialog and shows it modeless over `owner`; it deletes itself when it closes
+    // (Generate, Cancel).
     static frmAlbum* subShowAlbum(QWidget* owner);
 
     void Form_Load();
@@ -157,8 +158,7 @@ public:
     std::array<std::int32_t, 2> mlngResolution{};
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Escape is Cancel.
+    // Escape and the window's close are Cancel.
     void reject() override;
 
 private:
