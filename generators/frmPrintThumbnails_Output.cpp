@@ -249,12 +249,13 @@ bool frmPrintThumbnails::fncSaveMultiPageFromBitmaps(const QString& fileName, st
                 stopped = true;
                 break;
             }
-            ibTemp->setColorFormat(colorFormat);
-            ibTemp->setCompression(compression);
             const gdi::PicturePtr picture = ib[i]->Picture();
             if (!picture)
                 continue;
+            // The colour format and compression belong to the image: set once it is in place.
             ibTemp->setBMPHandle(picture->handle());
+            ibTemp->setColorFormat(colorFormat);
+            ibTemp->setCompression(compression);
             pdf ? ibTemp->AddToPDF(std::int32_t(i + 1)) : ibTemp->AddToTIF(std::int32_t(i + 1));
             pb->setValue(int(i));
         }
