@@ -8,8 +8,7 @@
 #include "core/helpers/modResize.h"
 #include "core/settings/SettingsRecords.h"
 #include "imagebox/ZimbrelImpl1/IImageBox.h"
-#include "platform/com/Dispatch.h"
-#include "platform/com/Variant.h"
+#include "platform/com/EventSink.h"
 #include "platform/gdi/Picture.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/KeyPress.h"
@@ -153,38 +152,6 @@ private:
     frmPrintThumbnails& dialog_;
 };
 
-// The mouse events of every page box: panning.
-class frmPrintThumbnails::PageEvents : public com::IDispatch {
-public:
-    explicit PageEvents(frmPrintThumbnails& dialog) : dialog_(dialog) {}
-    com::HRESULT GetIDsOfNames(const QStringList& names, std::vector<com::DispId>& ids) override {
-        ids.assign(std::size_t(names.size()), com::DISPID_UNKNOWN);
-        return com::DISP_E_UNKNOWNNAME;
-    }
-    com::HRESULT Invoke(com::DispId id, std::uint16_t, com::DispParams& params, com::Variant*,
-                        com::ExcepInfo*, std::uint32_t*) override {
-        // Arguments arrive last first: ... x, y are the last two of every mouse event.
-        const auto arg = [&params](std::size_t fromEnd) {
-            com::Variant number;
-            if (fromEnd >= params.Args.size() ||
-                com::VariantChangeType(number, params.Args[fromEnd], com::VT_I4) != com::S_OK)
-                return std::int32_t(0);
-            const std::int32_t* value = number.get<std::int32_t>();
-            return value ? *value : 0;
-        };
-        switch (id) {
-            case imagebox::evOnMouseDown: dialog_.ib_OnMouseDown(arg(1), arg(0)); break;
-            case imagebox::evOnMouseMove: dialog_.ib_OnMouseMove(arg(1), arg(0)); break;
-            case imagebox::evOnMouseUp: dialog_.ib_OnMouseUp(); break;
-            default: break;
-        }
-        return com::S_OK;
-    }
-
-private:
-    frmPrintThumbnails& dialog_;
-};
-
 frmPrintThumbnails::frmPrintThumbnails(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
@@ -201,7 +168,24 @@ frmPrintThumbnails::frmPrintThumbnails(QWidget* owner)
 
     ibTemp = std::make_unique<ImageBoxAdapter>();
     fit_ = std::make_unique<PageFit>(*this);
-    events_ = std::make_shared<PageEvents>(*this);
+    // The mouse events of every page box pan the page on view (arguments: ..., x, y).
+    events_ = std::make_shared<com::EventSink>([this](com::DispId id, const std::vector<com::Variant>& args) {
+        const std::size_t n = args.size();
+        const auto arg = [&args](std::size_t index) { return com::EventSink::argument(args, index); };
+        switch (id) {
+            case imagebox::evOnMouseDown:
+                ib_OnMouseDown(arg(n - 2), arg(n - 1));
+                break;
+            case imagebox::evOnMouseMove:
+                ib_OnMouseMove(arg(n - 2), arg(n - 1));
+                break;
+            case imagebox::evOnMouseUp:
+                ib_OnMouseUp();
+                break;
+            default:
+                break;
+        }
+    });
     fncLoadPage();
     wireNumberFields();
 
@@ -664,13 +648,17 @@ void frmPrintThumbnails::hsOriginal_Change() {
     }
 }
 
+// The page boxes report the mouse in pixels; the panning helpers take twips, so the page
+// follows the mouse's travel.
 void frmPrintThumbnails::ib_OnMouseDown(std::int32_t x, std::int32_t y) {
     static const gdi::PicturePtr hand = gdi::Picture::fromImage(thumbHandPicture());
-    modGenericFunctions::subPanStart(fit_->widget(), hand, x, y);
+    const int twips = ui::twipsPerPixel();
+    modGenericFunctions::subPanStart(fit_->widget(), hand, x * twips, y * twips);
 }
 
 void frmPrintThumbnails::ib_OnMouseMove(std::int32_t x, std::int32_t y) {
-    modGenericFunctions::subPanMove(fit_->widget(), x, y, hsOriginal, vsOriginal);
+    const int twips = ui::twipsPerPixel();
+    modGenericFunctions::subPanMove(fit_->widget(), x * twips, y * twips, hsOriginal, vsOriginal);
 }
 
 void frmPrintThumbnails::ib_OnMouseUp() {

@@ -20,6 +20,9 @@ class QScrollBar;
 
 namespace pixmoor {
 
+namespace com {
+class EventSink;
+}
 namespace modResize {
 class FitImageBox;
 }
@@ -151,7 +154,6 @@ protected:
 
 private:
     class PageFit;
-    class PageEvents;
 
     QWidget* buildSideBar();
     QWidget* buildPageView();
@@ -173,7 +175,7 @@ private:
     static QString fncAskSaveName(const QString& title, const QString& filter, std::int32_t& filterIndex);
 
     std::unique_ptr<PageFit> fit_;
-    std::shared_ptr<PageEvents> events_;
+    std::shared_ptr<com::EventSink> events_;
     std::vector<std::uint32_t> eventCookies_;
     QWidget* sideBar_ = nullptr;
     QWidget* pageView_ = nullptr;

@@ -331,6 +331,27 @@ TEST_F(ThumbnailPages, NavigationStaysWithinThePages) {
     EXPECT_EQ(dialog.ib[1]->box().Widget()->size(), QSize(420, 200));
 }
 
+TEST_F(ThumbnailPages, DraggingAPageMovesItsScrollBars) {
+    gThumbnailPages.PageWidth = 1920;
+    gThumbnailPages.PageHeight = 1200;
+    gThumbnailPages.PageZoom = 1;
+    addSolids(2);
+    frmPrintThumbnails dialog;
+    dialog.show();
+    dialog.cmdPreview_Click();
+    ASSERT_TRUE(dialog.hsOriginal->isEnabled());
+    ASSERT_TRUE(dialog.vsOriginal->isEnabled());
+    dialog.hsOriginal->setValue(100);
+    dialog.vsOriginal->setValue(100);
+    imagebox::TzmImage& page = dialog.ib[0]->box().Control();
+    page.OnMouseDown(imagebox::mbLeft, 0, 300, 200);
+    page.OnMouseMove(0, 260, 170);
+    page.OnMouseUp(imagebox::mbLeft, 0, 260, 170);
+    EXPECT_EQ(dialog.hsOriginal->value(), 140);
+    EXPECT_EQ(dialog.vsOriginal->value(), 130);
+    EXPECT_EQ(dialog.ib[0]->box().Widget()->pos(), QPoint(-140, -130));
+}
+
 // ---- Saving and printing ----
 
 class ThumbnailOutput : public ThumbnailPages {
