@@ -9,7 +9,7 @@
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/loading/cGDIP.h"
-#include "bench/ProgramServices.h"
+#include "bench/ProgramMain.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/ui/ListView.h"
@@ -77,15 +77,9 @@ bool join(const QStringList& photos, int width, int height, const QString& targe
 
 // Eight generated 6-megapixel photos joined at 800 x 600.
 void BM_JoinPhotos(benchmark::State& state) {
-    static QTemporaryDir dir;
-    static QStringList photos;
-    if (photos.isEmpty())
-        for (int i = 0; i < 8; ++i) {
-            const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
-            test::makePhoto(3000, 2000, i).save(path, "JPG", 90);
-            photos << path;
-        }
-    const QString target = dir.filePath(QStringLiteral("joined.gif"));
+    const QStringList photos = bench::generatedPhotos(8).mid(0, 8);
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("joined.gif"));
     for (auto _ : state)
         benchmark::DoNotOptimize(join(photos, 800, 600, target));
     state.SetItemsProcessed(state.iterations() * photos.size());
@@ -95,24 +89,13 @@ BENCHMARK(BM_JoinPhotos)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::bindProgramServices();
-    if (argc >= 5 && !QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--"))) {
-        QStringList photos;
-        for (int i = 4; i < argc; ++i)
-            photos << QString::fromLocal8Bit(argv[i]);
+    return bench::fncProgramMain(argc, argv, 4, [](const QStringList& args) {
+        const QStringList photos = args.mid(3);
         QElapsedTimer clock;
         clock.start();
-        const bool ok =
-            join(photos, std::atoi(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[1]));
+        const bool ok = join(photos, args[1].toInt(), args[2].toInt(), args[0]);
         std::printf("total\t%.1f ms\t%lld photos\t%s\n", double(clock.nsecsElapsed()) / 1e6,
                     static_cast<long long>(photos.size()), ok ? "written" : "failed");
         return ok ? 0 : 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    });
 }

@@ -8,7 +8,7 @@
 //   batch_bench [benchmark options]
 //       Google Benchmark cases of the writer and the driver on generated photos.
 #include "batch/BatchServices.h"
-#include "bench/ProgramServices.h"
+#include "bench/ProgramMain.h"
 #include "batch/baskets/clsFile.h"
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "batch/modCommonPixmoor.h"
@@ -168,14 +168,7 @@ BENCHMARK(BM_DriverJpegToPng)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::bindProgramServices();
-    if (argc >= 2 && !QString::fromLocal8Bit(argv[1]).startsWith(QLatin1String("--")))
-        return runBasket(QString::fromLocal8Bit(argv[1]), argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::fncProgramMain(argc, argv, 1, [](const QStringList& args) {
+        return runBasket(args[0], args.value(1));
+    });
 }

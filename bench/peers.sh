@@ -5,21 +5,27 @@
 #   bench/peers.sh            (as root, or with the packages below already installed)
 #
 # Environment: WORK (scratch folder, default /tmp/pixmoor-peers), PHOTOS (number, default 40),
-# BATCH_BENCH and ANIMGIF_BENCH (the batch_bench and animgif_bench programs; default: built here
-# in build-bench, Release), WORKLOADS (default "W1 W2 W3 W4 W5 G1"), REPEAT (runs of each
+# BATCH_BENCH, ANIMGIF_BENCH, ALBUM_BENCH and THUMBPAGES_BENCH (the benchmark programs;
+# default: built here in build-bench, Release), WORKLOADS (default "W1 W2 W3 W4 W5 G1 A1 P1"),
+# PAGE_PHOTOS (photos of P1, default 200, the photo set repeated), REPEAT (runs of each
 # measure, the best is kept; default 1).
 # Each workload runs ours and the peers back to back, so a busy machine weighs on all alike.
 #
 # W1 JPEG -> PNG; W2 fit into 1024 x 1024 (Lanczos3) and JPEG 85; W3 W2 plus sharpen;
 # W4 rotate 90 + grey + brightness, JPEG 85 at full size; W5 160 x 160 thumbnails;
 # G1 every photo fitted into 800 x 600 and joined into one animated GIF of 256 colours (ours:
-# the GIF builder with a task basket that fits; ImageMagick only).
+# the GIF builder with a task basket that fits; ImageMagick only);
+# A1 web album pictures: each photo at its own size at JPEG 75 and its thumbnail fitted into
+# 150 x 150 (ours: the album's picture procedure; libvips: vips copy and vipsthumbnail);
+# P1 thumbnail pages of PAGE_PHOTOS photos, 140 x 88 tiles, 5 x 6 on 800 x 600 pages written as
+# PNG (ours: the page builder with a title; ImageMagick: montage).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 WORK="${WORK:-/tmp/pixmoor-peers}"
 PHOTOS="${PHOTOS:-40}"
-WORKLOADS="${WORKLOADS:-W1 W2 W3 W4 W5 G1}"
+WORKLOADS="${WORKLOADS:-W1 W2 W3 W4 W5 G1 A1 P1}"
+PAGE_PHOTOS="${PAGE_PHOTOS:-200}"
 REPEAT="${REPEAT:-1}"
 
 # Peers and photos from Debian.
@@ -33,14 +39,17 @@ if ((${#need[@]})); then
 fi
 # Debian's own ImageMagick 6 program, whatever else is first on the PATH.
 IM="$(command -v convert-im6.q16 || echo /usr/bin/convert)"
+MONTAGE="$(command -v montage-im6.q16 || echo /usr/bin/montage)"
 GM="$(command -v gm)"
 export OMP_NUM_THREADS=1 MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1
 
-if [[ -z "${BATCH_BENCH:-}" || -z "${ANIMGIF_BENCH:-}" ]]; then
+if [[ -z "${BATCH_BENCH:-}" || -z "${ANIMGIF_BENCH:-}" || -z "${ALBUM_BENCH:-}" || -z "${THUMBPAGES_BENCH:-}" ]]; then
   cmake -S "$ROOT" -B "$ROOT/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$ROOT/build-bench" -j"${JOBS:-4}" --target batch_bench animgif_bench >/dev/null
+  cmake --build "$ROOT/build-bench" -j"${JOBS:-4}" --target batch_bench animgif_bench album_bench thumbpages_bench >/dev/null
   BATCH_BENCH="${BATCH_BENCH:-$ROOT/build-bench/bench/batch_bench}"
   ANIMGIF_BENCH="${ANIMGIF_BENCH:-$ROOT/build-bench/bench/animgif_bench}"
+  ALBUM_BENCH="${ALBUM_BENCH:-$ROOT/build-bench/bench/album_bench}"
+  THUMBPAGES_BENCH="${THUMBPAGES_BENCH:-$ROOT/build-bench/bench/thumbpages_bench}"
 fi
 
 # The photo set: PHOTOS JPEGs of 6, 12, 18 and 24 megapixels (3:2), from the photographs among
@@ -184,6 +193,32 @@ if [[ " $WORKLOADS " == *" G1 "* ]]; then
   }
   T[G1,ours]=$(best_of gif_ours)
   T[G1,im]=$(best_of gif_im)
+fi
+
+if [[ " $WORKLOADS " == *" A1 "* ]]; then
+  album_ours() {
+    rm -rf "$WORK/out-A1-ours" && mkdir -p "$WORK/out-A1-ours"
+    "$ALBUM_BENCH" "$WORK/out-A1-ours" "${photos[@]}" >"$WORK/A1-ours.log" 2>&1
+  }
+  T[A1,ours]=$(best_of album_ours)
+  T[A1,vips]=$(peer A1-vips jpg vips_chain vips copy IN "OUT[Q=75]" ";" vipsthumbnail IN -s 150x150 -o "TMP_thumb.jpg[Q=75]")
+fi
+
+if [[ " $WORKLOADS " == *" P1 "* ]]; then
+  page_photos=()
+  for ((i = 0; i < PAGE_PHOTOS; i++)); do page_photos+=("${photos[i % ${#photos[@]}]}"); done
+  mkdir -p "$WORK/out-P1"
+  pages_ours() {
+    rm -f "$WORK"/out-P1/page*.png
+    "$THUMBPAGES_BENCH" "$WORK/out-P1" "${page_photos[@]}" >"$WORK/P1-ours.log" 2>&1
+  }
+  pages_im() {
+    rm -f "$WORK"/out-P1/im-*.png
+    "$MONTAGE" -define jpeg:size=280x176 "${page_photos[@]}" -tile 5x6 -geometry 140x88+0+0 \
+      -background white "$WORK/out-P1/im-%d.png"
+  }
+  T[P1,ours]=$(best_of pages_ours)
+  T[P1,im]=$(best_of pages_im)
 fi
 
 ratio() { [[ ${1:-n/a} == n/a || ${2:-n/a} == n/a ]] && echo n/a || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

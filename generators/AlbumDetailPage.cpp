@@ -1,4 +1,5 @@
 #include "generators/AlbumDetailPage.h"
+#include "platform/vb/Strings.h"
 
 namespace pixmoor {
 
@@ -58,19 +59,8 @@ QStringList AlbumDetailPage::fncLines(const AlbumValues& values, const AlbumRow&
                                       const Navigation& nav, const QString& description,
                                       const QStringList& metadata) {
     const QString face = fncEscapeAttribute(values.fontName);
-    QStringList lines = {
-        QStringLiteral("<!-- Album Generated with Tarvik Folivo plugin -->"),
-        QString(),
-        QStringLiteral("<html>"),
-        QString(),
-        QStringLiteral("<head>"),
-        QStringLiteral("<meta http-equiv=\"Content-Type\""),
-        QStringLiteral("content=\"text/html; charset=windows-1250\">"),
-        QStringLiteral("<title>") + fncEscapeText(values.title) + QStringLiteral("</title>"),
-        QStringLiteral("</head>"),
-        QString(),
-        QStringLiteral("<body ") + values.pageBackground + QStringLiteral(" link=") + values.linkColour +
-            QStringLiteral(" bgcolor=") + values.pageColour + QLatin1Char('>'),
+    QStringList lines = fncPageHead(values, "<!-- Album Generated with Tarvik Folivo plugin -->", values.title);
+    lines << QStringList{
         QStringLiteral("<div align=\"center\"><center>"),
         QStringLiteral("<table border=0>"),
         QStringLiteral("<tr><td align=center>"),
@@ -95,7 +85,7 @@ QStringList AlbumDetailPage::fncLines(const AlbumValues& values, const AlbumRow&
         QStringLiteral("<tr><td width=100%><b><font size=4 color=") + values.fontColour +
             QStringLiteral(" face='") + face + QStringLiteral("'>Picture Description:</font></b></td></tr>"),
     };
-    if (!fncTrimBlanks(description).isEmpty())
+    if (!vb::Trim(description).isEmpty())
         lines << QStringLiteral("<tr><td width=100%><p align=justify><font size=2 color=") +
                      values.fontColour + QStringLiteral(" face='") + face + QStringLiteral("'>") +
                      fncEscapeText(description) + QStringLiteral("</font></td></tr>");

@@ -5,28 +5,16 @@ namespace pixmoor {
 using namespace AlbumText;
 
 AlbumIndexPage::AlbumIndexPage(const AlbumValues& values) : values_(values) {
-    lines_ = {
-        QStringLiteral("<!-- Album Generated with Tarvik Folivo Plugin -->"),
-        QString(),
-        QStringLiteral("<html>"),
-        QString(),
-        QStringLiteral("<head>"),
-        QStringLiteral("<meta http-equiv=\"Content-Type\""),
-        QStringLiteral("content=\"text/html; charset=windows-1250\">"),
-        QStringLiteral("<title>") + fncEscapeText(values.title) + QStringLiteral(": Web Album</title>"),
-        QStringLiteral("</head>"),
-        QString(),
-        QStringLiteral("<body ") + values.pageBackground + QStringLiteral(" link=") + values.linkColour +
-            QStringLiteral(" bgcolor=") + values.pageColour + QLatin1Char('>'),
-        QStringLiteral("<div align=\"center\"><center>"),
-        QStringLiteral("<p align=center><font size=5 face= '") + fncEscapeAttribute(values.fontName) +
-            QStringLiteral("' color=") + values.fontColour + QStringLiteral("><b>") +
-            fncEscapeText(values.title) + QStringLiteral("</b></font></p>"),
-        QStringLiteral("<table border= ") + values.containerBorderSize +
-            QStringLiteral(" cellpadding=\"4\" cellspacing=\"4\" bordercolor=") +
-            values.containerBorderColour + QStringLiteral(" > "),
-        QStringLiteral("<tr>"),
-    };
+    lines_ = fncPageHead(values, "<!-- Album Generated with Tarvik Folivo Plugin -->",
+                         values.title + QStringLiteral(": Web Album"));
+    lines_ << QStringLiteral("<div align=\"center\"><center>")
+           << QStringLiteral("<p align=center><font size=5 face= '") + fncEscapeAttribute(values.fontName) +
+                  QStringLiteral("' color=") + values.fontColour + QStringLiteral("><b>") +
+                  fncEscapeText(values.title) + QStringLiteral("</b></font></p>")
+           << QStringLiteral("<table border= ") + values.containerBorderSize +
+                  QStringLiteral(" cellpadding=\"4\" cellspacing=\"4\" bordercolor=") +
+                  values.containerBorderColour + QStringLiteral(" > ")
+           << QStringLiteral("<tr>");
 }
 
 bool AlbumIndexPage::fncClosesRow(std::int32_t perRow) {

@@ -102,16 +102,6 @@ QString fncEscapePath(const QString& path) {
     return out;
 }
 
-QString fncTrimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString fncFileNamePart(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -119,6 +109,23 @@ QString fncFileNamePart(const QString& text) {
         if (c != QLatin1Char('/') && !albumIsControl(c.unicode()))
             out += c;
     return out;
+}
+
+QStringList fncPageHead(const AlbumValues& values, const char* comment, const QString& title) {
+    return {
+        QLatin1String(comment),
+        QString(),
+        QStringLiteral("<html>"),
+        QString(),
+        QStringLiteral("<head>"),
+        QStringLiteral("<meta http-equiv=\"Content-Type\""),
+        QStringLiteral("content=\"text/html; charset=windows-1250\">"),
+        QStringLiteral("<title>") + fncEscapeText(title) + QStringLiteral("</title>"),
+        QStringLiteral("</head>"),
+        QString(),
+        QStringLiteral("<body ") + values.pageBackground + QStringLiteral(" link=") + values.linkColour +
+            QStringLiteral(" bgcolor=") + values.pageColour + QLatin1Char('>'),
+    };
 }
 
 QString fncCaptionBlock(const AlbumValues& values, const AlbumRow& row) {

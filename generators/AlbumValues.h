@@ -55,11 +55,12 @@ QString fncEscapeAttribute(const QString& text);
 // percent-encoded (UTF-8). Blanks and the backslash stay.
 QString fncEscapePath(const QString& path);
 
-// The text without the blanks (spaces) around it.
-QString fncTrimBlanks(const QString& text);
-
 // A name as it stands in the file system: "/" and control characters left out.
 QString fncFileNamePart(const QString& text);
+
+// Lines 1 to 11 of both page kinds: the comment, the head with the charset and `title` (text,
+// escaped here), and the body with its background, link and page colours.
+QStringList fncPageHead(const AlbumValues& values, const char* comment, const QString& title);
 
 // "<font face= '" font "' size=" size " color=" colour "><b>" name "</b><br>" size text
 // "</font>", shared by the index cell and the detail page.

@@ -166,14 +166,7 @@ QWidget* frmAlbum::buildThumbnails() {
     chkResample = new QCheckBox("Resample", frame);
     CShowFileName = new QCheckBox("Show File Name", frame);
     CShowImageResolution = new QCheckBox("Show Image Resolution", frame);
-    const auto pair = [](QLineEdit* field, QScrollBar* spin) {
-        auto* box = new QHBoxLayout;
-        box->setSpacing(0);
-        box->addWidget(field);
-        box->addWidget(spin);
-        box->addStretch();
-        return box;
-    };
+    const auto pair = &NumberField::fncFieldRow;
     grid->addWidget(new QLabel("Width", frame), 0, 0);
     grid->addLayout(pair(TThumbnailWidth, TThumbnailWidthD), 0, 1);
     grid->addWidget(new QLabel("Height", frame), 1, 0);
@@ -190,14 +183,7 @@ QWidget* frmAlbum::buildBorderAndFont() {
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto pair = [](QLineEdit* field, QScrollBar* spin) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(field);
-        row->addWidget(spin);
-        row->addStretch();
-        return row;
-    };
+    const auto pair = &NumberField::fncFieldRow;
 
     auto* border = new QGroupBox("Border", box);
     auto* borderGrid = new QGridLayout(border);

@@ -14,6 +14,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
+#include "platform/vb/Strings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -115,7 +116,7 @@ void frmAlbum::subWriteDetailPage(const AlbumValues& values, ui::ListView& pages
             const QString entry = lstMetadata->item(i)->text();
             QString value;
             try {
-                value = AlbumText::fncTrimBlanks(fncRetrieveTagValue(entry, *ib));
+                value = vb::Trim(fncRetrieveTagValue(entry, *ib));
             } catch (...) {
                 value.clear();  // a value that cannot be read counts as empty
             }

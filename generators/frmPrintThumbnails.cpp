@@ -236,14 +236,7 @@ QWidget* frmPrintThumbnails::buildSideBar() {
     auto* bar = new QWidget(this);
     auto* layout = new QVBoxLayout(bar);
     layout->setContentsMargins(6, 6, 6, 6);
-    const auto withSpin = [](QLineEdit* field, QScrollBar* spin) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(field);
-        row->addWidget(spin);
-        row->addStretch();
-        return row;
-    };
+    const auto withSpin = &NumberField::fncFieldRow;
 
     auto* thumbnails = new QGroupBox("Thumbnails", bar);
     auto* tGrid = new QGridLayout(thumbnails);

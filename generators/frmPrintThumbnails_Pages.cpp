@@ -15,6 +15,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
+#include "platform/vb/Strings.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -71,7 +72,7 @@ std::uint32_t frmPrintThumbnails::fncPageColour() const {
 }
 
 QString frmPrintThumbnails::fncPageTitle(int page) const {
-    QString title = AlbumText::fncTrimBlanks(txtTitle->text());
+    QString title = vb::Trim(txtTitle->text());
     if (chkAppendPageNumber->isChecked())
         title += QLatin1Char(' ') + QString::number(page);
     return title;

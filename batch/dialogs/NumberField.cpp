@@ -6,6 +6,7 @@
 #include "platform/vb/Err.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -37,6 +38,15 @@ bool NumberField::toInt16(const QString& text, std::int16_t* value) {
     } catch (const vb::Err&) {
         return false;
     }
+}
+
+QHBoxLayout* NumberField::fncFieldRow(QLineEdit* text, QScrollBar* spin) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(text);
+    row->addWidget(spin);
+    row->addStretch();
+    return row;
 }
 
 bool NumberField::spinTakes(const QString& text) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class QHBoxLayout;
 class QLineEdit;
 class QScrollBar;
 class QSlider;
@@ -49,6 +50,9 @@ public:
 
     // The text as a 16-bit integer, or nothing when it is none.
     static bool toInt16(const QString& text, std::int16_t* value);
+
+    // A row of a text box with its spin button right beside it, then free room.
+    static QHBoxLayout* fncFieldRow(QLineEdit* text, QScrollBar* spin);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,91 @@
+// The web album's pictures: for every photo the album picture at its own size and the
+// thumbnail fitted into 150 x 150 (smoothed), JPEG quality 75, as fncGenerateJPGsForAlbum
+// writes them on the program's work box.
+//
+//   album_bench OUTDIR PHOTO...
+//       Writes OUTDIR/MyImages_bench/<name>.jpg and <name>_thumb.jpg for every photo and
+//       prints the wall time.
+//   album_bench [benchmark options]
+//       Google Benchmark case of the same on generated photos.
+#include "batch/ImageBoxAdapter.h"
+#include "batch/baskets/MainWindowBaskets.h"
+#include "batch/loading/cGDIP.h"
+#include "bench/ProgramMain.h"
+#include "core/settings/SettingsRecords.h"
+#include "generators/frmAlbum.h"
+#include "metadata/modMetadata.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/PictureBox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace pixmoor;
+
+namespace {
+
+// The main window's work controls the album's pictures use.
+struct AlbumWindow {
+    ui::ListView lvEdit, lvEditBatch, lvEditPreview;
+    ui::PictureBox pTemp;
+    ImageBoxAdapter ibTemp;
+    cGDIP gdip;
+
+    AlbumWindow() {
+        MainWindowBaskets& w = frmMainBaskets();
+        w.lvEdit = &lvEdit;
+        w.lvEditBatch = &lvEditBatch;
+        w.lvEditPreview = &lvEditPreview;
+        w.ibTemp = &ibTemp;
+        w.pTemp = &pTemp;
+        modMetadata::subInitMetadataTables();
+        gAlbum = tAlbum{};
+        gAlbum.Thumbnail = {150, 150, 1, 1, 0, 5, 1, 1};
+        gAlbum.General.iJPGQuality = 75;
+    }
+    ~AlbumWindow() { frmMainBaskets() = MainWindowBaskets{}; }
+};
+
+// Every photo's picture and thumbnail; the number written.
+int writePictures(const QStringList& photos, const QString& folder) {
+    AlbumWindow window;
+    frmAlbum album;
+    QDir().mkpath(folder + QStringLiteral("/MyImages_bench"));
+    std::array<std::int32_t, 2> size{};
+    int written = 0;
+    for (const QString& photo : photos)
+        written += !album.fncGenerateJPGsForAlbum(photo, folder + QLatin1Char('/'), QFileInfo(photo).completeBaseName(),
+                                                  QStringLiteral("MyImages_bench"), size)
+                        .isEmpty();
+    return written;
+}
+
+// Four generated 6-megapixel photos.
+void BM_AlbumPictures(benchmark::State& state) {
+    const QStringList photos = bench::generatedPhotos(4).mid(0, 4);
+    QTemporaryDir out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writePictures(photos, out.path()));
+    state.SetItemsProcessed(state.iterations() * photos.size());
+}
+BENCHMARK(BM_AlbumPictures)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::fncProgramMain(argc, argv, 2, [](const QStringList& args) {
+        const QStringList photos = args.mid(1);
+        QElapsedTimer clock;
+        clock.start();
+        const int written = writePictures(photos, args[0]);
+        std::printf("total\t%.1f ms\t%lld photos\t%d written\n", double(clock.nsecsElapsed()) / 1e6,
+                    static_cast<long long>(photos.size()), written);
+        return written == photos.size() ? 0 : 1;
+    });
+}
