@@ -531,6 +531,17 @@ TEST_F(AlbumPages, NamesWithQuotesAngleBracketsAndAmpersandsParseToTheirLinksAnd
         EXPECT_TRUE(QFileInfo(linkedFile(out_.path(), address)).isFile()) << address.toStdString();
 }
 
+TEST_F(AlbumPages, TitleWithSlashesKeepsEveryFileInsideTheAlbumFolder) {
+    addPhoto("a.jpg", "a", 32, 24);
+    gAlbum.General.strTitle = "../up/../x";
+    generate();
+    EXPECT_TRUE(QFileInfo(albumFile("MyImages_..up..x")).isDir());
+    EXPECT_TRUE(QFile::exists(albumFile("..up..x_a.html")));
+    EXPECT_EQ(QDir(out_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_FALSE(QFile::exists(QFileInfo(out_.path()).dir().filePath("up")));
+    EXPECT_EQ(pageLines("index.htm")[7], "<title>../up/../x: Web Album</title>");
+}
+
 TEST(AlbumBytes, PagesAreWindows1250WithReferencesForWhatItLacks) {
     const QByteArray bytes = AlbumText::fncPageBytes({"Šárka", "日本 €"});
     EXPECT_EQ(bytes, QByteArray("\x8A\xE1rka\r\n&#26085;&#26412; \x80\r\n"));
