@@ -1,6 +1,7 @@
 // The album's pictures of one basket row and the metadata values of its page.
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
+#include "controls/common/DateText.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modFileSystem.h"
 #include "generators/InsertableMetadataTags.h"
@@ -8,6 +9,7 @@
 #include "generators/modScreensaver.h"
 #include "metadata/modMetadata.h"
 #include "platform/vb/Err.h"
+#include "platform/vb/OleDate.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -31,6 +33,19 @@ bool picturesMetadataExtension(const QString& extension) {
         if (extension == QLatin1String(own))
             return true;
     return false;
+}
+
+// A date in the general date form: the short date, and the long time unless it is midnight;
+// a date on day zero (30 December 1899) is its time alone, so an unset date reads as midnight.
+QString picturesGeneralDate(double date) {
+    const QString t = datetext::TimeSeparator();
+    const QString time = datetext::Format(date, QStringLiteral("h") + t + QStringLiteral("nn") + t +
+                                                    QStringLiteral("ss AM/PM"));
+    if (vb::oleDatePart(date) == QDate(1899, 12, 30))
+        return time;
+    if (vb::oleTimePart(date) == QTime(0, 0))
+        return datetext::ShortDate(date);
+    return datetext::ShortDate(date) + QLatin1Char(' ') + time;
 }
 
 }  // namespace
@@ -129,7 +144,17 @@ QString frmAlbum::fncRetrieveEXIFTagValue(const QString& entry, BatchImageBox& b
 QString frmAlbum::fncRetrieveIPTCTagValue(const QString& entry, BatchImageBox& box) {
     if (!box.ImageLoaded() || !box.HasFileInfo())
         return {};
-    Q_UNUSED(entry);
+    for (const char* caption : InsertableMetadataTags::kIptcCaptions) {
+        if (entry != QLatin1String(InsertableMetadataTags::kIptcPrefix) + QLatin1String(caption))
+            continue;
+        const modMetadata::IptcField* field = modMetadata::fncIptcField(QLatin1String(caption));
+        if (!field)
+            return {};
+        if (field->kind == modMetadata::IptcFieldKind::Date)
+            return picturesGeneralDate(box.FFO_Date(FFODateField(field->member)));
+        // Texts unchanged, lists joined with "," as the IPTC list shows them.
+        return modMetadata::fncIptcValueText(box, *field);
+    }
     return {};
 }
 

@@ -1,5 +1,8 @@
 // The album's pictures of one row (source size after the tasks, fitted thumbnail, Software),
 // loading for metadata, and the metadata values and lines of the detail pages.
+#include "controls/common/DateText.h"
+#include "generators/InsertableMetadataTags.h"
+#include "platform/vb/OleDate.h"
 #include "tests/batch/support/EngineBatchBox.h"
 #include "tests/generators/album/AlbumFixture.h"
 
@@ -173,22 +176,66 @@ TEST_F(AlbumPictures, ExifEntriesGiveTheRawValuesOfTheirAttributes) {
         EXPECT_EQ(frmAlbum::fncRetrieveTagValue(entry, box), "") << entry;
 }
 
+TEST_F(AlbumPictures, IptcEntriesGiveTextsListsAndGeneralDates) {
+    const QString source = addPhoto("tagged.jpg", "t", 32, 24);
+    tag(source, {"-IPTC:City=Paris", "-IPTC:By-line=Ann  ", "-IPTC:Keywords=sky", "-IPTC:Keywords=sea",
+                 "-IPTC:DateCreated=2004:07:15", "-IPTC:ReleaseDate=2005:01:02", "-IPTC:ReleaseTime=18:05:09"});
+    ASSERT_TRUE(dialog_->fncLoadForMetadata(source));
+    BatchImageBox& box = *dialog_->ib;
+    const double created = vb::toOleDate(QDate(2004, 7, 15));
+    const QString t = datetext::TimeSeparator();
+    const struct {
+        const char* entry;
+        QString value;
+    } cases[] = {{"IPTC - City", "Paris"},
+                 {"IPTC - By (Author)", "Ann  "},
+                 {"IPTC - Keywords", "sky,sea"},
+                 {"IPTC - Supplemental Categories", ""},
+                 {"IPTC - Date Created", datetext::ShortDate(created)},
+                 {"IPTC - Time Created", "12" + t + "00" + t + "00 AM"},
+                 {"IPTC - Caption", ""},
+                 {"IPTC - city", ""},
+                 {"IPTC -  City", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(frmAlbum::fncRetrieveTagValue(c.entry, box), c.value) << c.entry;
+    // A date with a time of day: the short date, a blank and the long time.
+    box.setFFO_Date(ffoDateReleased, vb::toOleDate(QDate(2005, 1, 2), QTime(18, 5, 9)));
+    EXPECT_EQ(frmAlbum::fncRetrieveTagValue("IPTC - Date Released", box),
+              datetext::ShortDate(vb::toOleDate(QDate(2005, 1, 2))) + " 6" + t + "05" + t + "09 PM");
+
+    // One keyword reads without a comma; a file without File Info gives nothing at all.
+    const QString single = addPhoto("single.jpg", "s", 32, 24);
+    tag(single, {"-IPTC:Keywords=sky"});
+    ASSERT_TRUE(dialog_->fncLoadForMetadata(single));
+    EXPECT_EQ(frmAlbum::fncRetrieveTagValue("IPTC - Keywords", box), "sky");
+    const QString plain = addPhoto("plain.jpg", "p", 32, 24);
+    ASSERT_TRUE(dialog_->fncLoadForMetadata(plain));
+    for (const char* caption : InsertableMetadataTags::kIptcCaptions)
+        EXPECT_EQ(frmAlbum::fncRetrieveTagValue(QString("IPTC - ") + caption, box), "") << caption;
+}
+
 TEST_F(AlbumPictures, DetailPagesListTheChosenValuesUnderTheirHeadings) {
     const QString tagged = addPhoto("tagged.jpg", "tagged", 32, 24);
-    tag(tagged, {"-Make=Nikonia", "-Model=Z <9> & more", "-Artist=   "});
+    tag(tagged, {"-Make=Nikonia", "-Model=Z <9> & more", "-Artist=   ", "-IPTC:City=Oslo", "-IPTC:Keywords=fjord"});
     addPhoto("plain.png", "plain", 32, 24);
     auto dialog = newDialog();
-    for (const char* entry : {"EXIF - Artist", "EXIF - Model", "EXIF - Make"})
+    for (const char* entry : {"EXIF - Artist", "IPTC - City", "IPTC - Caption", "EXIF - Model",
+                              "IPTC - Keywords", "EXIF - Make"})
         dialog->lstMetadata->addItem(entry);
     dialog->fncGenerateAlbum(lvPages_);
 
     const QString font = "<tr><td width=100%><p align=left><font size=%1 color=#800000 face='Arial'>";
     const QStringList lines = pageLines("My Album_tagged.html");
-    const int from = int(lines.indexOf("</table></center></div></td></tr></table></center></div></font>")) - 3;
-    EXPECT_EQ(lines.mid(from, 3),
-              QStringList({font.arg(3) + "<br><b>EXIF Metadata</b></font></td></tr>",
+    const int from = int(lines.indexOf("</table></center></div></td></tr></table></center></div></font>")) - 6;
+    EXPECT_EQ(lines.mid(from, 6),
+              QStringList({font.arg(3) + "<br><b>IPTC Metadata</font></td></tr>",
+                           font.arg(2) + "<b>City</b> - Oslo</font></td></tr>",
+                           font.arg(3) + "<br><b>EXIF Metadata</b></font></td></tr>",
                            font.arg(2) + "<b>Model</b> - Z &lt;9&gt; &amp; more</font></td></tr>",
+                           font.arg(2) + "<b>Keywords</b> - fjord</font></td></tr>",
                            font.arg(2) + "<b>Make</b> - Nikonia</font></td></tr>"}));
+    EXPECT_EQ(lines[from - 1], "<tr><td width=100%><b><font size=4 color=#000000 face='Arial'>Picture "
+                               "Description:</font></b></td></tr>") << "blank values write no line";
     // A source the metadata box does not read gets no metadata lines.
     const QStringList plainLines = pageLines("My Album_plain.html");
     EXPECT_FALSE(plainLines.join("\n").contains("Metadata")) << plainLines.join("\n").toStdString();
