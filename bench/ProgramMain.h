@@ -6,9 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 
 namespace pixmoor::bench {
@@ -33,6 +35,17 @@ inline int fncProgramMain(int argc, char** argv, int commandArgs,
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// Runs `work` on the photos of a command, prints the wall time, the number of photos and
+// `work`'s result followed by `what`, and returns the result.
+inline int fncTimedPhotos(const QStringList& photos, const char* what, const std::function<int()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    const int result = work();
+    std::printf("total\t%.1f ms\t%lld photos\t%d %s\n", double(clock.nsecsElapsed()) / 1e6,
+                static_cast<long long>(photos.size()), result, what);
+    return result;
 }
 
 // `count` generated 3000 x 2000 JPEG photos, made once per program and kept until it ends.

@@ -20,11 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdio>
 
 using namespace pixmoor;
 
@@ -81,11 +79,7 @@ BENCHMARK(BM_AlbumPictures)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::fncProgramMain(argc, argv, 2, [](const QStringList& args) {
         const QStringList photos = args.mid(1);
-        QElapsedTimer clock;
-        clock.start();
-        const int written = writePictures(photos, args[0]);
-        std::printf("total\t%.1f ms\t%lld photos\t%d written\n", double(clock.nsecsElapsed()) / 1e6,
-                    static_cast<long long>(photos.size()), written);
+        const int written = bench::fncTimedPhotos(photos, "written", [&] { return writePictures(photos, args[0]); });
         return written == photos.size() ? 0 : 1;
     });
 }

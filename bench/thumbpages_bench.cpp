@@ -17,10 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <cstdio>
 
 using namespace pixmoor;
 
@@ -75,11 +73,6 @@ BENCHMARK(BM_ThumbnailPages)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return bench::fncProgramMain(argc, argv, 2, [](const QStringList& args) {
         const QStringList photos = args.mid(1);
-        QElapsedTimer clock;
-        clock.start();
-        const int pages = buildPages(photos, args[0]);
-        std::printf("total\t%.1f ms\t%lld photos\t%d pages\n", double(clock.nsecsElapsed()) / 1e6,
-                    static_cast<long long>(photos.size()), pages);
-        return pages > 0 ? 0 : 1;
+        return bench::fncTimedPhotos(photos, "pages", [&] { return buildPages(photos, args[0]); }) > 0 ? 0 : 1;
     });
 }

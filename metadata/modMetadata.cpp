@@ -6,6 +6,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
+#include "platform/vb/Strings.h"
 
 namespace pixmoor::modMetadata {
 
@@ -31,20 +32,10 @@ void fillTable(std::array<QString, N>& table, const char* const (&names)[N]) {
         table[i] = QString::fromLatin1(names[i]);
 }
 
-// The argument without surrounding spaces (only blanks, as the tables' users type them).
-QString withoutSurroundingSpaces(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 template <std::size_t N>
 bool isMemberOf(const std::array<QString, N>& table, const QString& argument) {
-    const QString wanted = withoutSurroundingSpaces(argument).toLower();
+    // Only blanks are taken off, as the tables' users type them.
+    const QString wanted = vb::Trim(argument).toLower();
     for (const QString& entry : table)
         if (!entry.isEmpty() && entry.toLower() == wanted)
             return true;
