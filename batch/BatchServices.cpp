@@ -1,6 +1,7 @@
 #include "batch/BatchServices.h"
 
 #include "batch/loading/LoadingServices.h"
+#include "batch/output/ImageBoxPdfWriter.h"
 #include "batch/tasks/TaskCatalogue.h"
 #include "batch/tasks/modProcessAllTasks.h"
 #include "core/dialogs/modCommonDialog.h"
@@ -34,6 +35,7 @@ BatchServices& batchServices() {
 
 void installBatchServices(BatchServices& services) {
     installLoadingServices(services);
+    ImageBoxPdfWriter::install();
     services.fncTaskName = [](std::int16_t functionID) {
         return modProcessAllTasks::fncTaskName(functionID);
     };

@@ -4,38 +4,11 @@
 #include "platform/graphicengine/GraphicEngineError.h"
 #include "platform/graphicengine/TiffFile.h"
 
-#include "imagebox/icBitmap/TBitmap.h"
-#include "imagebox/icPDF/TicPDF.h"
-
 #include <stdexcept>
 
 namespace pixmoor::graphicengine::TiffToPdf {
 
 namespace {
-
-// Pages go to the image box's writer as they are decoded and are kept there encoded, so a long
-// document never holds more than one decoded page.
-class ImageBoxPdfWriter : public PdfPageWriter {
-public:
-    void addPage(const QImage& page) override {
-        imagebox::TBitmap bitmap;
-        bitmap.Assign(page);
-        const bool fax =
-            page.format() == QImage::Format_Mono || page.format() == QImage::Format_MonoLSB;
-        if (fax)
-            pdf_.AddFaxImage(bitmap, 0);  // position 0 appends
-        else
-            pdf_.AddJPEGImage(bitmap, 0, kJpegQuality);
-    }
-    bool save(const QString& path) override {
-        pdf_.SaveToFile(path);
-        return true;
-    }
-
-private:
-    static constexpr int kJpegQuality = 90;  // the image box's default
-    imagebox::TicPDF pdf_;
-};
 
 PdfWriterFactory& factory() {
     static PdfWriterFactory installed;
@@ -50,10 +23,9 @@ void setWriterFactory(PdfWriterFactory f) {
 
 void convert(const QString& tiff, const QString& pdf, const QString& producer) {
     const int pages = TiffFile::pageCount(tiff);
-    // The image box's documents carry no information dictionary, so the producer text only
-    // reaches writers that can use it.
-    std::unique_ptr<PdfPageWriter> writer =
-        factory() ? factory()(producer) : std::make_unique<ImageBoxPdfWriter>();
+    if (!factory())
+        throw GraphicEngineError(QStringLiteral("No PDF writer is installed."));
+    std::unique_ptr<PdfPageWriter> writer = factory()(producer);
     if (!writer)
         throw GraphicEngineError(QStringLiteral("The PDF writer cannot be started."));
     try {

@@ -9,8 +9,8 @@
 namespace pixmoor::graphicengine {
 
 // The seam through which TIFF-to-PDF conversion reaches a PDF writer: the engine decodes the
-// pages of the TIFF file and hands them, in order, to a page writer. By default that is the
-// image box's PDF writer (black-and-white pages as Group 4, others as JPEG).
+// pages of the TIFF file and hands them, in order, to a page writer that the program installs
+// at start-up (the engine knows no writer of its own).
 class PdfPageWriter {
 public:
     virtual ~PdfPageWriter() = default;
@@ -20,11 +20,13 @@ public:
     virtual bool save(const QString& path) = 0;
 };
 
+// Makes the writer of one document; the producer text belongs in the document's information.
 using PdfWriterFactory = std::function<std::unique_ptr<PdfPageWriter>(const QString& producer)>;
 
 namespace TiffToPdf {
 
-// Replaces the PDF writer used by every engine; an empty factory restores the default one.
+// Installs the PDF writer used by every engine; an empty factory leaves none, and conversions
+// then fail.
 void setWriterFactory(PdfWriterFactory factory);
 
 // Converts every page of `tiff` into one PDF document `pdf` (replaced only when complete).

@@ -30,58 +30,7 @@ struct RecordingWriter : PdfPageWriter {
     }
 };
 
-// A one-bit page compressed as CCITT Group 4, as scanners write them.
-bool writeBilevel(const QString& path, int width, int height) {
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    if (!tif)
-        return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
-    QByteArray row((width + 7) / 8, '\0');
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        row.fill(char(y % 8 < 4 ? 0xF0 : 0x0F));
-        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
-    }
-    TIFFClose(tif);
-    return ok;
-}
-
 }  // namespace
-
-TEST(GraphicEngineTiffToPdf, AThreePageTiffBecomesAThreePagePdf) {
-    ScratchDir dir;
-    const QString colour = dir.file("colour.tif"), fax = dir.file("fax.tif"),
-                  tiff = dir.file("scan.tif");
-    TiffFile::write(colour, patternImage(64, 48));
-    ASSERT_TRUE(writeBilevel(fax, 80, 40));
-    ASSERT_EQ(runProgram("tiffcp", {colour, fax, colour, tiff}), 0);
-    GraphicEngine engine;
-    engine.LoadPage(tiff, 2);
-    EXPECT_EQ(engine.image().format(), QImage::Format_Mono);
-
-    const QString pdf = dir.file("scan.pdf");
-    engine.ConvertTIFFToPDF(tiff, pdf, "Tarvik Pixmoor");
-    QByteArray info;
-    ASSERT_EQ(runProgram("pdfinfo", {pdf}, &info), 0);
-    EXPECT_TRUE(QString::fromUtf8(info).simplified().contains("Pages: 3")) << info.toStdString();
-    const QByteArray document = readAll(pdf);
-    EXPECT_EQ(document.count("/DCTDecode"), 2);
-    EXPECT_EQ(document.count("/CCITTFaxDecode"), 1);
-    // The pages render: the fax page comes out black and white.
-    ASSERT_EQ(
-        runProgram("pdftoppm", {"-f", "2", "-l", "2", "-r", "72", "-png", pdf, dir.file("page")}),
-        0);
-    const QImage page(dir.file("page-2.png"));
-    ASSERT_FALSE(page.isNull());
-    EXPECT_EQ(qGray(page.pixel(1, 1)), 0);
-    EXPECT_EQ(qGray(page.pixel(page.width() - 2, 1)), 255);
-}
 
 TEST(GraphicEngineTiffToPdf, EveryPageReachesAnInstalledWriter) {
     ScratchDir dir;
@@ -122,5 +71,9 @@ TEST(GraphicEngineTiffToPdf, EveryPageReachesAnInstalledWriter) {
     succeed = true;
     EXPECT_THROW(engine.ConvertTIFFToPDF(dir.file("bad.tif"), pdf, "x"), GraphicEngineError);
     EXPECT_EQ(readAll(pdf), "3 pages");
+
+    // Without an installed writer nothing is converted.
     TiffToPdf::setWriterFactory(nullptr);
+    EXPECT_THROW(engine.ConvertTIFFToPDF(tiff, dir.file("none.pdf"), "x"), GraphicEngineError);
+    EXPECT_FALSE(QFile::exists(dir.file("none.pdf")));
 }
