@@ -72,8 +72,13 @@ struct VideoReader::State {
     // Opens the file and its decoder; used again to go back to the start of the stream.
     void open() {
         close();
-        int rc =
-            avformat_open_input(&format, QFile::encodeName(file).constData(), nullptr, nullptr);
+        // Only local files: the name is read as a file whatever it looks like, and nothing the
+        // file names (a playlist, a reference to a stream) reaches any other protocol.
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const QByteArray url = "file:" + QFile::encodeName(file);
+        int rc = avformat_open_input(&format, url.constData(), nullptr, &options);
+        av_dict_free(&options);
         if (rc < 0)
             fail(QStringLiteral("Cannot open the video"), rc);
         rc = avformat_find_stream_info(format, nullptr);
@@ -149,16 +154,35 @@ struct VideoReader::State {
         }
     }
 
+    qint64 timestampOf(qint64 index) const {
+        const double seconds = double(index) / av_q2d(rate);
+        return startTime + qint64(seconds / av_q2d(timeBase));
+    }
+
+    // True when frame `wanted` is best reached by decoding on from where the decoder stands:
+    // it lies ahead, and the container's index knows no key frame between here and there
+    // (without an index a seek could land on a frame that cannot be decoded alone).
+    bool decodeOnTo(qint64 wanted) const {
+        if (nextIndex < 0 || wanted < nextIndex)
+            return false;
+        AVStream* st = format->streams[stream];
+        const AVIndexEntry* key =
+            avformat_index_get_entry_from_timestamp(st, timestampOf(wanted), AVSEEK_FLAG_BACKWARD);
+        if (!key || !(key->flags & AVINDEX_KEYFRAME) || key->timestamp == AV_NOPTS_VALUE)
+            return true;
+        const double seconds = double(key->timestamp - startTime) * av_q2d(timeBase);
+        return std::llround(seconds * av_q2d(rate)) <= nextIndex;
+    }
+
     // Positions the decoder at or before frame `index`: the start of the file for the first
-    // frames, else the key frame before it. Returns false when the container cannot seek.
+    // frames and in containers without an index (a seek there may land between key frames),
+    // else the key frame before it. Returns false when the container cannot seek.
     bool seekBefore(qint64 index) {
-        if (index == 0) {
+        if (index == 0 || avformat_index_get_entries_count(format->streams[stream]) == 0) {
             open();
             return true;
         }
-        const double seconds = double(index) / av_q2d(rate);
-        const qint64 target = startTime + qint64(seconds / av_q2d(timeBase));
-        if (av_seek_frame(format, stream, target, AVSEEK_FLAG_BACKWARD) < 0)
+        if (av_seek_frame(format, stream, timestampOf(index), AVSEEK_FLAG_BACKWARD) < 0)
             return false;
         avcodec_flush_buffers(codec);
         draining = false;
@@ -235,9 +259,7 @@ double VideoReader::frameRate() const {
 
 QImage VideoReader::frame(double position) {
     const qint64 wanted = std::clamp<qint64>(std::llround(position) - 1, 0, d->count - 1);
-    const bool ahead = d->nextIndex >= 0 && wanted >= d->nextIndex &&
-                       wanted - d->nextIndex <= 2 * av_q2d(d->rate) + 1;
-    if (!ahead && !d->seekBefore(wanted))
+    if (!d->decodeOnTo(wanted) && !d->seekBefore(wanted))
         d->seekBefore(0);
     QImage image = d->decodeUpTo(wanted);
     if (image.isNull() && wanted > 0) {

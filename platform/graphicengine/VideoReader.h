@@ -20,8 +20,9 @@ public:
     double frameRate() const;
 
     // The frame at `position` (1.0 = the first; rounded to the nearest frame, clamped to the
-    // video). Reading forward frame by frame decodes each frame once; other moves seek to the
-    // nearest key frame before it.
+    // video). Moving forward decodes on from the frame in hand unless the container's index
+    // shows a key frame nearer the wanted one, so stepping through a video decodes each frame
+    // at most once; moving back seeks to the key frame before it.
     QImage frame(double position);
 
 private:

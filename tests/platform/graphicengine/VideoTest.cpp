@@ -6,7 +6,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
+#include <QTcpServer>
+
+#include <cmath>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -178,4 +182,80 @@ TEST(GraphicEngineVideo, AnAbortedMovieLeavesNothingBehind) {
     EXPECT_TRUE(QDir(pixmoor::app::TempFolder::path()).entryList({"*.avi"}, QDir::Files).isEmpty());
     EXPECT_THROW(engine.CloseAVI(), GraphicEngineError);  // nothing is open any more
     engine.AbortAVI();                                    // and aborting again is harmless
+}
+
+namespace {
+
+// A video of `frames` flat grey frames whose level tells the frame: frame n (from 1) has the
+// grey level (n - 1) * 5.
+QString makeCountingVideo(const ScratchDir& dir, const QString& name, int frames,
+                          const QStringList& codec = {}) {
+    const QString path = dir.file(name);
+    const int rc =
+        runProgram("ffmpeg", QStringList{"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                         "nullsrc=s=64x48:r=25,format=rgb24,geq=r='N*5':g='N*5':b='N*5'",
+                                         "-frames:v", QString::number(frames)}
+                                 << codec << path);
+    return rc == 0 ? path : QString();
+}
+
+// The frame number the engine's current picture shows.
+int shownFrame(const GraphicEngine& engine) {
+    const QImage& image = engine.image();
+    return int(std::lround(qGray(image.pixel(image.width() / 2, image.height() / 2)) / 5.0)) + 1;
+}
+
+}  // namespace
+
+TEST(GraphicEngineVideo, FramesCountedAndFoundByTheirPixelsInAviMpgAndWmv) {
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        QStringList codec;
+    };
+    // MPEG-1 system streams and ASF state no frame count: the frames are counted.
+    for (const Case& c : {Case{"clip.avi", {"-c:v", "mpeg4", "-g", "12"}},
+                          Case{"clip.mpg", {"-bf", "2"}}, Case{"clip.wmv", {"-c:v", "wmv2"}}}) {
+        const QString video = makeCountingVideo(dir, c.name, 50, c.codec);
+        ASSERT_FALSE(video.isEmpty()) << c.name;
+        GraphicEngine engine;
+        EXPECT_DOUBLE_EQ(engine.OpenVideo(video), 50.0) << c.name;
+        EXPECT_DOUBLE_EQ(engine.VideoFrameRate(), 25.0) << c.name;
+        // Forward in steps (as an extraction goes), then back and forth.
+        for (int f : {1, 11, 21, 31, 41, 50, 2, 49, 25, 24, 26, 1, 37}) {
+            engine.SeekVideoFrame(f);
+            EXPECT_EQ(shownFrame(engine), f) << c.name << " " << f;
+        }
+        for (int f = 1; f <= 50; ++f) {
+            engine.SeekVideoFrame(f);
+            ASSERT_EQ(shownFrame(engine), f) << c.name << " " << f;
+        }
+        // A second opening starts over.
+        EXPECT_DOUBLE_EQ(engine.OpenVideo(video), 50.0) << c.name;
+        engine.SeekVideoFrame(30);
+        EXPECT_EQ(shownFrame(engine), 30) << c.name;
+    }
+}
+
+TEST(GraphicEngineVideo, APlaylistNamedLikeAVideoReachesNoOtherProtocol) {
+    ScratchDir dir;
+    // A listening socket that records whether anything connects to it.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QString segment = QStringLiteral("http://127.0.0.1:%1/seg.ts").arg(server.serverPort());
+    for (const QByteArray& playlist :
+         {QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:10,\n") +
+              segment.toUtf8() + "\n#EXT-X-ENDLIST\n",
+          QByteArray("ffconcat version 1.0\nfile '") + segment.toUtf8() + "'\n"}) {
+        writeAll(dir.file("movie.avi"), playlist);
+        GraphicEngine engine;
+        EXPECT_THROW(engine.OpenVideo(dir.file("movie.avi")), GraphicEngineError);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(server.hasPendingConnections() || server.waitForNewConnection(100));
+    }
+    // A name that looks like an address is still a file name.
+    const QString odd = makeCountingVideo(dir, "http:clip.avi", 3, {"-c:v", "mjpeg"});
+    ASSERT_FALSE(odd.isEmpty());
+    GraphicEngine engine;
+    EXPECT_DOUBLE_EQ(engine.OpenVideo(odd), 3.0);
 }
