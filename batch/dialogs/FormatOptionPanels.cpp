@@ -20,10 +20,6 @@
 namespace pixmoor {
 namespace {
 
-constexpr int kTextWidth = 34;
-constexpr int kSpinWidth = 16;
-constexpr int kFieldHeight = 20;
-
 QFrame* newPanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
@@ -57,37 +53,10 @@ QGroupBox* newOptionGroup(QWidget* parent, const QString& title,
     return group;
 }
 
-QLineEdit* newNumberText(QWidget* parent) {
-    auto* text = new QLineEdit(parent);
-    text->setAlignment(Qt::AlignRight);
-    text->setFixedSize(kTextWidth, kFieldHeight);
-    return text;
-}
-
-// The spin button: a vertical scroll bar as tall as its text box, the upper arrow counting up.
-QScrollBar* newSpin(QWidget* parent, int pageStep) {
-    auto* spin = new QScrollBar(Qt::Vertical, parent);
-    spin->setInvertedAppearance(true);
-    spin->setPageStep(pageStep);
-    spin->setFixedSize(kSpinWidth, kFieldHeight);
-    return spin;
-}
-
 QSlider* newSlider(QWidget* parent) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setTickPosition(QSlider::NoTicks);
     return slider;
-}
-
-// A text box and its spin button side by side.
-QWidget* pair(QWidget* parent, QLineEdit* text, QScrollBar* spin) {
-    auto* box = new QWidget(parent);
-    auto* layout = tight(new QHBoxLayout(box), 0);
-    text->setParent(box);
-    spin->setParent(box);
-    layout->addWidget(text);
-    layout->addWidget(spin);
-    return box;
 }
 
 QComboBox* newList(QWidget* parent, const QStringList& entries) {
@@ -192,20 +161,21 @@ void FormatOptionPanels::buildJpg(Host host, const std::int16_t* jpgQuality) {
     const bool fileDialog = host == Host::FileDialog;
     auto* layout = tight(new QHBoxLayout(picFrameJPG), 10);
     sldJPGQuality = newSlider(picFrameJPG);
-    txtJPGQuality = newNumberText(picFrameJPG);
-    txtJPGQualityD = newSpin(picFrameJPG, 5);
+    txtJPGQuality = NumberField::newText(picFrameJPG);
+    txtJPGQualityD = NumberField::newSpin(picFrameJPG, 5);
     auto* quality = new QLabel(fileDialog ? "Quality:" : "Quality", picFrameJPG);
     if (fileDialog) {
         // The slider with its text box and spin button under it.
         auto* column = tight(new QGridLayout, 2);
         column->addWidget(quality, 0, 0);
         column->addWidget(sldJPGQuality, 0, 1);
-        column->addWidget(pair(picFrameJPG, txtJPGQuality, txtJPGQualityD), 1, 1, Qt::AlignLeft);
+        column->addWidget(NumberField::newPair(picFrameJPG, txtJPGQuality, txtJPGQualityD), 1, 1,
+                          Qt::AlignLeft);
         layout->addLayout(column);
     } else {
         layout->addWidget(quality);
         layout->addWidget(sldJPGQuality, 1);
-        layout->addWidget(pair(picFrameJPG, txtJPGQuality, txtJPGQualityD));
+        layout->addWidget(NumberField::newPair(picFrameJPG, txtJPGQuality, txtJPGQualityD));
     }
     layout->addWidget(newOptionGroup(picFrameJPG, "Encoding", optJPGEncoding, "Standard",
                                      "Progressive", fileDialog));
@@ -225,10 +195,11 @@ void FormatOptionPanels::buildJpg2000(const std::int16_t* jpg2000Rate) {
     picFrameJPG2000Lossy = newPanel(picFrameJPG2000, "picFrameJPG2000Lossy");
     auto* lossy = tight(new QHBoxLayout(picFrameJPG2000Lossy));
     sldJPEG2000Compression = newSlider(picFrameJPG2000Lossy);
-    txtJPG2000Compression = newNumberText(picFrameJPG2000Lossy);
-    txtJPG2000CompressionD = newSpin(picFrameJPG2000Lossy, 5);
+    txtJPG2000Compression = NumberField::newText(picFrameJPG2000Lossy);
+    txtJPG2000CompressionD = NumberField::newSpin(picFrameJPG2000Lossy, 5);
     lossy->addWidget(sldJPEG2000Compression, 1);
-    lossy->addWidget(pair(picFrameJPG2000Lossy, txtJPG2000Compression, txtJPG2000CompressionD));
+    lossy->addWidget(
+        NumberField::newPair(picFrameJPG2000Lossy, txtJPG2000Compression, txtJPG2000CompressionD));
     layout->addWidget(picFrameJPG2000Lossy, 1);
     QObject::connect(optJPG2000Compression[1], &QRadioButton::toggled, picFrameJPG2000Lossy,
                      &QWidget::setVisible);
@@ -294,14 +265,14 @@ void FormatOptionPanels::buildIco(Host host) {
     chkICOResample = new QCheckBox("Resample", picFrameICO);
     picICOCustom = newPanel(picFrameICO, "picICOCustom");
     auto* custom = tight(new QHBoxLayout(picICOCustom));
-    txtICOWidth = newNumberText(picICOCustom);
-    txtICOWidthD = newSpin(picICOCustom, 10);
-    txtICOHeight = newNumberText(picICOCustom);
-    txtICOHeightD = newSpin(picICOCustom, 10);
+    txtICOWidth = NumberField::newText(picICOCustom);
+    txtICOWidthD = NumberField::newSpin(picICOCustom, 10);
+    txtICOHeight = NumberField::newText(picICOCustom);
+    txtICOHeightD = NumberField::newSpin(picICOCustom, 10);
     custom->addWidget(new QLabel("Width" + colon, picICOCustom));
-    custom->addWidget(pair(picICOCustom, txtICOWidth, txtICOWidthD));
+    custom->addWidget(NumberField::newPair(picICOCustom, txtICOWidth, txtICOWidthD));
     custom->addWidget(new QLabel("Height" + colon, picICOCustom));
-    custom->addWidget(pair(picICOCustom, txtICOHeight, txtICOHeightD));
+    custom->addWidget(NumberField::newPair(picICOCustom, txtICOHeight, txtICOHeightD));
     custom->addStretch();
 
     auto* grid = tight(new QGridLayout(picFrameICO), 2);

@@ -5,6 +5,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,7 +13,17 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pixmoor {
+
+namespace {
+
+constexpr int kTextWidth = 34;
+constexpr int kSpinWidth = 16;
+constexpr int kFieldHeight = 20;
+
+}  // namespace
 
 NumberField::NumberField(QLineEdit* text, QScrollBar* spin, QSlider* slider, Options options)
     : QObject(text), text_(text), spin_(spin), slider_(slider), options_(std::move(options)) {
@@ -21,14 +32,60 @@ NumberField::NumberField(QLineEdit* text, QScrollBar* spin, QSlider* slider, Opt
         slider_->setRange(options_.minimum, options_.maximum);
     if (options_.maxLength > 0)
         text_->setMaxLength(options_.maxLength);
-    ui::onKeyPress(text_, [](std::int16_t& keyAscii) {
-        modGenericFunctions::subNumericKeyFilter(keyAscii, -1);
+    ui::onKeyPress(text_, [allowed = options_.allowedCharacter](std::int16_t& keyAscii) {
+        modGenericFunctions::subNumericKeyFilter(keyAscii, allowed);
     });
     text_->installEventFilter(this);
     connect(text_, &QLineEdit::textChanged, this, &NumberField::textEdited);
     connect(spin_, &QScrollBar::valueChanged, this, &NumberField::spinChanged);
     if (slider_)
         connect(slider_, &QSlider::valueChanged, this, &NumberField::sliderMoved);
+}
+
+QLineEdit* NumberField::newText(QWidget* parent) {
+    auto* text = new QLineEdit(parent);
+    text->setAlignment(Qt::AlignRight);
+    text->setFixedSize(kTextWidth, kFieldHeight);
+    return text;
+}
+
+QScrollBar* NumberField::newSpin(QWidget* parent, int pageStep) {
+    auto* spin = new QScrollBar(Qt::Vertical, parent);
+    spin->setInvertedAppearance(true);
+    spin->setPageStep(pageStep);
+    spin->setFixedSize(kSpinWidth, kFieldHeight);
+    return spin;
+}
+
+QWidget* NumberField::newPair(QWidget* parent, QLineEdit* text, QScrollBar* spin) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    text->setParent(box);
+    spin->setParent(box);
+    layout->addWidget(text);
+    layout->addWidget(spin);
+    return box;
+}
+
+bool NumberField::toInt32(const QString& text, std::int32_t* value) {
+    try {
+        *value = vb::CLng(text);
+        return true;
+    } catch (const vb::Err&) {
+        return false;
+    }
+}
+
+bool NumberField::readValue(const QString& text, std::int32_t* value) const {
+    if (options_.wide)
+        return toInt32(text, value);
+    std::int16_t narrow = 0;
+    if (!toInt16(text, &narrow))
+        return false;
+    *value = narrow;
+    return true;
 }
 
 bool NumberField::toInt16(const QString& text, std::int16_t* value) {
@@ -50,8 +107,8 @@ QHBoxLayout* NumberField::fncFieldRow(QLineEdit* text, QScrollBar* spin) {
 }
 
 bool NumberField::spinTakes(const QString& text) {
-    std::int16_t value = 0;
-    if (!toInt16(text, &value) || value < spin_->minimum() || value > spin_->maximum())
+    std::int32_t value = 0;
+    if (!readValue(text, &value) || value < spin_->minimum() || value > spin_->maximum())
         return false;
     spin_->setValue(value);
     return true;
@@ -84,11 +141,19 @@ void NumberField::textEdited(const QString& text) {
 }
 
 void NumberField::focusLost() {
-    const std::int16_t minimum = slider_ ? std::int16_t(slider_->minimum()) : options_.minimum;
-    const std::int16_t maximum = slider_ ? std::int16_t(slider_->maximum()) : options_.maximum;
-    modGenericFunctions::subClampValue(text_, minimum, maximum);
-    std::int16_t value = 0;
-    if (!toInt16(text_->text(), &value))
+    const std::int32_t minimum = slider_ ? slider_->minimum() : spin_->minimum();
+    const std::int32_t maximum = slider_ ? slider_->maximum() : spin_->maximum();
+    if (options_.wide) {
+        std::int32_t typed = 0;
+        const bool readable = toInt32(text_->text(), &typed);
+        const std::int32_t clamped = !readable ? maximum : std::clamp(typed, minimum, maximum);
+        if (!readable || typed != clamped)
+            text_->setText(QString::number(clamped));
+    } else {
+        modGenericFunctions::subClampValue(text_, std::int16_t(minimum), std::int16_t(maximum));
+    }
+    std::int32_t value = 0;
+    if (!readValue(text_->text(), &value))
         return;
     spin_->setValue(value);
     if (slider_)
@@ -110,8 +175,8 @@ void NumberField::sliderMoved(int value) {
 
 void NumberField::showInText(int value) {
     // A text that already reads as the value ("050") is left as typed.
-    std::int16_t current = 0;
-    if (toInt16(text_->text(), &current) && current == value)
+    std::int32_t current = 0;
+    if (readValue(text_->text(), &current) && current == value)
         return;
     text_->setText(QString::number(value));
 }

@@ -10,6 +10,7 @@ class QHBoxLayout;
 class QLineEdit;
 class QScrollBar;
 class QSlider;
+class QWidget;
 
 namespace pixmoor {
 
@@ -25,15 +26,26 @@ namespace pixmoor {
 //   of onSliderChanged.
 // - The handler of onTextChanged is called after every change of the text (once the
 //   emptied-field rule has put the text back).
+// Fields hold 16-bit numbers (a text that is no 16-bit number clamps to the maximum), or with
+// `wide` 32-bit numbers (a text beyond the range clamps to its nearer end).
 class NumberField : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        std::int16_t minimum = 0;
-        std::int16_t maximum = 0;
+        std::int32_t minimum = 0;
+        std::int32_t maximum = 0;
         int maxLength = 0;
         std::function<QString()> emptyText;
+        // A character typed besides the digits and Backspace (45 lets a minus sign in).
+        std::int16_t allowedCharacter = -1;
+        bool wide = false;
     };
+
+    // The parts of a number field as the option forms lay them out: a right-aligned text box,
+    // a spin button as tall as it whose upper arrow counts up, both side by side in a box.
+    static QLineEdit* newText(QWidget* parent);
+    static QScrollBar* newSpin(QWidget* parent, int pageStep);
+    static QWidget* newPair(QWidget* parent, QLineEdit* text, QScrollBar* spin);
 
     NumberField(QLineEdit* text, QScrollBar* spin, QSlider* slider, Options options);
 
@@ -50,6 +62,8 @@ public:
 
     // The text as a 16-bit integer, or nothing when it is none.
     static bool toInt16(const QString& text, std::int16_t* value);
+    // The text as a 32-bit integer (rounded, halves to even), or nothing when it is none.
+    static bool toInt32(const QString& text, std::int32_t* value);
 
     // A row of a text box with its spin button right beside it, then free room.
     static QHBoxLayout* fncFieldRow(QLineEdit* text, QScrollBar* spin);
@@ -63,6 +77,8 @@ private:
     void spinChanged(int value);
     void sliderMoved(int value);
     void showInText(int value);
+    // The field's text as a number of its width.
+    bool readValue(const QString& text, std::int32_t* value) const;
 
     QLineEdit* text_;
     QScrollBar* spin_;
