@@ -80,18 +80,18 @@ bool libraryAvailable(OutsideLibrary& library) {
     return false;
 }
 
-graphicengine::RawDevelopment developmentSettings() {
+graphicengine::RawDevelopment developmentSettings(const tRawSetting& s) {
     graphicengine::RawDevelopment d;
-    d.whiteBalance = gRawSetting.iAutoWB;
-    d.redMultiplier = gRawSetting.sRedM;
-    d.blueMultiplier = gRawSetting.sBlueM;
-    d.brightness = gRawSetting.sBrightness;
-    d.blackPoint = gRawSetting.sBlack;
-    d.documentMode = gRawSetting.iDocumentMode;
-    d.interpolationQuality = gRawSetting.iInteroplationQuality;
-    d.halfSize = gRawSetting.iHalfSize;
-    d.bilateralDomain = gRawSetting.sBFDomain;
-    d.bilateralRange = gRawSetting.sBFRange;
+    d.whiteBalance = s.iAutoWB;
+    d.redMultiplier = s.sRedM;
+    d.blueMultiplier = s.sBlueM;
+    d.brightness = s.sBrightness;
+    d.blackPoint = s.sBlack;
+    d.documentMode = s.iDocumentMode;
+    d.interpolationQuality = s.iInteroplationQuality;
+    d.halfSize = s.iHalfSize;
+    d.bilateralDomain = s.sBFDomain;
+    d.bilateralRange = s.sBFRange;
     return d;
 }
 
@@ -133,7 +133,7 @@ gdi::PicturePtr loadRaw(const Request& request) {
     if (gRawSetting.bUseRAW != 0)
         engine.LoadImage(request.path);
     else
-        engine.LoadRAW(request.path, developmentSettings());
+        engine.LoadRAW(request.path, developmentSettings(gRawSetting));
     return engineResult(request);
 }
 
@@ -197,17 +197,19 @@ bool fncIsGdipExtension(const QString& extension) {
     return listed(kGdipExtensions, extension);
 }
 
-gdi::PicturePtr LoadPic(const QString& path, std::int32_t loadAs, std::int32_t width,
-                        std::int32_t height, const std::uint32_t& backColor,
-                        std::int32_t& actualWidth, std::int32_t& actualHeight) {
+namespace {
+
+// Runs a load with LoadPic's error handling: the errors of a decoder that cannot read the
+// file give nothing quietly, others are reported; nothing is raised.
+template <typename Load>
+gdi::PicturePtr guardedLoad(const QString& path, Load&& load) {
     std::int32_t line = 0;
     try {
         line = 10;
         const QString extension = extensionOf(path);
         gstrTrappingString = QStringLiteral("loading format - ") + extension;
         line = 20;
-        return route(extension,
-                     Request{path, loadAs, width, height, backColor, actualWidth, actualHeight});
+        return load(extension);
     } catch (const vb::Err& e) {
         switch (e.number()) {
             case kErrComponent:
@@ -232,6 +234,27 @@ gdi::PicturePtr LoadPic(const QString& path, std::int32_t loadAs, std::int32_t w
         modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("LoadPic"));
         return nullptr;
     }
+}
+
+}  // namespace
+
+gdi::PicturePtr LoadPic(const QString& path, std::int32_t loadAs, std::int32_t width,
+                        std::int32_t height, const std::uint32_t& backColor,
+                        std::int32_t& actualWidth, std::int32_t& actualHeight) {
+    return guardedLoad(path, [&](const QString& extension) {
+        return route(extension,
+                     Request{path, loadAs, width, height, backColor, actualWidth, actualHeight});
+    });
+}
+
+gdi::PicturePtr LoadRawPic(const QString& path, const tRawSetting& development) {
+    return guardedLoad(path, [&](const QString&) {
+        auto& engine = modGraphicEngine::fncGraphicEngine();
+        engine.LoadRAW(path, developmentSettings(development));
+        std::int32_t actualWidth = 0, actualHeight = 0;
+        return engineResult(
+            Request{path, kLoadOwnSize, -1, -1, 0xFFFFFF, actualWidth, actualHeight});
+    });
 }
 
 gdi::PicturePtr fncResizePicture(const gdi::PicturePtr& picture, std::int32_t loadAs,

@@ -13,6 +13,7 @@
 // a picture, optionally fitted into a box on a back colour.
 namespace pixmoor {
 class BatchImageBox;
+struct tRawSetting;
 namespace graphicengine {
 class GraphicEngine;
 }
@@ -37,6 +38,10 @@ bool fncIsGdipExtension(const QString& extension);
 gdi::PicturePtr LoadPic(const QString& path, std::int32_t loadAs, std::int32_t width,
                         std::int32_t height, const std::uint32_t& backColor,
                         std::int32_t& actualWidth, std::int32_t& actualHeight);
+
+// Develops a camera RAW file with the given values (whatever the Preferences say) into a
+// picture at its own size; nullptr when it cannot be read. Errors as LoadPic; never throws.
+gdi::PicturePtr LoadRawPic(const QString& path, const tRawSetting& development);
 
 // A new picture of the box drawn from `picture`; nullptr on any error.
 gdi::PicturePtr fncResizePicture(const gdi::PicturePtr& picture, std::int32_t loadAs,
