@@ -59,8 +59,14 @@ QImage readWithQt(const QString& file, int page, int* count) {
     const QSize size = reader.size();
     if (size.isValid() && !fitsLimits(size.width(), size.height()))
         throw GraphicEngineError(QStringLiteral("The picture \"%1\" is too large.").arg(file));
-    // Frames of animations must be read in order (each may build on the previous one).
+    // Images of a collection (icon files) are reached directly; frames of animations must be
+    // read in order (each may build on the previous one).
     QImage image;
+    if (page > 1 && !reader.supportsAnimation()) {
+        if (!reader.jumpToImage(page - 1) || !reader.read(&image))
+            throw GraphicEngineError(QStringLiteral("\"%1\" has no page %2.").arg(file).arg(page));
+        return image;
+    }
     for (int i = 1; i <= page; ++i)
         if (!reader.read(&image))
             throw GraphicEngineError(

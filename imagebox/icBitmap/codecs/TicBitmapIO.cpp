@@ -267,6 +267,10 @@ TiffCodec::Page tiffPageOf(TicBitmap& image, TicBitmap& scratch, const WriteOpti
         page.description = exifText(exif, "ImageDescription");
         page.make = exifText(exif, "Make");
         page.model = exifText(exif, "Model");
+        page.software = exifText(exif, "Software");
+        page.dateTime = exifText(exif, "DateTime");
+        page.artist = exifText(exif, "Artist");
+        page.copyright = exifText(exif, "Copyright");
         page.orientation = exif.ValueByName(QStringLiteral("Orientation")).toInt();
         page.exif = exifBuilderFor(exif);
     }

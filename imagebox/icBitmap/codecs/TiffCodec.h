@@ -46,6 +46,10 @@ struct Page {
     QByteArray description;          // ImageDescription, Make, Model; empty: none
     QByteArray make;
     QByteArray model;
+    QByteArray software;             // Software, DateTime, Artist, Copyright; empty: none
+    QByteArray dateTime;
+    QByteArray artist;
+    QByteArray copyright;
     std::int32_t orientation = 0;    // 0: none
     ExifBuilder exif;                // empty: no Exif or GPS directory
 };

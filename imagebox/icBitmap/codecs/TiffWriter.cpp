@@ -20,7 +20,7 @@ enum Tag : std::uint16_t {
     kPhotometric = 262, kImageDescription = 270, kMake = 271, kModel = 272, kStripOffsets = 273,
     kOrientation = 274, kSamplesPerPixel = 277, kRowsPerStrip = 278, kStripByteCounts = 279,
     kXResolution = 282, kYResolution = 283, kPlanarConfig = 284, kResolutionUnit = 296,
-    kColorMap = 320, kRichTiffIptc = 33723, kPhotoshop = 34377, kExifIfd = 34665,
+    kSoftware = 305, kDateTime = 306, kArtist = 315, kColorMap = 320, kCopyright = 33432, kRichTiffIptc = 33723, kPhotoshop = 34377, kExifIfd = 34665,
     kIccProfile = 34675, kGpsIfd = 34853
 };
 constexpr std::size_t kStripTarget = 64 * 1024;
@@ -191,6 +191,12 @@ EncodedPage EncodePage(const Page& page, std::uint32_t base, bool bigEndian) {
         addBytes(entries, kMake, kAscii, page.make);
     if (!page.model.isEmpty())
         addBytes(entries, kModel, kAscii, page.model);
+    for (const auto& [tag, text] : {std::pair{kSoftware, &page.software},
+                                    std::pair{kDateTime, &page.dateTime},
+                                    std::pair{kArtist, &page.artist},
+                                    std::pair{kCopyright, &page.copyright}})
+        if (!text->isEmpty())
+            addBytes(entries, tag, kAscii, *text);
     add(entries, o, kStripOffsets, kLong, std::vector<std::uint32_t>(strips.size(), 0));
     if (page.orientation > 0)
         add(entries, o, kOrientation, kShort, {std::uint32_t(page.orientation)});
