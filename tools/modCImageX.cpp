@@ -1,6 +1,9 @@
 #include "tools/modCImageX.h"
 
+#include "batch/BatchImageBox.h"
 #include "batch/loading/modGraphicEngine.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "metadata/modMetadata.h"
 #include "platform/ui/ListView.h"
 
 namespace pixmoor::modCImageX {
@@ -148,6 +151,29 @@ const std::vector<RawExifMakerRow>* makerTableFor(const QString& fileName) {
 }
 
 }  // namespace
+
+void subCopyRawExifToImageBox(graphicengine::GraphicEngine& engine, BatchImageBox& box,
+                              const QString& fileName) {
+    std::int32_t line = 0;
+    try {
+        line = 10;
+        if (engine.ReadEXIF(fileName) <= 0)
+            return;
+        line = 20;
+        for (const RawExifMainRow& row : RawExifTags.Main) {
+            const QString value = engine.EXIFValue(row.engineTag).trimmed();
+            if (value.isEmpty())
+                continue;
+            // The stored form where the metadata code knows one, else the engine's text. An
+            // attribute the box refuses (offsets, maker notes, names it lacks) stays out.
+            const QString stored = modMetadata::fncEXIFDeInterpret(row.exifName, value).trimmed();
+            box.ExifSetAttribute(row.exifName, stored.isEmpty() ? value : stored);
+        }
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(
+            line, QStringLiteral("modCImageX.subCopyRawExifToImageBox"));
+    }
+}
 
 void subListRawExif(const QString& fileName, ui::ListView& list) {
     graphicengine::GraphicEngine& engine = modGraphicEngine::fncGraphicEngine();

@@ -48,6 +48,14 @@ extern std::int32_t glngRawExifCount;
 // Fills the four tables; a second call writes the same values again.
 void subInitRawExifTables();
 
+// Copies the EXIF of the RAW file into the box's EXIF in memory (the caller writes the box
+// afterwards): each main-table entry the engine reports, trimmed, in the box's stored form
+// where the metadata code knows one, else as the engine's text; entries the box refuses are
+// left out. A file without EXIF leaves the box untouched. An error ends the copy and is
+// reported under this procedure's name; nothing is raised.
+void subCopyRawExifToImageBox(graphicengine::GraphicEngine& engine, BatchImageBox& box,
+                              const QString& fileName);
+
 // Appends the RAW file's EXIF to the list (text = display name, sub-item 1 = the engine's
 // readable text): the main table, then the maker table chosen by the last three characters
 // of the name (nef, orf, cr2/crw). Sets glngRawExifCount. Errors reach the caller.
