@@ -1,0 +1,191 @@
+#include "tools/frmConvertMultiPageToPDF.h"
+
+#include "batch/loading/modGraphicEngine.h"
+#include "core/dialogs/modBrowseForFolder.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/modMain.h"
+#include "core/helpers/modFileSystem.h"
+#include "core/settings/SettingsRecords.h"
+#include "platform/graphicengine/GraphicEngineError.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/vb/MsgBox.h"
+#include "tools/ToolFormParts.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pixmoor {
+
+frmConvertMultiPageToPDF::frmConvertMultiPageToPDF(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Convert Multipage TIFF to PDF in batch"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolparts::newHeader(
+        this, QStringLiteral("TIFFs to PDFs"),
+        QStringLiteral("Convert multipage TIFFs to PDFs in batch"),
+        QStringLiteral("Multipage TIFF image documents can be converted to PDFs in batch. Just "
+                       "specify the folder that contains multipage TIFFs and click Convert. The "
+                       "converted PDFs will have the same file title as that of the source.")));
+    auto* folders = new QGridLayout;
+    folders->addWidget(new QLabel(QStringLiteral("Multipage TIFF Folder"), this), 0, 0);
+    folders->addWidget(
+        toolparts::newFolderRow(this, txtSourceFolder, cmdSourceFolder, QStringLiteral("Folder..")),
+        0, 1);
+    folders->addWidget(new QLabel(QStringLiteral("Converted Folder"), this), 1, 0);
+    folders->addWidget(toolparts::newFolderRow(this, txtConvertedFolder, cmdConvertedFolder,
+                                               QStringLiteral("Folder..")),
+                       1, 1);
+    layout->addLayout(folders);
+    chkOverwrite = new QCheckBox(QStringLiteral("Overwrite files"), this);
+    layout->addWidget(chkOverwrite);
+    lv = new ui::ListView(this);
+    lv->setView(ui::lvwReport);
+    lv->setFullRowSelect(true);
+    for (const char* column : {"Multipage TIFF", "Converted PDF", "Status"})
+        lv->columnHeaders().Add(0, {}, QString::fromLatin1(column));
+    layout->addWidget(lv, 1);
+
+    auto* bottom = new QHBoxLayout;
+    pb = new ui::ProgressBar(this);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdConvert = new QPushButton(QStringLiteral("&Convert"), this);
+    bottom->addWidget(pb, 1);
+    bottom->addWidget(cmdCancel);
+    bottom->addStretch();
+    bottom->addWidget(cmdExit);
+    bottom->addWidget(cmdConvert);
+    layout->addLayout(bottom);
+    pb->hide();
+    cmdCancel->hide();
+
+    connect(cmdSourceFolder, &QPushButton::clicked, this, [this] { cmdSourceFolder_Click(); });
+    connect(cmdConvertedFolder, &QPushButton::clicked, this,
+            [this] { cmdConvertedFolder_Click(); });
+    connect(cmdConvert, &QPushButton::clicked, this, [this] { cmdConvert_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    FileSource.setPattern(QStringLiteral("*.tif*;*.tif*"));
+    Form_Load();
+}
+
+void frmConvertMultiPageToPDF::Show(QWidget* owner) {
+    frmConvertMultiPageToPDF form(owner);
+    form.exec();
+}
+
+void frmConvertMultiPageToPDF::Form_Load() {
+    subLoadSettings();
+}
+
+void frmConvertMultiPageToPDF::subLoadSettings() {
+    txtSourceFolder->setText(gTIFF2PDF.SourceFolder);
+    txtConvertedFolder->setText(gTIFF2PDF.ConvertedFolder);
+    chkOverwrite->setChecked(gTIFF2PDF.Overwrite != 0);
+    toolparts::subPointFileList(FileSource, gTIFF2PDF.SourceFolder);
+    subListSourceFiles();
+}
+
+void frmConvertMultiPageToPDF::subSaveSettings() {
+    gTIFF2PDF.SourceFolder = txtSourceFolder->text();
+    gTIFF2PDF.ConvertedFolder = txtConvertedFolder->text();
+    gTIFF2PDF.Overwrite = chkOverwrite->isChecked() ? 1 : 0;
+}
+
+void frmConvertMultiPageToPDF::subListSourceFiles() {
+    toolparts::subListSourceRows(*lv, FileSource, QStringLiteral(".pdf"));
+}
+
+void frmConvertMultiPageToPDF::cmdSourceFolder_Click() {
+    const QString folder =
+        modBrowseForFolder::fncBrowseForDestination(this, txtSourceFolder->text());
+    if (folder.isEmpty())
+        return;
+    lv->listItems().Clear();
+    txtSourceFolder->setText(folder);
+    toolparts::subPointFileList(FileSource, folder);
+    subListSourceFiles();
+}
+
+void frmConvertMultiPageToPDF::cmdConvertedFolder_Click() {
+    const QString folder =
+        modBrowseForFolder::fncBrowseForDestination(this, txtConvertedFolder->text());
+    if (!folder.isEmpty())
+        txtConvertedFolder->setText(folder);
+}
+
+void frmConvertMultiPageToPDF::cmdConvert_Click() {
+    if (lv->listItems().Count() == 0) {
+        vb::MsgBox(QStringLiteral("There is no files to convert!"), vb::vbInformation);
+        return;
+    }
+    subSaveSettings();
+    subConvert();
+}
+
+void frmConvertMultiPageToPDF::cmdCancel_Click() {
+    modMain::gblnStopProcess = -1;
+}
+
+void frmConvertMultiPageToPDF::cmdExit_Click() {
+    close();
+}
+
+void frmConvertMultiPageToPDF::reject() {
+    if (running_) {
+        cmdCancel_Click();
+        return;
+    }
+    QDialog::reject();
+}
+
+void frmConvertMultiPageToPDF::subConvert() {
+    std::int32_t line = 0;
+    const int rows = lv->listItems().Count();
+    pb->setMin(0);
+    pb->setMax(rows);
+    running_ = true;
+    {
+        toolparts::RunState run({txtSourceFolder, cmdSourceFolder, txtConvertedFolder,
+                                 cmdConvertedFolder, chkOverwrite, lv, cmdExit, cmdConvert},
+                                {pb, cmdCancel});
+        modMain::gblnStopProcess = 0;
+        try {
+            for (int i = 1; i <= rows; ++i) {
+                line = 10;
+                if (modMain::fncStopRequested())
+                    break;
+                pb->setValue(i);
+                const ui::ListItemPtr row = lv->listItems().Item(i);
+                const QString target =
+                    toolparts::fncTargetPath(gTIFF2PDF.ConvertedFolder, row->SubItems(1));
+                toolparts::subSetStatus(row, QStringLiteral("Converting..."));
+                if (gTIFF2PDF.Overwrite == 0 && modFileSystem::fncFileExists(target)) {
+                    toolparts::subSetStatus(row, QStringLiteral("Skip - File Exists"));
+                    continue;
+                }
+                line = 20;
+                try {
+                    modGraphicEngine::fncGraphicEngine().ConvertTIFFToPDF(
+                        row->Tag(), target, QStringLiteral("Tarvik Pixmoor"));
+                    toolparts::subSetStatus(row, QStringLiteral("Converted"));
+                } catch (const graphicengine::GraphicEngineError&) {
+                    // A file the engine cannot convert is marked and the run goes on.
+                    toolparts::subSetStatus(row, QStringLiteral("Failed"));
+                }
+            }
+        } catch (...) {
+            modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("subConvert"));
+        }
+    }
+    running_ = false;
+}
+
+}  // namespace pixmoor
