@@ -1,12 +1,15 @@
 #include "mainwindow/ToolsBindings.h"
 
 #include "batch/BatchServices.h"
+#include "tools/modCImageX.h"
 
 namespace pixmoor::ToolsBindings {
 
 void subBindRawExifCopy(BatchServices& services) {
-    // Bound to modCImageX.subCopyRawExifToImageBox once the side tools have it.
-    services.subCopyRawExifToImageBox = nullptr;
+    services.subCopyRawExifToImageBox = [](graphicengine::GraphicEngine& engine,
+                                           BatchImageBox& box, const QString& path) {
+        modCImageX::subCopyRawExifToImageBox(engine, box, path);
+    };
 }
 
 }  // namespace pixmoor::ToolsBindings

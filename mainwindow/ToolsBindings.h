@@ -8,9 +8,8 @@ struct BatchServices;
 // pipeline: the main window binds them at start-up, here in one place.
 namespace pixmoor::ToolsBindings {
 
-// modCImageX.subCopyRawExifToImageBox, the RAW EXIF copy of a batch item written as JPEG or
-// TIFF. The side tools do not offer it yet: the slot stays unbound, and such an item stops
-// the batch with a message.
+// Binds modCImageX.subCopyRawExifToImageBox, the RAW EXIF copy of a batch item written as
+// JPEG or TIFF.
 void subBindRawExifCopy(BatchServices& services);
 
 }  // namespace pixmoor::ToolsBindings

@@ -117,6 +117,8 @@ TEST_F(StartupTest, FirstStartShowsEveryControlAndTheFirstRunLayout) {
     EXPECT_FALSE(modMetadata::gstrSoftwareName.isEmpty());
     EXPECT_EQ(modMetadata::ExifDateAttributes[0], QStringLiteral("DateTime"));
     EXPECT_EQ(modCImageX::RawExifTags.Main.size(), 59u);
+    // The batch writes RAW items with their EXIF through the side tools' copy.
+    EXPECT_TRUE(batchServices().subCopyRawExifToImageBox);
 
     // The splitters hold the five panes.
     EXPECT_EQ(w->splMain->LeftOrTopControl(), w->splRight);
