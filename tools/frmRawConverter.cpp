@@ -112,7 +112,7 @@ frmRawConverter::frmRawConverter(QWidget* owner) : QDialog(owner) {
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     fileSource.setPattern(QString::fromLatin1(toolparts::kRawPattern));
     Form_Load();
-    connect(cboFormat, &QComboBox::activated, this, [this] { cboFormat_Click(); });
+    connect(cboFormat, &QComboBox::currentIndexChanged, this, [this] { cboFormat_Click(); });
 }
 
 QGroupBox* frmRawConverter::buildRawGroup() {
