@@ -2,8 +2,11 @@
 
 #include "batch/BatchServices.h"
 #include "batch/output/modSaveBatch.h"
+#include "core/dialogs/DialogBanner.h"
+#include "core/dialogs/modBrowseForFolder.h"
 #include "core/helpers/modFileSystem.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/KeyPress.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/vb/Conversions.h"
@@ -11,6 +14,7 @@
 #include "platform/vb/MsgBox.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,29 +23,12 @@
 
 namespace pixmoor::toolparts {
 
-QWidget* newHeader(QWidget* parent, const QString& headline, const QString& subLine,
-                   const QString& text) {
-    auto* header = new QWidget(parent);
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    header->setPalette(palette);
-    auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(10, 8, 10, 8);
-    layout->setSpacing(2);
-    auto* title = new QLabel(headline, header);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    title->setFont(bold);
-    auto* sub = new QLabel(subLine, header);
-    auto* body = new QLabel(text, header);
-    body->setWordWrap(true);
-    layout->addWidget(title);
-    layout->addWidget(sub);
-    layout->addWidget(body);
-    return header;
+void subAddHeader(QVBoxLayout* layout, QWidget* parent, const QString& headline,
+                  const QString& subLine, const QString& text) {
+    DialogBanner::fncAddBanner(layout, parent, headline, subLine);
+    auto* note = new QLabel(text, parent);
+    note->setWordWrap(true);
+    layout->addWidget(note);
 }
 
 QWidget* newFolderRow(QWidget* parent, QLineEdit*& text, QPushButton*& button,
@@ -67,6 +54,75 @@ QWidget* labelled(QWidget* parent, const QString& label, QWidget* field) {
     layout->addWidget(caption);
     layout->addWidget(field, 1);
     return row;
+}
+
+ui::ListView* newFileList(QWidget* parent, std::initializer_list<const char*> columns) {
+    auto* list = new ui::ListView(parent);
+    list->setView(ui::lvwReport);
+    list->setFullRowSelect(true);
+    for (const char* column : columns)
+        list->columnHeaders().Add(0, {}, QString::fromLatin1(column));
+    return list;
+}
+
+QHBoxLayout* newRunRow(QWidget* parent, ui::ProgressBar*& progress, QPushButton*& cancel,
+                       QPushButton*& exit, QPushButton*& run, const QString& runCaption) {
+    auto* row = new QHBoxLayout;
+    progress = new ui::ProgressBar(parent);
+    cancel = new QPushButton(QStringLiteral("Cancel"), parent);
+    exit = new QPushButton(QStringLiteral("E&xit"), parent);
+    run = new QPushButton(runCaption, parent);
+    row->addWidget(progress, 1);
+    row->addWidget(cancel);
+    row->addStretch();
+    row->addWidget(exit);
+    row->addWidget(run);
+    progress->hide();
+    cancel->hide();
+    return row;
+}
+
+QHBoxLayout* newExtractButtons(QWidget* parent, QPushButton*& run, QPushButton*& exit) {
+    auto* row = new QHBoxLayout;
+    run = new QPushButton(QStringLiteral("Extract"), parent);
+    exit = new QPushButton(QStringLiteral("Exit"), parent);
+    run->setDefault(true);
+    row->addStretch();
+    row->addWidget(run);
+    row->addWidget(exit);
+    return row;
+}
+
+void subAddNamingRows(QGridLayout* grid, QWidget* parent, int row, QLineEdit*& name,
+                      QComboBox*& count, QCheckBox*& overwrite) {
+    name = new QLineEdit(QStringLiteral("Sample"), parent);
+    count = newCountList(parent);
+    grid->addWidget(new QLabel(QStringLiteral("Name"), parent), row, 0);
+    grid->addWidget(name, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Count"), parent), row, 2);
+    grid->addWidget(count, row, 3);
+    overwrite = new QCheckBox(QStringLiteral("Overwrite existing files"), parent);
+    grid->addWidget(overwrite, row + 1, 0, 1, 4);
+    ui::onKeyPress(name, modFileSystem::subFileNameKeyFilter);
+}
+
+bool fncChooseFolder(QWidget* form, QLineEdit* folder) {
+    const QString chosen = modBrowseForFolder::fncBrowseForDestination(form, folder->text());
+    if (chosen.isEmpty())
+        return false;
+    folder->setText(chosen);
+    return true;
+}
+
+bool fncChangeSourceFolder(QWidget* form, QLineEdit* folder, ui::ListView& list,
+                           ui::FileListBox& files) {
+    const QString chosen = modBrowseForFolder::fncBrowseForDestination(form, folder->text());
+    if (chosen.isEmpty())
+        return false;
+    list.listItems().Clear();
+    folder->setText(chosen);
+    subPointFileList(files, chosen);
+    return true;
 }
 
 QWidget* newStatusPanel(QWidget* parent, QLabel*& status, ui::ProgressBar*& progress,

@@ -10,10 +10,14 @@
 #include <initializer_list>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace pixmoor::ui {
@@ -32,9 +36,9 @@ inline constexpr const char* kRawPattern =
     "*.raf*;*.crw*;*.cr2*;*.mrw*;*.nef*;*.orf*;*.dng*;*.ptx*;*.raw*;*.pef*;*.sr2*;*.x3f*;*.dcr*;"
     "*.kdc*;*.dc2*;*.k25*;*.mdc*;*.bay*;*.erf*;*.fff*;*.mos*;*.pxn*;*.rdc*";
 
-// The white caption block at the top of a tool: headline, sub-line and explanatory text.
-QWidget* newHeader(QWidget* parent, const QString& headline, const QString& subLine,
-                   const QString& text);
+// The top of a tool: the dialogs' banner (headline over sub-line), then the explanatory text.
+void subAddHeader(QVBoxLayout* layout, QWidget* parent, const QString& headline,
+                  const QString& subLine, const QString& text);
 
 // A read-only folder text box with its browse button to the right.
 QWidget* newFolderRow(QWidget* parent, QLineEdit*& text, QPushButton*& button,
@@ -42,6 +46,31 @@ QWidget* newFolderRow(QWidget* parent, QLineEdit*& text, QPushButton*& button,
 
 // Adds "label" before `field` in a row of its own.
 QWidget* labelled(QWidget* parent, const QString& label, QWidget* field);
+
+// The report list of a folder converter, with its columns.
+ui::ListView* newFileList(QWidget* parent, std::initializer_list<const char*> columns);
+
+// The bottom row of a folder converter: progress bar and Cancel (both hidden until a run), then
+// Exit and the run's button.
+QHBoxLayout* newRunRow(QWidget* parent, ui::ProgressBar*& progress, QPushButton*& cancel,
+                       QPushButton*& exit, QPushButton*& run, const QString& runCaption);
+
+// The buttons of an extractor: the run's button (the default one) and Exit.
+QHBoxLayout* newExtractButtons(QWidget* parent, QPushButton*& run, QPushButton*& exit);
+
+// The naming rows of numbered output files at `row` of a grid: "Name" (text "Sample", the
+// file-name key filter) and "Count", then "Overwrite existing files".
+void subAddNamingRows(QGridLayout* grid, QWidget* parent, int row, QLineEdit*& name,
+                      QComboBox*& count, QCheckBox*& overwrite);
+
+// A folder button: the picker opens on the folder in the text box; a chosen folder goes into
+// it. True when one was chosen.
+bool fncChooseFolder(QWidget* form, QLineEdit* folder);
+
+// The source folder button of a folder converter: for a chosen folder the list is emptied and
+// the file list pointed at the folder (the caller fills the list again). True when chosen.
+bool fncChangeSourceFolder(QWidget* form, QLineEdit* folder, ui::ListView& list,
+                           ui::FileListBox& files);
 
 // The panel shown while frames or pages are extracted: status line, progress bar, Cancel.
 // Hidden until a run shows it.

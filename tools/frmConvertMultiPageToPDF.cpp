@@ -21,18 +21,15 @@
 
 namespace pixmoor {
 
-frmConvertMultiPageToPDF::frmConvertMultiPageToPDF(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Convert Multipage TIFF to PDF in batch"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
+frmConvertMultiPageToPDF::frmConvertMultiPageToPDF(QWidget* owner)
+    : ToolDialog(owner, QStringLiteral("Convert Multipage TIFF to PDF in batch")) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolparts::newHeader(
-        this, QStringLiteral("TIFFs to PDFs"),
+    toolparts::subAddHeader(
+        layout, this, QStringLiteral("TIFFs to PDFs"),
         QStringLiteral("Convert multipage TIFFs to PDFs in batch"),
         QStringLiteral("Multipage TIFF image documents can be converted to PDFs in batch. Just "
                        "specify the folder that contains multipage TIFFs and click Convert. The "
-                       "converted PDFs will have the same file title as that of the source.")));
+                       "converted PDFs will have the same file title as that of the source."));
     auto* folders = new QGridLayout;
     folders->addWidget(new QLabel(QStringLiteral("Multipage TIFF Folder"), this), 0, 0);
     folders->addWidget(
@@ -45,26 +42,10 @@ frmConvertMultiPageToPDF::frmConvertMultiPageToPDF(QWidget* owner) : QDialog(own
     layout->addLayout(folders);
     chkOverwrite = new QCheckBox(QStringLiteral("Overwrite files"), this);
     layout->addWidget(chkOverwrite);
-    lv = new ui::ListView(this);
-    lv->setView(ui::lvwReport);
-    lv->setFullRowSelect(true);
-    for (const char* column : {"Multipage TIFF", "Converted PDF", "Status"})
-        lv->columnHeaders().Add(0, {}, QString::fromLatin1(column));
+    lv = toolparts::newFileList(this, {"Multipage TIFF", "Converted PDF", "Status"});
     layout->addWidget(lv, 1);
-
-    auto* bottom = new QHBoxLayout;
-    pb = new ui::ProgressBar(this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
-    cmdConvert = new QPushButton(QStringLiteral("&Convert"), this);
-    bottom->addWidget(pb, 1);
-    bottom->addWidget(cmdCancel);
-    bottom->addStretch();
-    bottom->addWidget(cmdExit);
-    bottom->addWidget(cmdConvert);
-    layout->addLayout(bottom);
-    pb->hide();
-    cmdCancel->hide();
+    layout->addLayout(
+        toolparts::newRunRow(this, pb, cmdCancel, cmdExit, cmdConvert, QStringLiteral("&Convert")));
 
     connect(cmdSourceFolder, &QPushButton::clicked, this, [this] { cmdSourceFolder_Click(); });
     connect(cmdConvertedFolder, &QPushButton::clicked, this,
@@ -104,21 +85,12 @@ void frmConvertMultiPageToPDF::subListSourceFiles() {
 }
 
 void frmConvertMultiPageToPDF::cmdSourceFolder_Click() {
-    const QString folder =
-        modBrowseForFolder::fncBrowseForDestination(this, txtSourceFolder->text());
-    if (folder.isEmpty())
-        return;
-    lv->listItems().Clear();
-    txtSourceFolder->setText(folder);
-    toolparts::subPointFileList(FileSource, folder);
-    subListSourceFiles();
+    if (toolparts::fncChangeSourceFolder(this, txtSourceFolder, *lv, FileSource))
+        subListSourceFiles();
 }
 
 void frmConvertMultiPageToPDF::cmdConvertedFolder_Click() {
-    const QString folder =
-        modBrowseForFolder::fncBrowseForDestination(this, txtConvertedFolder->text());
-    if (!folder.isEmpty())
-        txtConvertedFolder->setText(folder);
+    toolparts::fncChooseFolder(this, txtConvertedFolder);
 }
 
 void frmConvertMultiPageToPDF::cmdConvert_Click() {
@@ -130,29 +102,13 @@ void frmConvertMultiPageToPDF::cmdConvert_Click() {
     subConvert();
 }
 
-void frmConvertMultiPageToPDF::cmdCancel_Click() {
-    modMain::gblnStopProcess = -1;
-}
-
-void frmConvertMultiPageToPDF::cmdExit_Click() {
-    close();
-}
-
-void frmConvertMultiPageToPDF::reject() {
-    if (running_) {
-        cmdCancel_Click();
-        return;
-    }
-    QDialog::reject();
-}
-
 void frmConvertMultiPageToPDF::subConvert() {
     std::int32_t line = 0;
     const int rows = lv->listItems().Count();
     pb->setMin(0);
     pb->setMax(rows);
-    running_ = true;
     {
+        const RunMark mark(*this);
         toolparts::RunState run({txtSourceFolder, cmdSourceFolder, txtConvertedFolder,
                                  cmdConvertedFolder, chkOverwrite, lv, cmdExit, cmdConvert},
                                 {pb, cmdCancel});
@@ -185,7 +141,6 @@ void frmConvertMultiPageToPDF::subConvert() {
             modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("subConvert"));
         }
     }
-    running_ = false;
 }
 
 }  // namespace pixmoor

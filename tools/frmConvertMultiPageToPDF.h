@@ -2,7 +2,7 @@
 
 #include "platform/ui/FileListBox.h"
 
-#include <QDialog>
+#include "tools/ToolDialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +19,7 @@ class ProgressBar;
 // the same base name in an output folder, all its pages in one document, through the graphic
 // engine. Each row shows the state of its file in the last run. Works on the settings record
 // gTIFF2PDF, stored by Convert.
-class frmConvertMultiPageToPDF : public QDialog {
+class frmConvertMultiPageToPDF : public ToolDialog {
     Q_OBJECT
 public:
     explicit frmConvertMultiPageToPDF(QWidget* owner = nullptr);
@@ -36,8 +36,6 @@ public:
     void cmdSourceFolder_Click();
     void cmdConvertedFolder_Click();
     void cmdConvert_Click();
-    void cmdCancel_Click();
-    void cmdExit_Click();
 
     QLineEdit* txtSourceFolder = nullptr;
     QPushButton* cmdSourceFolder = nullptr;
@@ -51,12 +49,7 @@ public:
     QPushButton* cmdConvert = nullptr;
     ui::FileListBox FileSource;
 
-protected:
-    // Escape and the close box close the dialog, or during a run stop it as Cancel does.
-    void reject() override;
-
 private:
-    bool running_ = false;
 };
 
 }  // namespace pixmoor

@@ -24,19 +24,16 @@
 
 namespace pixmoor {
 
-frmExtractFrames::frmExtractFrames(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Extract frames from multipage file"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
+frmExtractFrames::frmExtractFrames(QWidget* owner)
+    : ToolDialog(owner, QStringLiteral("Extract frames from multipage file")) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolparts::newHeader(
-        this, QStringLiteral("Frames/Pages Extractor"),
+    toolparts::subAddHeader(
+        layout, this, QStringLiteral("Frames/Pages Extractor"),
         QStringLiteral("Extract constituent pages/frames from multipage image document"),
         QStringLiteral("With this utility, extract pages from multipage image document such as "
                        "TIFF, ICO or extract frames from animated GIF image. You have the option "
                        "of customizing the file format as well as naming scheme for the "
-                       "extracted files.")));
+                       "extracted files."));
 
     auto* source = new QGroupBox(QStringLiteral("Select a multipage file (GIF, ICO, TIFF)"), this);
     auto* sourceLayout = new QVBoxLayout(source);
@@ -58,28 +55,13 @@ frmExtractFrames::frmExtractFrames(QWidget* owner) : QDialog(owner) {
     grid->addWidget(toolparts::newFolderRow(options, txtFolder, cmdBrowseFolder,
                                             QStringLiteral("Select Folder")),
                     1, 1, 1, 3);
-    txtGeneric = new QLineEdit(QStringLiteral("Sample"), options);
-    cboGenericCount = toolparts::newCountList(options);
-    grid->addWidget(new QLabel(QStringLiteral("Name"), options), 2, 0);
-    grid->addWidget(txtGeneric, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Count"), options), 2, 2);
-    grid->addWidget(cboGenericCount, 2, 3);
-    chkOverwrite = new QCheckBox(QStringLiteral("Overwrite existing files"), options);
-    grid->addWidget(chkOverwrite, 3, 0, 1, 4);
+    toolparts::subAddNamingRows(grid, options, 2, txtGeneric, cboGenericCount, chkOverwrite);
     layout->addWidget(options);
 
     picPB = toolparts::newStatusPanel(this, lblStatus, pb, cmdCancel);
     layout->addWidget(picPB);
-    auto* buttons = new QHBoxLayout;
-    cmdExtract = new QPushButton(QStringLiteral("Extract"), this);
-    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
-    cmdExtract->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(cmdExtract);
-    buttons->addWidget(cmdExit);
-    layout->addLayout(buttons);
+    layout->addLayout(toolparts::newExtractButtons(this, cmdExtract, cmdExit));
 
-    ui::onKeyPress(txtGeneric, modFileSystem::subFileNameKeyFilter);
     ui::onKeyPress(cboGenericCount->lineEdit(), [](std::int16_t& keyAscii) {
         modGenericFunctions::subNumericKeyFilter(keyAscii, -1);
     });
@@ -159,9 +141,7 @@ void frmExtractFrames::cmdBrowseFile_Click() {
 }
 
 void frmExtractFrames::cmdBrowseFolder_Click() {
-    const QString folder = modBrowseForFolder::fncBrowseForDestination(this, txtFolder->text());
-    if (!folder.isEmpty())
-        txtFolder->setText(folder);
+    toolparts::fncChooseFolder(this, txtFolder);
 }
 
 void frmExtractFrames::cmdExtract_Click() {
@@ -181,22 +161,6 @@ void frmExtractFrames::cmdExtract_Click() {
     subExtractFrames();
 }
 
-void frmExtractFrames::cmdCancel_Click() {
-    modMain::gblnStopProcess = -1;
-}
-
-void frmExtractFrames::cmdExit_Click() {
-    close();
-}
-
-void frmExtractFrames::reject() {
-    if (running_) {
-        cmdCancel_Click();
-        return;
-    }
-    QDialog::reject();
-}
-
 void frmExtractFrames::subExtractFrames() {
     const QString folder = txtFolder->text();
     if (folder.isEmpty() || !modFileSystem::fncPathExists(folder, true)) {
@@ -206,8 +170,8 @@ void frmExtractFrames::subExtractFrames() {
         return;
     }
     std::int32_t line = 0;
-    running_ = true;
     {
+        const RunMark mark(*this);
         toolparts::RunState run({txtFile, cmdBrowseFile, options_, cmdExtract, cmdExit}, {picPB});
         try {
             line = 10;
@@ -237,7 +201,6 @@ void frmExtractFrames::subExtractFrames() {
                                                               QStringLiteral("subExtractFrames"));
         }
     }
-    running_ = false;
 }
 
 }  // namespace pixmoor

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
+#include "tools/ToolDialog.h"
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ class ProgressBar;
 // an animated GIF or every image of an icon file as numbered image files (name, counter,
 // format) in a folder, through the graphic engine. Works on the settings record
 // gExtractMultipage, stored by Extract; the format is chosen afresh each time ("JPG").
-class frmExtractFrames : public QDialog {
+class frmExtractFrames : public ToolDialog {
     Q_OBJECT
 public:
     explicit frmExtractFrames(QWidget* owner = nullptr);
@@ -37,8 +37,6 @@ public:
     void cmdBrowseFile_Click();
     void cmdBrowseFolder_Click();
     void cmdExtract_Click();
-    void cmdCancel_Click();
-    void cmdExit_Click();
 
     QLineEdit* txtFile = nullptr;
     QPushButton* cmdBrowseFile = nullptr;
@@ -60,15 +58,10 @@ public:
     std::int32_t lngPageCount = 0;
     QString strFilePath;
 
-protected:
-    // Escape and the close box close the dialog, or during a run stop it as Cancel does.
-    void reject() override;
-
 private:
     void subBuildFormatList(bool withIcon);
 
     QWidget* options_ = nullptr;
-    bool running_ = false;
 };
 
 }  // namespace pixmoor

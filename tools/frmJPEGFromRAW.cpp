@@ -40,27 +40,20 @@ struct EngineWriteFailure {};
 
 }  // namespace
 
-frmJPEGFromRAW::frmJPEGFromRAW(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Extract embedded JPEGs from RAWs"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
+frmJPEGFromRAW::frmJPEGFromRAW(QWidget* owner)
+    : ToolDialog(owner, QStringLiteral("Extract embedded JPEGs from RAWs")) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolparts::newHeader(
-        this, QStringLiteral("JPEG Extractor from camera RAWs"),
+    toolparts::subAddHeader(
+        layout, this, QStringLiteral("JPEG Extractor from camera RAWs"),
         QStringLiteral("Extract embedded JPEGs from RAWs"),
         QStringLiteral("Many RAW file formats have an embedded JPEG along with the raw data. This "
                        "Jpeg is not a simple thumbnail but a full developed and usable image. If "
                        "these embedded Jpegs are fine, there is often no need to use the time "
-                       "consuming RAW development process.")));
+                       "consuming RAW development process."));
     layout->addWidget(new QLabel(QStringLiteral("Raw Folder"), this));
     layout->addWidget(toolparts::newFolderRow(this, txtSourceFolder, cmdSourceFolder,
                                               QStringLiteral("Select Folder..")));
-    lv = new ui::ListView(this);
-    lv->setView(ui::lvwReport);
-    lv->setFullRowSelect(true);
-    for (const char* column : {"Raw files", "Converted files", "Status"})
-        lv->columnHeaders().Add(0, {}, QString::fromLatin1(column));
+    lv = toolparts::newFileList(this, {"Raw files", "Converted files", "Status"});
     layout->addWidget(lv, 1);
 
     auto* frame = new QGroupBox(QStringLiteral("JPEG Output Options"), this);
@@ -91,19 +84,8 @@ frmJPEGFromRAW::frmJPEGFromRAW(QWidget* owner) : QDialog(owner) {
         0, 1, 2);
     layout->addWidget(frame);
 
-    auto* bottom = new QHBoxLayout;
-    pb = new ui::ProgressBar(this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
-    cmdConvert = new QPushButton(QStringLiteral("&Convert"), this);
-    bottom->addWidget(pb, 1);
-    bottom->addWidget(cmdCancel);
-    bottom->addStretch();
-    bottom->addWidget(cmdExit);
-    bottom->addWidget(cmdConvert);
-    layout->addLayout(bottom);
-    pb->hide();
-    cmdCancel->hide();
+    layout->addLayout(
+        toolparts::newRunRow(this, pb, cmdCancel, cmdExit, cmdConvert, QStringLiteral("&Convert")));
 
     connect(cmdSourceFolder, &QPushButton::clicked, this, [this] { cmdSourceFolder_Click(); });
     connect(cmdFolder, &QPushButton::clicked, this, [this] { cmdFolder_Click(); });
@@ -146,20 +128,12 @@ void frmJPEGFromRAW::subListSourceFiles() {
 }
 
 void frmJPEGFromRAW::cmdSourceFolder_Click() {
-    const QString folder =
-        modBrowseForFolder::fncBrowseForDestination(this, txtSourceFolder->text());
-    if (folder.isEmpty())
-        return;
-    lv->listItems().Clear();
-    txtSourceFolder->setText(folder);
-    toolparts::subPointFileList(fileSource, folder);
-    subListSourceFiles();
+    if (toolparts::fncChangeSourceFolder(this, txtSourceFolder, *lv, fileSource))
+        subListSourceFiles();
 }
 
 void frmJPEGFromRAW::cmdFolder_Click() {
-    const QString folder = modBrowseForFolder::fncBrowseForDestination(this, txtFolder->text());
-    if (!folder.isEmpty())
-        txtFolder->setText(folder);
+    toolparts::fncChooseFolder(this, txtFolder);
 }
 
 void frmJPEGFromRAW::cmdConvert_Click() {
@@ -169,22 +143,6 @@ void frmJPEGFromRAW::cmdConvert_Click() {
     }
     subSaveSettings();
     subConvertRaw();
-}
-
-void frmJPEGFromRAW::cmdCancel_Click() {
-    modMain::gblnStopProcess = -1;
-}
-
-void frmJPEGFromRAW::cmdExit_Click() {
-    close();
-}
-
-void frmJPEGFromRAW::reject() {
-    if (running_) {
-        cmdCancel_Click();
-        return;
-    }
-    QDialog::reject();
 }
 
 void frmJPEGFromRAW::extractRow(const ui::ListItemPtr& row, const QString& target) {
@@ -214,8 +172,8 @@ void frmJPEGFromRAW::subConvertRaw() {
     pb->setMax(rows);
     failures_ = {};
     bool ended = false;
-    running_ = true;
     {
+        const RunMark mark(*this);
         toolparts::RunState run(
             {txtSourceFolder, cmdSourceFolder, lv, frameOutput, cmdExit, cmdConvert},
             {pb, cmdCancel});
@@ -258,7 +216,6 @@ void frmJPEGFromRAW::subConvertRaw() {
             }
         }
     }
-    running_ = false;
     if (!ended)
         failures_.report(QStringLiteral("could not be extracted"));
 }

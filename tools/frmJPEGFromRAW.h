@@ -4,7 +4,7 @@
 #include "platform/ui/ListItem.h"
 #include "tools/ToolFormParts.h"
 
-#include <QDialog>
+#include "tools/ToolDialog.h"
 
 class QCheckBox;
 class QFrame;
@@ -25,7 +25,7 @@ class ProgressBar;
 // folder carries as a JPEG file of the same base name in an output folder, at the chosen
 // quality, with the camera's EXIF added without encoding the picture again unless discarded.
 // Works on the settings record gJPEGFromRAW, stored by Convert.
-class frmJPEGFromRAW : public QDialog {
+class frmJPEGFromRAW : public ToolDialog {
     Q_OBJECT
 public:
     explicit frmJPEGFromRAW(QWidget* owner = nullptr);
@@ -42,8 +42,6 @@ public:
     void cmdSourceFolder_Click();
     void cmdFolder_Click();
     void cmdConvert_Click();
-    void cmdCancel_Click();
-    void cmdExit_Click();
 
     QLineEdit* txtSourceFolder = nullptr;
     QPushButton* cmdSourceFolder = nullptr;
@@ -63,17 +61,12 @@ public:
     QPushButton* cmdConvert = nullptr;
     ui::FileListBox fileSource;
 
-protected:
-    // Escape and the close box close the dialog, or during a run stop it as Cancel does.
-    void reject() override;
-
 private:
     // Extracts one row's picture; false when the row's target exists and is kept.
     void extractRow(const ui::ListItemPtr& row, const QString& target);
 
     NumberField* qualityField_ = nullptr;
     toolparts::RunFailures failures_;
-    bool running_ = false;
 };
 
 }  // namespace pixmoor

@@ -64,44 +64,25 @@ QString singleText(float value) {
 
 }  // namespace
 
-frmRawConverter::frmRawConverter(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Batch Raw Converter"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
+frmRawConverter::frmRawConverter(QWidget* owner)
+    : ToolDialog(owner, QStringLiteral("Batch Raw Converter")) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolparts::newHeader(
-        this, QStringLiteral("Raw Photo Converter"),
+    toolparts::subAddHeader(
+        layout, this, QStringLiteral("Raw Photo Converter"),
         QStringLiteral("Convert raw photo files to editable image formats in batch"),
         QStringLiteral("RAW is the original information that your camera records when you take "
                        "a picture and usually is in a large size file. Currently each "
                        "manufacturer's format is proprietary, different and typically has "
-                       "multiple variations for different camera models. ")));
+                       "multiple variations for different camera models. "));
     auto* groups = new QHBoxLayout;
     groups->addWidget(buildRawGroup(), 1);
     groups->addWidget(buildOutputGroup(), 1);
     layout->addLayout(groups);
 
-    lv = new ui::ListView(this);
-    lv->setView(ui::lvwReport);
-    lv->setFullRowSelect(true);
-    for (const char* column : {"Raw files", "Converted files", "Status"})
-        lv->columnHeaders().Add(0, {}, QString::fromLatin1(column));
+    lv = toolparts::newFileList(this, {"Raw files", "Converted files", "Status"});
     layout->addWidget(lv, 1);
-
-    auto* bottom = new QHBoxLayout;
-    pb = new ui::ProgressBar(this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
-    cmdConvert = new QPushButton(QStringLiteral("&Convert"), this);
-    bottom->addWidget(pb, 1);
-    bottom->addWidget(cmdCancel);
-    bottom->addStretch();
-    bottom->addWidget(cmdExit);
-    bottom->addWidget(cmdConvert);
-    layout->addLayout(bottom);
-    pb->hide();
-    cmdCancel->hide();
+    layout->addLayout(
+        toolparts::newRunRow(this, pb, cmdCancel, cmdExit, cmdConvert, QStringLiteral("&Convert")));
 
     connect(cmdSourceFolder, &QPushButton::clicked, this, [this] { cmdSourceFolder_Click(); });
     connect(cmdConvertedFolder, &QPushButton::clicked, this,
@@ -315,21 +296,12 @@ void frmRawConverter::cboFormat_Click() {
 }
 
 void frmRawConverter::cmdSourceFolder_Click() {
-    const QString folder =
-        modBrowseForFolder::fncBrowseForDestination(this, txtSourceFolder->text());
-    if (folder.isEmpty())
-        return;
-    lv->listItems().Clear();
-    txtSourceFolder->setText(folder);
-    toolparts::subPointFileList(fileSource, folder);
-    subListSourceFiles();
+    if (toolparts::fncChangeSourceFolder(this, txtSourceFolder, *lv, fileSource))
+        subListSourceFiles();
 }
 
 void frmRawConverter::cmdConvertedFolder_Click() {
-    const QString folder =
-        modBrowseForFolder::fncBrowseForDestination(this, txtConvertedFolder->text());
-    if (!folder.isEmpty())
-        txtConvertedFolder->setText(folder);
+    toolparts::fncChooseFolder(this, txtConvertedFolder);
 }
 
 void frmRawConverter::cmdDefaultRaw_Click() {
@@ -359,14 +331,6 @@ void frmRawConverter::cmdConvert_Click() {
         return;
     }
     subConvertRaw();
-}
-
-void frmRawConverter::cmdCancel_Click() {
-    modMain::gblnStopProcess = -1;
-}
-
-void frmRawConverter::cmdExit_Click() {
-    close();
 }
 
 void frmRawConverter::convertRow(const ui::ListItemPtr& row) {
@@ -405,8 +369,8 @@ void frmRawConverter::subConvertRaw() {
     pb->setMax(rows);
     failures_ = {};
     bool ended = false;
-    running_ = true;
     {
+        const RunMark mark(*this);
         toolparts::RunState run({frameRaw, frameOutput, lv, cmdExit, cmdConvert}, {pb, cmdCancel});
         modMain::gblnStopProcess = 0;
         try {
@@ -446,17 +410,8 @@ void frmRawConverter::subConvertRaw() {
             }
         }
     }
-    running_ = false;
     if (!ended)
         failures_.report(QStringLiteral("could not be converted"));
-}
-
-void frmRawConverter::reject() {
-    if (running_) {
-        cmdCancel_Click();  // the close box stops a run as Cancel does
-        return;
-    }
-    QDialog::reject();
 }
 
 }  // namespace pixmoor

@@ -4,7 +4,7 @@
 #include "platform/ui/ListItem.h"
 #include "tools/ToolFormParts.h"
 
-#include <QDialog>
+#include "tools/ToolDialog.h"
 
 #include <array>
 
@@ -30,7 +30,7 @@ class ProgressBar;
 // development values and writes it as a TIFF or JPEG file of the same base name in an output
 // folder, with the camera's EXIF unless discarded and the program as EXIF "Software". Works on
 // the settings record gRaw (Convert stores every control, Reset the development values).
-class frmRawConverter : public QDialog {
+class frmRawConverter : public ToolDialog {
     Q_OBJECT
 public:
     explicit frmRawConverter(QWidget* owner = nullptr);
@@ -49,8 +49,6 @@ public:
     void cmdConvertedFolder_Click();
     void cmdDefaultRaw_Click();
     void cmdConvert_Click();
-    void cmdCancel_Click();
-    void cmdExit_Click();
 
     QGroupBox* frameRaw = nullptr;
     QLineEdit* txtSourceFolder = nullptr;
@@ -93,10 +91,6 @@ public:
     QPushButton* cmdConvert = nullptr;
     ui::FileListBox fileSource;
 
-protected:
-    // Escape and the close box close the dialog, or during a run stop it as Cancel does.
-    void reject() override;
-
 private:
     QGroupBox* buildRawGroup();
     QGroupBox* buildOutputGroup();
@@ -106,7 +100,6 @@ private:
     std::array<NumberField*, 5> rawFields_{};
     NumberField* qualityField_ = nullptr;
     toolparts::RunFailures failures_;
-    bool running_ = false;
 };
 
 }  // namespace pixmoor

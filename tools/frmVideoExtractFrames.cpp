@@ -56,19 +56,16 @@ QLineEdit* newFact(QWidget* parent) {
 
 }  // namespace
 
-frmVideoExtractFrames::frmVideoExtractFrames(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Extract Frames from video"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
+frmVideoExtractFrames::frmVideoExtractFrames(QWidget* owner)
+    : ToolDialog(owner, QStringLiteral("Extract Frames from video")) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolparts::newHeader(
-        this, QStringLiteral("Video Frames Decompressor"),
+    toolparts::subAddHeader(
+        layout, this, QStringLiteral("Video Frames Decompressor"),
         QStringLiteral("Extract & save frames to image file formats from video"),
         QStringLiteral("Video files such as AVI, MPG and WMV are composed with a series of static "
                        "image frames. To extract frames, you have the option of specifying the "
                        "starting and ending points as well as the step that you want to iterate "
-                       "to grab the intended frames.")));
+                       "to grab the intended frames."));
 
     auto* file = new QGroupBox(QStringLiteral("Select a video file (AVI, WMV, MPG)"), this);
     auto* fileLayout = new QVBoxLayout(file);
@@ -153,26 +150,12 @@ frmVideoExtractFrames::frmVideoExtractFrames(QWidget* owner) : QDialog(owner) {
     grid->addWidget(
         toolparts::newFolderRow(output, txtFolder, cmdBrowseFolder, QStringLiteral("...")), 1, 1, 1,
         3);
-    txtGeneric = new QLineEdit(QStringLiteral("Sample"), output);
-    cboGenericCount = toolparts::newCountList(output);
-    grid->addWidget(new QLabel(QStringLiteral("Name"), output), 2, 0);
-    grid->addWidget(txtGeneric, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Count"), output), 2, 2);
-    grid->addWidget(cboGenericCount, 2, 3);
-    chkOverwrite = new QCheckBox(QStringLiteral("Overwrite existing files"), output);
-    grid->addWidget(chkOverwrite, 3, 0, 1, 4);
+    toolparts::subAddNamingRows(grid, output, 2, txtGeneric, cboGenericCount, chkOverwrite);
     layout->addWidget(output);
 
     picPB = toolparts::newStatusPanel(this, lblStatus, pb, cmdCancel);
     layout->addWidget(picPB);
-    auto* buttons = new QHBoxLayout;
-    cmdExtract = new QPushButton(QStringLiteral("Extract"), this);
-    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
-    cmdExtract->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(cmdExtract);
-    buttons->addWidget(cmdExit);
-    layout->addLayout(buttons);
+    layout->addLayout(toolparts::newExtractButtons(this, cmdExtract, cmdExit));
 
     // At most two characters are typed into the quality (the spin button reaches 100).
     ui::onKeyPress(txtJPGQuality, [this](std::int16_t& keyAscii) {
@@ -180,7 +163,6 @@ frmVideoExtractFrames::frmVideoExtractFrames(QWidget* owner) : QDialog(owner) {
                                  kQualityTypedLength)
             keyAscii = 0;
     });
-    ui::onKeyPress(txtGeneric, modFileSystem::subFileNameKeyFilter);
     ui::onKeyPress(cboGenericCount->lineEdit(), modFileSystem::subFileNameKeyFilter);
     connect(cmdBrowseVideoFile, &QPushButton::clicked, this,
             [this] { cmdBrowseVideoFile_Click(); });
@@ -302,9 +284,7 @@ void frmVideoExtractFrames::cmdBrowseVideoFile_Click() {
 }
 
 void frmVideoExtractFrames::cmdBrowseFolder_Click() {
-    const QString folder = modBrowseForFolder::fncBrowseForDestination(this, txtFolder->text());
-    if (!folder.isEmpty())
-        txtFolder->setText(folder);
+    toolparts::fncChooseFolder(this, txtFolder);
 }
 
 std::int32_t frmVideoExtractFrames::fncRangeValue(const QLineEdit* text, const QScrollBar* spin) {
@@ -328,21 +308,10 @@ void frmVideoExtractFrames::cmdExtract_Click() {
     subExtractFrames();
 }
 
-void frmVideoExtractFrames::cmdCancel_Click() {
-    modMain::gblnStopProcess = -1;
-}
-
-void frmVideoExtractFrames::cmdExit_Click() {
-    close();
-}
-
 void frmVideoExtractFrames::reject() {
-    if (running_) {
-        cmdCancel_Click();
-        return;
-    }
-    modGraphicEngine::fncGraphicEngine().CloseVideo();
-    QDialog::reject();
+    if (!Running())
+        modGraphicEngine::fncGraphicEngine().CloseVideo();
+    ToolDialog::reject();
 }
 
 void frmVideoExtractFrames::subExtractFrames() {
@@ -355,8 +324,8 @@ void frmVideoExtractFrames::subExtractFrames() {
     }
     std::int32_t line = 0;
     graphicengine::GraphicEngine& engine = modGraphicEngine::fncGraphicEngine();
-    running_ = true;
     {
+        const RunMark mark(*this);
         toolparts::RunState run(
             {txtVideoFile, cmdBrowseVideoFile, range_, output_, cmdExtract, cmdExit}, {picPB});
         try {
@@ -398,7 +367,6 @@ void frmVideoExtractFrames::subExtractFrames() {
         }
         engine.CloseVideo();
     }
-    running_ = false;
 }
 
 }  // namespace pixmoor

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
+#include "tools/ToolDialog.h"
 
 #include <cstdint>
 
@@ -24,7 +24,7 @@ class ProgressBar;
 // frames (start, end, step) as numbered image files (name, counter, format, JPEG quality) in a
 // folder, through the graphic engine. Works on the settings record gExtractVideoFrames,
 // stored by Extract.
-class frmVideoExtractFrames : public QDialog {
+class frmVideoExtractFrames : public ToolDialog {
     Q_OBJECT
 public:
     explicit frmVideoExtractFrames(QWidget* owner = nullptr);
@@ -43,8 +43,6 @@ public:
     void cmdBrowseVideoFile_Click();
     void cmdBrowseFolder_Click();
     void cmdExtract_Click();
-    void cmdCancel_Click();
-    void cmdExit_Click();
 
     QLineEdit* txtVideoFile = nullptr;
     QPushButton* cmdBrowseVideoFile = nullptr;
@@ -82,8 +80,7 @@ public:
     std::int32_t lngCurrentFrame = 0;
 
 protected:
-    // Escape and the close box close the dialog (and the engine's video), or during a run stop
-    // it as Cancel does.
+    // Closing the dialog closes the engine's video.
     void reject() override;
 
 private:
@@ -100,7 +97,6 @@ private:
     QWidget* facts_ = nullptr;
     QWidget* range_ = nullptr;
     QWidget* output_ = nullptr;
-    bool running_ = false;
 };
 
 }  // namespace pixmoor

@@ -99,19 +99,33 @@ TEST(TiffToPdfForm, ExistingPdfsAreKeptUnlessOverwriting) {
     EXPECT_TRUE(pdfInfo(f.output + "/a.b.pdf").contains("Pages: 3"));
 }
 
-TEST(TiffToPdfForm, CancelFinishesTheFileInHandAndLeavesTheNextAsItWas) {
+TEST(TiffToPdfForm, DuringARunOnlyCancelWorksAndTheCloseBoxStopsAsCancelDoes) {
     PdfFolders f;
     frmConvertMultiPageToPDF form;
-    QObject::connect(form.pb, &QProgressBar::valueChanged, [](int value) {
-        if (value == 1)
-            QMetaObject::invokeMethod(
-                qApp, [] { modMain::gblnStopProcess = -1; }, Qt::QueuedConnection);
+    form.show();
+    bool convertEnabled = true, exitEnabled = true, cancelShown = false;
+    QObject::connect(form.pb, &QProgressBar::valueChanged, [&](int value) {
+        if (value != 1)
+            return;
+        convertEnabled = form.cmdConvert->isEnabled();
+        exitEnabled = form.cmdExit->isEnabled();
+        cancelShown = form.cmdCancel->isVisible() && form.cmdCancel->isEnabled();
+        QMetaObject::invokeMethod(
+            &form, [&form] { form.close(); }, Qt::QueuedConnection);
     });
     form.cmdConvert_Click();
+    EXPECT_FALSE(convertEnabled);
+    EXPECT_FALSE(exitEnabled);
+    EXPECT_TRUE(cancelShown);
+    // The file in hand was finished, the next not started, and the dialog is still open.
     EXPECT_EQ(form.lv->listItems().Item(1)->SubItems(2), "Converted");
     EXPECT_EQ(form.lv->listItems().Item(2)->SubItems(2), "");
+    EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(modMain::gblnStopProcess, 0);
     EXPECT_TRUE(form.pb->isHidden());
+    EXPECT_TRUE(form.cmdConvert->isEnabled());
+    form.cmdExit_Click();
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(TiffToPdfForm, EmptyListsAndMissingFoldersChangeNothing) {
