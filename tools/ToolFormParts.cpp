@@ -1,9 +1,13 @@
 #include "tools/ToolFormParts.h"
 
+#include "batch/BatchImageBox.h"
 #include "batch/BatchServices.h"
+#include "batch/baskets/MainWindowBaskets.h"
 #include "batch/output/modSaveBatch.h"
 #include "core/dialogs/DialogBanner.h"
 #include "core/dialogs/modBrowseForFolder.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/KeyPress.h"
@@ -231,6 +235,39 @@ void RunFailures::report(const QString& outcome) const {
     vb::MsgBox(rows_ == 1 ? QStringLiteral("1 file %1.").arg(outcome)
                           : QStringLiteral("%1 files %2.").arg(rows_).arg(outcome),
                vb::vbInformation);
+}
+
+bool fncRunRows(ui::ListView& list, ui::ProgressBar& progress, const QString& routine,
+                const std::function<bool(const ui::ListItemPtr& row)>& handle) {
+    const int rows = list.listItems().Count();
+    progress.setMin(0);
+    progress.setMax(rows);
+    modMain::gblnStopProcess = 0;
+    std::int32_t line = 0;
+    try {
+        for (int i = 1; i <= rows; ++i) {
+            line = 10;
+            if (modMain::fncStopRequested())
+                break;
+            progress.setValue(i);
+            line = 20;
+            if (!handle(list.listItems().Item(i)))
+                return false;
+        }
+        return true;
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line, routine);
+        return false;
+    }
+}
+
+void subClearWorkBox() {
+    if (BatchImageBox* box = frmMainBaskets().ibTemp) {
+        try {
+            box->Clear();
+        } catch (const vb::Err&) {
+        }
+    }
 }
 
 RunState::RunState(std::initializer_list<QWidget*> locked, std::initializer_list<QWidget*> shown) {

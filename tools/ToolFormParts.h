@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -140,6 +141,17 @@ private:
     int rows_ = 0;
     int writes_ = 0;
 };
+
+// The loop of a folder converter's run over the rows of `list`: the progress bar goes from 0
+// to the row count and the stop flag is cleared; before each row pending events run and a
+// stop request ends the loop; then `handle` does the row and says whether the run goes on.
+// An error that `handle` lets through ends the run and is reported under `routine`. False
+// when the run was ended by `handle` or by an error.
+bool fncRunRows(ui::ListView& list, ui::ProgressBar& progress, const QString& routine,
+                const std::function<bool(const ui::ListItemPtr& row)>& handle);
+
+// Empties the main window's work box after a run (a box that fails to is left as it is).
+void subClearWorkBox();
 
 // While a run lasts only Cancel and the progress display are usable: the `locked` controls
 // are disabled and the `shown` ones (progress bar, Cancel) shown; when the run ends, however

@@ -103,44 +103,28 @@ void frmConvertMultiPageToPDF::cmdConvert_Click() {
 }
 
 void frmConvertMultiPageToPDF::subConvert() {
-    std::int32_t line = 0;
-    const int rows = lv->listItems().Count();
-    pb->setMin(0);
-    pb->setMax(rows);
-    {
-        const RunMark mark(*this);
-        toolparts::RunState run({txtSourceFolder, cmdSourceFolder, txtConvertedFolder,
-                                 cmdConvertedFolder, chkOverwrite, lv, cmdExit, cmdConvert},
-                                {pb, cmdCancel});
-        modMain::gblnStopProcess = 0;
-        try {
-            for (int i = 1; i <= rows; ++i) {
-                line = 10;
-                if (modMain::fncStopRequested())
-                    break;
-                pb->setValue(i);
-                const ui::ListItemPtr row = lv->listItems().Item(i);
-                const QString target =
-                    toolparts::fncTargetPath(gTIFF2PDF.ConvertedFolder, row->SubItems(1));
-                toolparts::subSetStatus(row, QStringLiteral("Converting..."));
-                if (gTIFF2PDF.Overwrite == 0 && modFileSystem::fncFileExists(target)) {
-                    toolparts::subSetStatus(row, QStringLiteral("Skip - File Exists"));
-                    continue;
-                }
-                line = 20;
-                try {
-                    modGraphicEngine::fncGraphicEngine().ConvertTIFFToPDF(
-                        row->Tag(), target, QStringLiteral("Tarvik Pixmoor"));
-                    toolparts::subSetStatus(row, QStringLiteral("Converted"));
-                } catch (const graphicengine::GraphicEngineError&) {
-                    // A file the engine cannot convert is marked and the run goes on.
-                    toolparts::subSetStatus(row, QStringLiteral("Failed"));
-                }
-            }
-        } catch (...) {
-            modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("subConvert"));
+    const RunMark mark(*this);
+    toolparts::RunState run({txtSourceFolder, cmdSourceFolder, txtConvertedFolder,
+                             cmdConvertedFolder, chkOverwrite, lv, cmdExit, cmdConvert},
+                            {pb, cmdCancel});
+    toolparts::fncRunRows(*lv, *pb, QStringLiteral("subConvert"), [](const ui::ListItemPtr& row) {
+        const QString target =
+            toolparts::fncTargetPath(gTIFF2PDF.ConvertedFolder, row->SubItems(1));
+        toolparts::subSetStatus(row, QStringLiteral("Converting..."));
+        if (gTIFF2PDF.Overwrite == 0 && modFileSystem::fncFileExists(target)) {
+            toolparts::subSetStatus(row, QStringLiteral("Skip - File Exists"));
+            return true;
         }
-    }
+        try {
+            modGraphicEngine::fncGraphicEngine().ConvertTIFFToPDF(row->Tag(), target,
+                                                                  QStringLiteral("Tarvik Pixmoor"));
+            toolparts::subSetStatus(row, QStringLiteral("Converted"));
+        } catch (const graphicengine::GraphicEngineError&) {
+            // A file the engine cannot convert is marked and the run goes on.
+            toolparts::subSetStatus(row, QStringLiteral("Failed"));
+        }
+        return true;
+    });
 }
 
 }  // namespace pixmoor

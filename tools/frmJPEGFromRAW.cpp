@@ -166,57 +166,37 @@ void frmJPEGFromRAW::extractRow(const ui::ListItemPtr& row, const QString& targe
 }
 
 void frmJPEGFromRAW::subConvertRaw() {
-    std::int32_t line = 0;
-    const int rows = lv->listItems().Count();
-    pb->setMin(0);
-    pb->setMax(rows);
     failures_ = {};
-    bool ended = false;
+    bool completed = false;
     {
         const RunMark mark(*this);
         toolparts::RunState run(
             {txtSourceFolder, cmdSourceFolder, lv, frameOutput, cmdExit, cmdConvert},
             {pb, cmdCancel});
-        modMain::gblnStopProcess = 0;
-        try {
-            for (int i = 1; i <= rows && !ended; ++i) {
-                line = 10;
-                if (modMain::fncStopRequested())
-                    break;
-                pb->setValue(i);
-                const ui::ListItemPtr row = lv->listItems().Item(i);
+        completed = toolparts::fncRunRows(
+            *lv, *pb, QStringLiteral("subConvertRaw"), [this](const ui::ListItemPtr& row) {
                 gstrTrappingString = QStringLiteral("Processing RAW - ") +
                                      modFileSystem::fncGetExtension(row->Tag());
                 const QString target =
                     toolparts::fncTargetPath(gJPEGFromRAW.JPEGFolder, row->SubItems(1));
                 if (modFileSystem::fncFileExists(target) && gJPEGFromRAW.OverWrite == 0)
-                    continue;
-                line = 20;
+                    return true;
                 try {
                     extractRow(row, target);
                 } catch (const graphicengine::GraphicEngineError&) {
-                    failures_.rowFailed(row, false);  // a RAW file the engine cannot read
+                    return failures_.rowFailed(row, false);  // a RAW file the engine cannot read
                 } catch (const EngineWriteFailure&) {
-                    ended = !failures_.rowFailed(row, true);
+                    return failures_.rowFailed(row, true);
                 } catch (const vb::Err& e) {
                     if (e.number() != kImageBoxFailure)
                         throw;
-                    ended = !failures_.rowFailed(row, true);
+                    return failures_.rowFailed(row, true);
                 }
-            }
-        } catch (...) {
-            modGlobalErrorHandling::subHandleCurrentException(line,
-                                                              QStringLiteral("subConvertRaw"));
-            ended = true;
-        }
-        if (BatchImageBox* box = frmMainBaskets().ibTemp) {
-            try {
-                box->Clear();
-            } catch (const vb::Err&) {
-            }
-        }
+                return true;
+            });
+        toolparts::subClearWorkBox();
     }
-    if (!ended)
+    if (completed)
         failures_.report(QStringLiteral("could not be extracted"));
 }
 

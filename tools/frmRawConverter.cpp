@@ -363,54 +363,32 @@ void frmRawConverter::convertRow(const ui::ListItemPtr& row) {
 }
 
 void frmRawConverter::subConvertRaw() {
-    std::int32_t line = 0;
-    const int rows = lv->listItems().Count();
-    pb->setMin(0);
-    pb->setMax(rows);
     failures_ = {};
-    bool ended = false;
+    bool completed = false;
     {
         const RunMark mark(*this);
         toolparts::RunState run({frameRaw, frameOutput, lv, cmdExit, cmdConvert}, {pb, cmdCancel});
-        modMain::gblnStopProcess = 0;
-        try {
-            for (int i = 1; i <= rows && !ended; ++i) {
-                line = 10;
-                if (modMain::fncStopRequested())
-                    break;
-                pb->setValue(i);
-                const ui::ListItemPtr row = lv->listItems().Item(i);
+        completed = toolparts::fncRunRows(
+            *lv, *pb, QStringLiteral("subConvertRaw"), [this](const ui::ListItemPtr& row) {
                 gstrTrappingString = QStringLiteral("Processing RAW - ") +
                                      modFileSystem::fncGetExtension(row->Tag());
-                line = 20;
                 try {
                     convertRow(row);
                 } catch (const vb::Err& e) {
                     // The image box's sign of a file it cannot write.
                     if (e.number() != kImageBoxFailure)
                         throw;
-                    ended = !failures_.rowFailed(row, true);
+                    return failures_.rowFailed(row, true);
                 }
-            }
-        } catch (...) {
-            modGlobalErrorHandling::subHandleCurrentException(line,
-                                                              QStringLiteral("subConvertRaw"));
-            ended = true;
+                return true;
+            });
+        if (ui::PictureBox* picTiff = frmMainBaskets().PicTiff) {
+            picTiff->setPicture(nullptr);
+            picTiff->Cls();
         }
-        line = 30;
-        MainWindowBaskets& main = frmMainBaskets();
-        if (main.PicTiff) {
-            main.PicTiff->setPicture(nullptr);
-            main.PicTiff->Cls();
-        }
-        if (main.ibTemp) {
-            try {
-                main.ibTemp->Clear();
-            } catch (const vb::Err&) {
-            }
-        }
+        toolparts::subClearWorkBox();
     }
-    if (!ended)
+    if (completed)
         failures_.report(QStringLiteral("could not be converted"));
 }
 
