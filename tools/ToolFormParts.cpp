@@ -3,6 +3,7 @@
 #include "batch/BatchImageBox.h"
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
+#include "batch/dialogs/NumberField.h"
 #include "batch/output/modSaveBatch.h"
 #include "core/dialogs/DialogBanner.h"
 #include "core/dialogs/modBrowseForFolder.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 
 namespace pixmoor::toolparts {
 
@@ -84,6 +86,16 @@ QHBoxLayout* newRunRow(QWidget* parent, ui::ProgressBar*& progress, QPushButton*
     progress->hide();
     cancel->hide();
     return row;
+}
+
+NumberField* newQualityField(QWidget* parent, QSlider*& slider, QLineEdit*& text,
+                             QScrollBar*& spin, std::function<QString()> emptyText) {
+    slider = new QSlider(Qt::Horizontal, parent);
+    slider->setPageStep(10);
+    slider->setSingleStep(1);
+    text = NumberField::newText(parent);
+    spin = NumberField::newSpin(parent, 5);
+    return new NumberField(text, spin, slider, {1, 100, 3, std::move(emptyText)});
 }
 
 QHBoxLayout* newExtractButtons(QWidget* parent, QPushButton*& run, QPushButton*& exit) {

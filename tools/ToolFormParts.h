@@ -18,8 +18,14 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollBar;
+class QSlider;
 class QVBoxLayout;
 class QWidget;
+
+namespace pixmoor {
+class NumberField;
+}
 
 namespace pixmoor::ui {
 class FileListBox;
@@ -55,6 +61,11 @@ ui::ListView* newFileList(QWidget* parent, std::initializer_list<const char*> co
 // Exit and the run's button.
 QHBoxLayout* newRunRow(QWidget* parent, ui::ProgressBar*& progress, QPushButton*& cancel,
                        QPushButton*& exit, QPushButton*& run, const QString& runCaption);
+
+// The JPEG quality of a converter: slider, text box and spin button (1 to 100, at most three
+// characters typed), made one number field; an emptied text gets `emptyText()` back.
+NumberField* newQualityField(QWidget* parent, QSlider*& slider, QLineEdit*& text,
+                             QScrollBar*& spin, std::function<QString()> emptyText);
 
 // The buttons of an extractor: the run's button (the default one) and Exit.
 QHBoxLayout* newExtractButtons(QWidget* parent, QPushButton*& run, QPushButton*& exit);

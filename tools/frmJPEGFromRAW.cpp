@@ -62,14 +62,9 @@ frmJPEGFromRAW::frmJPEGFromRAW(QWidget* owner)
     picFrameJPG = new QFrame(frame);
     auto* jpg = new QHBoxLayout(picFrameJPG);
     jpg->setContentsMargins(0, 0, 0, 0);
-    sldJPGQuality = new QSlider(Qt::Horizontal, picFrameJPG);
-    sldJPGQuality->setPageStep(10);
-    sldJPGQuality->setSingleStep(1);
-    txtJPGQuality = NumberField::newText(picFrameJPG);
-    txtJPGQualityD = NumberField::newSpin(picFrameJPG, 5);
-    qualityField_ =
-        new NumberField(txtJPGQuality, txtJPGQualityD, sldJPGQuality,
-                        {1, 100, 3, [] { return QString::number(gJPEGFromRAW.JPEGQuality); }});
+    qualityField_ = toolparts::newQualityField(
+        picFrameJPG, sldJPGQuality, txtJPGQuality, txtJPGQualityD,
+        [] { return QString::number(gJPEGFromRAW.JPEGQuality); });
     jpg->addWidget(new QLabel(QStringLiteral("Quality"), picFrameJPG));
     jpg->addWidget(sldJPGQuality, 1);
     jpg->addWidget(NumberField::newPair(picFrameJPG, txtJPGQuality, txtJPGQualityD));

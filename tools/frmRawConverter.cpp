@@ -165,14 +165,9 @@ QGroupBox* frmRawConverter::buildOutputGroup() {
     picFrameJPG = new QFrame(frameOutput);
     auto* jpg = new QGridLayout(picFrameJPG);
     jpg->setContentsMargins(0, 0, 0, 0);
-    sldJPGQuality = new QSlider(Qt::Horizontal, picFrameJPG);
-    sldJPGQuality->setPageStep(10);
-    sldJPGQuality->setSingleStep(1);
-    txtJPGQuality = NumberField::newText(picFrameJPG);
-    txtJPGQualityD = NumberField::newSpin(picFrameJPG, 5);
-    qualityField_ = new NumberField(
-        txtJPGQuality, txtJPGQualityD, sldJPGQuality,
-        {1, 100, 3, [] { return QString::number(gSavePreview.iFormat.JPG.iJPGQuality); }});
+    qualityField_ = toolparts::newQualityField(
+        picFrameJPG, sldJPGQuality, txtJPGQuality, txtJPGQualityD,
+        [] { return QString::number(gSavePreview.iFormat.JPG.iJPGQuality); });
     jpg->addWidget(new QLabel(QStringLiteral("Quality"), picFrameJPG), 0, 0);
     jpg->addWidget(sldJPGQuality, 0, 1);
     jpg->addWidget(NumberField::newPair(picFrameJPG, txtJPGQuality, txtJPGQualityD), 0, 2);
