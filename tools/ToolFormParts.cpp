@@ -88,8 +88,8 @@ QHBoxLayout* newRunRow(QWidget* parent, ui::ProgressBar*& progress, QPushButton*
     return row;
 }
 
-NumberField* newQualityField(QWidget* parent, QSlider*& slider, QLineEdit*& text,
-                             QScrollBar*& spin, std::function<QString()> emptyText) {
+NumberField* newQualityField(QWidget* parent, QSlider*& slider, QLineEdit*& text, QScrollBar*& spin,
+                             std::function<QString()> emptyText) {
     slider = new QSlider(Qt::Horizontal, parent);
     slider->setPageStep(10);
     slider->setSingleStep(1);

@@ -64,8 +64,8 @@ QHBoxLayout* newRunRow(QWidget* parent, ui::ProgressBar*& progress, QPushButton*
 
 // The JPEG quality of a converter: slider, text box and spin button (1 to 100, at most three
 // characters typed), made one number field; an emptied text gets `emptyText()` back.
-NumberField* newQualityField(QWidget* parent, QSlider*& slider, QLineEdit*& text,
-                             QScrollBar*& spin, std::function<QString()> emptyText);
+NumberField* newQualityField(QWidget* parent, QSlider*& slider, QLineEdit*& text, QScrollBar*& spin,
+                             std::function<QString()> emptyText);
 
 // The buttons of an extractor: the run's button (the default one) and Exit.
 QHBoxLayout* newExtractButtons(QWidget* parent, QPushButton*& run, QPushButton*& exit);

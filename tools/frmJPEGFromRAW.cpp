@@ -62,9 +62,9 @@ frmJPEGFromRAW::frmJPEGFromRAW(QWidget* owner)
     picFrameJPG = new QFrame(frame);
     auto* jpg = new QHBoxLayout(picFrameJPG);
     jpg->setContentsMargins(0, 0, 0, 0);
-    qualityField_ = toolparts::newQualityField(
-        picFrameJPG, sldJPGQuality, txtJPGQuality, txtJPGQualityD,
-        [] { return QString::number(gJPEGFromRAW.JPEGQuality); });
+    qualityField_ =
+        toolparts::newQualityField(picFrameJPG, sldJPGQuality, txtJPGQuality, txtJPGQualityD,
+                                   [] { return QString::number(gJPEGFromRAW.JPEGQuality); });
     jpg->addWidget(new QLabel(QStringLiteral("Quality"), picFrameJPG));
     jpg->addWidget(sldJPGQuality, 1);
     jpg->addWidget(NumberField::newPair(picFrameJPG, txtJPGQuality, txtJPGQualityD));
