@@ -36,9 +36,8 @@ struct DngSet {
         QDir().mkpath(output);
         for (int i = 0; i < 3; ++i) {
             files << source + QStringLiteral("/shot%1.dng").arg(i);
-            test::graphicengine::writeDng(files.last(),
-                                          test::graphicengine::patternImage(1600, 1067), 6000,
-                                          4000);
+            test::graphicengine::writeDng(
+                files.last(), test::graphicengine::patternImage(1600, 1067), 6000, 4000);
         }
     }
 };

@@ -2,8 +2,8 @@
 // MPEG-4 in AVI): the dialog's run saves every 10th frame as JPEG; timed against ffmpeg
 // selecting the same frames into JPEG files in the same run. Counters: ours and ffmpeg in
 // seconds per clip, ratio = ours / ffmpeg.
-#include "batch/baskets/MainWindowBaskets.h"
 #include "batch/BatchServices.h"
+#include "batch/baskets/MainWindowBaskets.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/vb/MsgBox.h"
 #include "tests/batch/support/EngineBatchBox.h"
@@ -88,6 +88,9 @@ void BM_VideoFramesVersusFfmpeg(benchmark::State& state) {
     frmMainBaskets().ibTemp = nullptr;
     batchServices().subShowOpen = nullptr;
 }
-BENCHMARK(BM_VideoFramesVersusFfmpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VideoFramesVersusFfmpeg)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

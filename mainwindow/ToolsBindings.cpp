@@ -6,8 +6,8 @@
 namespace pixmoor::ToolsBindings {
 
 void subBindRawExifCopy(BatchServices& services) {
-    services.subCopyRawExifToImageBox = [](graphicengine::GraphicEngine& engine,
-                                           BatchImageBox& box, const QString& path) {
+    services.subCopyRawExifToImageBox = [](graphicengine::GraphicEngine& engine, BatchImageBox& box,
+                                           const QString& path) {
         modCImageX::subCopyRawExifToImageBox(engine, box, path);
     };
 }

@@ -191,11 +191,11 @@ namespace {
 QString makeCountingVideo(const ScratchDir& dir, const QString& name, int frames,
                           const QStringList& codec = {}) {
     const QString path = dir.file(name);
-    const int rc =
-        runProgram("ffmpeg", QStringList{"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                         "nullsrc=s=64x48:r=25,format=rgb24,geq=r='N*5':g='N*5':b='N*5'",
-                                         "-frames:v", QString::number(frames)}
-                                 << codec << path);
+    const int rc = runProgram(
+        "ffmpeg", QStringList{"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                              "nullsrc=s=64x48:r=25,format=rgb24,geq=r='N*5':g='N*5':b='N*5'",
+                              "-frames:v", QString::number(frames)}
+                      << codec << path);
     return rc == 0 ? path : QString();
 }
 
