@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 
+class QWidget;
+
 namespace pixmoor {
 
 // The controls and shared state of the main window that the basket commands work on. The
@@ -46,6 +48,15 @@ struct MainWindowBaskets {
     bool blnPreviewed = false;
     // Lays out the panes again after the preview changed.
     std::function<void()> subResize;
+    // The main window itself, which the screen capture hides, shows, minimises and maximises.
+    QWidget* frmMain = nullptr;
+    // The EXIF and IPTC lists of the metadata pane.
+    ui::ListView* lvExif = nullptr;
+    ui::ListView* lvIPTC = nullptr;
+    // modMetadata.ReadFileIPTCInfo, bound by the main window: lists the IPTC fields of the
+    // box's image into the list, whose Tag becomes the path.
+    std::function<void(BatchImageBox& box, ui::ListView& list, const QString& path)>
+        ReadFileIPTCInfo;
 
     // Task editing: the preview as loaded and as last confirmed (JPEG bytes), and which
     // display list the user works in (0 lvEdit, 1 lvEditPreview).

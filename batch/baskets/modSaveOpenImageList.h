@@ -57,6 +57,20 @@ bool fncOpenImageBasket(const QString& fileName, ui::ListView& basket, ui::Image
 void subAddEntryToListView(const QString& path, ui::ListView& basket, BatchImageBox& box,
                            ui::ImageList& thumbnails);
 
+// A new, empty page file in the private temporary folder: the base name, the page number,
+// "_", a random number from 0 to 9998 and ".tif"; created exclusively, so no two pages ever
+// share a file, and never the key of a basket row. vb::Err 75 when no name can be had.
+QString fncCreatePageFile(const QString& baseName, int page, const ui::ListView& basket);
+
+// Adds one basket row and its thumbnail, both keyed by the file the row loads (its Tag): the
+// display text, the resolution text, the size and type of the file, the source path.
+void subAddBasketRow(ui::ListView& basket, ui::ImageList& thumbnails, const QString& loadPath,
+                     const QString& text, const QString& resolution, const QString& sourcePath,
+                     const gdi::PicturePtr& thumbnail);
+
+// The resolution column of a row: width + " X " + height.
+QString fncResolutionText(std::int32_t width, std::int32_t height);
+
 // Task basket -----------------------------------------------------------------------------
 
 // The task basket commands: 0 new basket, 1 open, 2 save, 3 remove the selected task; other

@@ -93,9 +93,8 @@ QString fncDisplayName(const QString& path) {
     return name.contains(u'.') ? modFileSystem::fncGetBaseName(path) : name;
 }
 
-// A new, empty page file in the private temporary folder: the base name, the page number,
-// "_", a random number from 0 to 9998 and ".tif"; created exclusively, so no two pages ever
-// share a file, and never the key of a basket row.
+}  // namespace
+
 QString fncCreatePageFile(const QString& baseName, int page, const ui::ListView& basket) {
     QString folder = modFileSystem::fncGetTempPath();
     modFileSystem::fncAddBackslash(folder);
@@ -116,7 +115,6 @@ QString fncCreatePageFile(const QString& baseName, int page, const ui::ListView&
                   QStringLiteral("Cannot create a page file in the temporary folder"));
 }
 
-// Adds one row and its thumbnail (both keyed by the file the row loads).
 void subAddBasketRow(ui::ListView& basket, ui::ImageList& thumbnails, const QString& loadPath,
                      const QString& text, const QString& resolution, const QString& sourcePath,
                      const gdi::PicturePtr& thumbnail) {
@@ -137,6 +135,8 @@ void subAddBasketRow(ui::ListView& basket, ui::ImageList& thumbnails, const QStr
 QString fncResolutionText(std::int32_t width, std::int32_t height) {
     return QStringLiteral("%1 X %2").arg(width).arg(height);
 }
+
+namespace {
 
 // One row per page of a multi-page TIFF, each page saved as a single-page TIFF that later
 // jobs load.

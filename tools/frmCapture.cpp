@@ -1,0 +1,331 @@
+#include "tools/frmCapture.h"
+
+#include "batch/BatchServices.h"
+#include "batch/baskets/modSaveOpenImageList.h"
+#include "batch/output/modSaveBatch.h"
+#include "batch/output/modSaveToAllFormat.h"
+#include "core/dialogs/DialogBanner.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/helpers/modFileSystem.h"
+#include "core/settings/SettingsRecords.h"
+#include "platform/shell/ShellWindows.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/vb/DoEvents.h"
+#include "platform/vb/Err.h"
+#include "platform/vb/MsgBox.h"
+#include "platform/vb/ResumeNext.h"
+#include "tools/ToolImageBox.h"
+#include "tools/fCaptureRectangle.h"
+#include "tools/modCapture.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pixmoor {
+namespace {
+
+constexpr int kCaptureDelayMs = 500;
+constexpr std::uint32_t kCaptureWhite = 0xFFFFFF;
+constexpr std::int32_t kCaptureThumbnailMode = 2;  // fitted into the box
+constexpr std::int32_t kCaptureJpeg = 2;           // TxGraphicsFormat gfJPEG
+// Random numbers tried for a capture name before giving up: far more than a folder of
+// captures needs, few enough to end quickly when every name is taken.
+constexpr int kCaptureNameAttempts = 100000;
+
+QPointer<frmCapture>& captureInstance() {
+    static QPointer<frmCapture> instance;
+    return instance;
+}
+
+frmCapture::NumberSource& captureNumbers() {
+    static frmCapture::NumberSource source;
+    return source;
+}
+
+int fncCaptureNumber() {
+    const frmCapture::NumberSource& source = captureNumbers();
+    return source ? source() : int(QRandomGenerator::global()->bounded(9999));
+}
+
+}  // namespace
+
+frmCapture::frmCapture()
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint) {
+    setWindowTitle("Capture");
+    setModal(true);
+    buildForm();
+}
+
+frmCapture::~frmCapture() = default;
+
+frmCapture& frmCapture::Default() {
+    QPointer<frmCapture>& instance = captureInstance();
+    if (!instance) {
+        instance = new frmCapture;
+        instance->Form_Load();
+    }
+    return *instance;
+}
+
+bool frmCapture::Loaded() {
+    return !captureInstance().isNull();
+}
+
+void frmCapture::Unload() {
+    QPointer<frmCapture>& instance = captureInstance();
+    if (!instance)
+        return;
+    instance->hide();
+    instance->deleteLater();
+    instance = nullptr;
+}
+
+void frmCapture::subShow(QWidget* owner) {
+    frmCapture& form = Default();
+    if (owner && form.parentWidget() != owner)
+        form.setParent(owner, form.windowFlags());
+    form.exec();
+}
+
+void frmCapture::buildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    DialogBanner::fncAddBanner(layout, this, "Screen Capture", "Capture any region of the screen");
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 0, 10, 0);
+    auto* explanation = new QLabel(
+        " With this capture utility, you can capture full screen or your own defined area of "
+        "your computer desktop (such as dialog box, buttons etc.) and insert directly into the "
+        "image basket. For user-defined region, you have the option of adjusting the selected "
+        "region.",
+        this);
+    explanation->setWordWrap(true);
+    body->addWidget(explanation);
+    body->addWidget(new QLabel("Choose a screen to capture", this));
+    auto* frame = new QGroupBox(this);
+    auto* options = new QHBoxLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    const char* captions[] = {"Desktop", "Foreground", "Background"};
+    for (int i = 0; i < 3; ++i) {
+        optCapture[std::size_t(i)] = new QRadioButton(captions[i], frame);
+        group->addButton(optCapture[std::size_t(i)], i);
+        options->addWidget(optCapture[std::size_t(i)]);
+    }
+    body->addWidget(frame);
+    layout->addLayout(body);
+    DialogBanner::subAddLinePair(layout, this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 0, 10, 0);
+    CmdCustom = new QPushButton("Select Region", this);
+    cmdCapture = new QPushButton("Whole Screen", this);
+    CmdExit = new QPushButton("Exit", this);
+    cmdCapture->setDefault(true);
+    buttons->addWidget(CmdCustom);
+    buttons->addStretch();
+    buttons->addWidget(cmdCapture);
+    buttons->addWidget(CmdExit);
+    layout->addLayout(buttons);
+
+    timerCapture = new QTimer(this);
+    Timer2 = new QTimer(this);
+    for (QTimer* timer : {timerCapture, Timer2}) {
+        timer->setInterval(kCaptureDelayMs);
+        timer->setSingleShot(true);
+    }
+    Picture1 = new ui::PictureBox(this);
+    Picture1->setAutoSize(true);
+    Picture1->hide();
+
+    connect(group, &QButtonGroup::idClicked, this, &frmCapture::optCapture_Click);
+    connect(cmdCapture, &QPushButton::clicked, this, &frmCapture::cmdCapture_Click);
+    connect(CmdCustom, &QPushButton::clicked, this, &frmCapture::CmdCustom_Click);
+    connect(CmdExit, &QPushButton::clicked, this, &frmCapture::cmdExit_Click);
+    connect(timerCapture, &QTimer::timeout, this, &frmCapture::timerCapture_Timer);
+    connect(Timer2, &QTimer::timeout, this, &frmCapture::Timer2_Timer);
+}
+
+void frmCapture::Form_Load() {
+    intCaptureMode = gCapture.ScreenType >= 0 && gCapture.ScreenType <= 2 ? gCapture.ScreenType : 0;
+    optCapture[std::size_t(intCaptureMode)]->setChecked(true);
+}
+
+void frmCapture::optCapture_Click(int index) {
+    intCaptureMode = std::int16_t(index);
+}
+
+void frmCapture::capturePic(std::int16_t mode) {
+    vb::ResumeNext([&] { Picture1->setPicture(nullptr); });
+    if (mode == 0)
+        vb::ResumeNext([&] { Picture1->setPicture(modCapture::fncGrabDesktop()); });
+    else if (mode == 1)
+        vb::ResumeNext([&] {
+            Picture1->setPicture(modCapture::fncGrabArea(0, 0, 0, modCapture::fncScreenWidth(),
+                                                         modCapture::fncScreenHeight()));
+        });
+}
+
+void frmCapture::subCapture(std::int16_t mode) {
+    QWidget* mainWindow = frmMainBaskets().frmMain;
+    switch (mode) {
+        case 0:
+            // In place of the shell's Windows+M.
+            vb::ResumeNext([] { shell::subMinimizeAllWindows(); });
+            timerCapture->start();
+            break;
+        case 1:
+            capturePicture(1);
+            break;
+        case 2:
+            vb::ResumeNext([&] { shell::subHideWindow(mainWindow); });
+            vb::ResumeNext([&] { shell::subSetWindowState(mainWindow, shell::vbMinimized); });
+            timerCapture->start();
+            break;
+        default:
+            break;
+    }
+    vb::ResumeNext([&] { shell::subShowWindow(mainWindow); });
+}
+
+void frmCapture::cmdCapture_Click() {
+    vb::ResumeNext([&] { hide(); });
+    subCapture(intCaptureMode);
+}
+
+void frmCapture::CmdCustom_Click() {
+    QWidget* mainWindow = frmMainBaskets().frmMain;
+    vb::ResumeNext([&] { hide(); });
+    vb::DoEvents();
+    switch (intCaptureMode) {
+        case 0:
+            vb::ResumeNext([] { shell::subMinimizeAllWindows(); });
+            Timer2->start();
+            break;
+        case 1:
+            capturePic(1);
+            vb::ResumeNext([&] { fCaptureRectangle::ShowPicture(Picture1->Picture()); });
+            Unload();
+            break;
+        case 2:
+            vb::ResumeNext([&] { shell::subHideWindow(mainWindow); });
+            Timer2->start();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmCapture::cmdExit_Click() {
+    hide();
+}
+
+void frmCapture::timerCapture_Timer() {
+    capturePicture(0);
+    timerCapture->stop();
+}
+
+void frmCapture::Timer2_Timer() {
+    capturePic(0);
+    Timer2->stop();
+    vb::ResumeNext([&] { fCaptureRectangle::ShowPicture(Picture1->Picture()); });
+    Unload();
+}
+
+void frmCapture::capturePicture(std::int16_t source) {
+    MainWindowBaskets& main = frmMainBaskets();
+    vb::ResumeNext([&] {
+        if (source == 0)
+            main.pTemp->setPicture(modCapture::fncGrabDesktop());
+        else if (source == 1)
+            main.pTemp->setPicture(modCapture::fncGrabArea(0, 0, 0, modCapture::fncScreenWidth(),
+                                                           modCapture::fncScreenHeight()));
+        else if (source == 2)
+            main.pTemp->setPicture(fCaptureRectangle::Default().ImageBox1->Picture());
+    });
+    vb::ResumeNext([&] { main.ibMain->setBMPHandle(main.pTemp->Picture()->handle()); });
+    // The box keeps its own copy; the shot is released here.
+    vb::ResumeNext([&] { main.pTemp->setPicture(nullptr); });
+    vb::ResumeNext([&] { main.ibMain->setJPEGQuality(100); });
+    vb::ResumeNext([&] { main.gvarOriginalImage = main.ibMain->WriteBinary(kCaptureJpeg); });
+    vb::ResumeNext([] { subAddItemToBasket(); });
+    vb::ResumeNext([&] { shell::subSetWindowState(main.frmMain, shell::vbMaximized); });
+    vb::ResumeNext([&] {
+        if (main.subResize)
+            main.subResize();
+    });
+}
+
+frmCapture::NumberSource frmCapture::setNumberSource(NumberSource source) {
+    std::swap(source, captureNumbers());
+    return source;
+}
+
+QString frmCapture::fncCaptureFileName(const ui::ListView* basket) {
+    QString folder = gCapture.folderPath;
+    modFileSystem::fncAddBackslash(folder);
+    const QString name = modSaveBatch::fncFileNameComponent(gCapture.GenericName);
+    for (int attempt = 0; attempt < kCaptureNameAttempts; ++attempt) {
+        const QString path = QStringLiteral("%1%2_%3.jpg").arg(folder, name).arg(fncCaptureNumber());
+        if (!modFileSystem::fncFileExists(path) && !(basket && basket->listItems().find(path)))
+            return path;
+    }
+    throw vb::Err(vb::vbErrPathFileAccess,
+                  QStringLiteral("Every capture file name of this folder is taken"));
+}
+
+void frmCapture::subAddItemToBasket() {
+    MainWindowBaskets& main = frmMainBaskets();
+    std::int32_t line = 0;
+    try {
+        line = 10;
+        const QString path = fncCaptureFileName(main.lvPages);
+        main.ibMain->SaveToFile(path);
+
+        line = 20;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        const gdi::PicturePtr thumbnail =
+            boundService(batchServices().LoadPic, "modBitmapPro.LoadPic")(
+                path, kCaptureThumbnailMode, main.glngFolderThumbWidth,
+                main.glngFolderThumbHeight, kCaptureWhite, width, height);
+        if (!thumbnail)
+            return;
+
+        line = 30;
+        modSaveOpenImageList::subAddBasketRow(
+            *main.lvPages, *main.ilPages, path, modFileSystem::fncGetBaseName(path),
+            modSaveOpenImageList::fncResolutionText(main.ibMain->ImageWidth(),
+                                                    main.ibMain->ImageHeight()),
+            path, thumbnail);
+
+        line = 40;
+        main.PicTiff->setTag(path);
+        main.ibMain->setTag(path);
+
+        line = 50;
+        main.lvExif->listItems().Clear();
+        main.lvIPTC->listItems().Clear();
+        if (main.ReadFileIPTCInfo)
+            main.ReadFileIPTCInfo(*main.ibMain, *main.lvIPTC, path);
+    } catch (const vb::Err& e) {
+        if (e.number() == kImageBoxFailure)
+            vb::MsgBox(modSaveToAllFormat::kPermissionMessage, vb::vbInformation);
+        else
+            modGlobalErrorHandling::subHandleCurrentException(line,
+                                                              "frmCapture.subAddItemToBasket");
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line, "frmCapture.subAddItemToBasket");
+    }
+}
+
+}  // namespace pixmoor
