@@ -283,6 +283,36 @@ QString frmCapture::fncCaptureFileName(const ui::ListView* basket) {
                   QStringLiteral("Every capture file name of this folder is taken"));
 }
 
+bool frmCapture::fncAddPreviewRow(const QString& path, std::int32_t& line) {
+    MainWindowBaskets& main = frmMainBaskets();
+    line = 20;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    const gdi::PicturePtr thumbnail = boundService(batchServices().LoadPic, "modBitmapPro.LoadPic")(
+        path, kCaptureThumbnailMode, main.glngFolderThumbWidth, main.glngFolderThumbHeight,
+        kCaptureWhite, width, height);
+    if (!thumbnail)
+        return false;
+
+    line = 30;
+    modSaveOpenImageList::subAddBasketRow(
+        *main.lvPages, *main.ilPages, path, modFileSystem::fncGetBaseName(path),
+        modSaveOpenImageList::fncResolutionText(main.ibMain->ImageWidth(),
+                                                main.ibMain->ImageHeight()),
+        path, thumbnail);
+
+    line = 40;
+    main.PicTiff->setTag(path);
+    main.ibMain->setTag(path);
+
+    line = 50;
+    main.lvExif->listItems().Clear();
+    main.lvIPTC->listItems().Clear();
+    if (main.ReadFileIPTCInfo)
+        main.ReadFileIPTCInfo(*main.ibMain, *main.lvIPTC, path);
+    return true;
+}
+
 void frmCapture::subAddItemToBasket() {
     MainWindowBaskets& main = frmMainBaskets();
     std::int32_t line = 0;
@@ -291,32 +321,7 @@ void frmCapture::subAddItemToBasket() {
         const QString path = fncCaptureFileName(main.lvPages);
         main.ibMain->SaveToFile(path);
 
-        line = 20;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        const gdi::PicturePtr thumbnail =
-            boundService(batchServices().LoadPic, "modBitmapPro.LoadPic")(
-                path, kCaptureThumbnailMode, main.glngFolderThumbWidth,
-                main.glngFolderThumbHeight, kCaptureWhite, width, height);
-        if (!thumbnail)
-            return;
-
-        line = 30;
-        modSaveOpenImageList::subAddBasketRow(
-            *main.lvPages, *main.ilPages, path, modFileSystem::fncGetBaseName(path),
-            modSaveOpenImageList::fncResolutionText(main.ibMain->ImageWidth(),
-                                                    main.ibMain->ImageHeight()),
-            path, thumbnail);
-
-        line = 40;
-        main.PicTiff->setTag(path);
-        main.ibMain->setTag(path);
-
-        line = 50;
-        main.lvExif->listItems().Clear();
-        main.lvIPTC->listItems().Clear();
-        if (main.ReadFileIPTCInfo)
-            main.ReadFileIPTCInfo(*main.ibMain, *main.lvIPTC, path);
+        fncAddPreviewRow(path, line);
     } catch (const vb::Err& e) {
         if (e.number() == kImageBoxFailure)
             vb::MsgBox(modSaveToAllFormat::kPermissionMessage, vb::vbInformation);

@@ -45,6 +45,11 @@ public:
     static void capturePicture(std::int16_t source);
     // Saves the preview as a new capture file and adds its basket row.
     static void subAddItemToBasket();
+    // The basket row of a file just shown in the preview (ibMain): its thumbnail at the folder
+    // list's size, the row, the path as the preview's Tag, the metadata lists emptied and the
+    // IPTC fields listed. False, with nothing added, when no thumbnail could be made. Failures
+    // reach the caller; `line` follows the steps for its report.
+    static bool fncAddPreviewRow(const QString& path, std::int32_t& line);
     // A capture file name not yet used: the capture folder, GenericName, "_", a random number
     // from 0 to 9998 and ".jpg", drawn again while a file or a basket row has that name.
     // vb::Err 75 when none is free.
