@@ -631,6 +631,9 @@ void frmMain::subBindSharedControls() {
     w.subResize = [this] { subResize(); };
     w.pTemp = pTemp;
     w.pDest = pDest;
+    w.frmMain = this;
+    w.lvExif = lvExif;
+    w.lvIPTC = lvIPTC;
     installBatchServices(batchServices());
     ToolsBindings::subBindRawExifCopy(batchServices());
 }

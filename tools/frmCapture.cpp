@@ -6,6 +6,7 @@
 #include "batch/output/modSaveToAllFormat.h"
 #include "core/dialogs/DialogBanner.h"
 #include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/shell/ShellWindows.h"
@@ -37,9 +38,10 @@ constexpr int kCaptureDelayMs = 500;
 constexpr std::uint32_t kCaptureWhite = 0xFFFFFF;
 constexpr std::int32_t kCaptureThumbnailMode = 2;  // fitted into the box
 constexpr std::int32_t kCaptureJpeg = 2;           // TxGraphicsFormat gfJPEG
-// Random numbers tried for a capture name before giving up: far more than a folder of
-// captures needs, few enough to end quickly when every name is taken.
-constexpr int kCaptureNameAttempts = 100000;
+// Capture names carry a number from 0 to kCaptureNumbers - 1; this many random ones are tried
+// before the numbers are tried in order.
+constexpr int kCaptureNumbers = 9999;
+constexpr int kCaptureNameAttempts = 100;
 
 QPointer<frmCapture>& captureInstance() {
     static QPointer<frmCapture> instance;
@@ -53,7 +55,7 @@ frmCapture::NumberSource& captureNumbers() {
 
 int fncCaptureNumber() {
     const frmCapture::NumberSource& source = captureNumbers();
-    return source ? source() : int(QRandomGenerator::global()->bounded(9999));
+    return source ? source() : int(QRandomGenerator::global()->bounded(kCaptureNumbers));
 }
 
 }  // namespace
@@ -274,11 +276,18 @@ QString frmCapture::fncCaptureFileName(const ui::ListView* basket) {
     QString folder = gCapture.folderPath;
     modFileSystem::fncAddBackslash(folder);
     const QString name = modSaveBatch::fncFileNameComponent(gCapture.GenericName);
-    for (int attempt = 0; attempt < kCaptureNameAttempts; ++attempt) {
-        const QString path = QStringLiteral("%1%2_%3.jpg").arg(folder, name).arg(fncCaptureNumber());
-        if (!modFileSystem::fncFileExists(path) && !(basket && basket->listItems().find(path)))
+    const auto free = [&](int number, QString& path) {
+        path = QStringLiteral("%1%2_%3.jpg").arg(folder, name).arg(number);
+        return !modFileSystem::fncFileExists(path) && !(basket && basket->listItems().find(path));
+    };
+    QString path;
+    for (int attempt = 0; attempt < kCaptureNameAttempts; ++attempt)
+        if (free(fncCaptureNumber(), path))
             return path;
-    }
+    // A crowded folder: the first free number.
+    for (int number = 0; number < kCaptureNumbers; ++number)
+        if (free(number, path))
+            return path;
     throw vb::Err(vb::vbErrPathFileAccess,
                   QStringLiteral("Every capture file name of this folder is taken"));
 }
@@ -289,7 +298,7 @@ bool frmCapture::fncAddPreviewRow(const QString& path, std::int32_t& line) {
     std::int32_t width = 0;
     std::int32_t height = 0;
     const gdi::PicturePtr thumbnail = boundService(batchServices().LoadPic, "modBitmapPro.LoadPic")(
-        path, kCaptureThumbnailMode, main.glngFolderThumbWidth, main.glngFolderThumbHeight,
+        path, kCaptureThumbnailMode, modMain::glngFolderThumbWidth, modMain::glngFolderThumbHeight,
         kCaptureWhite, width, height);
     if (!thumbnail)
         return false;
