@@ -349,10 +349,17 @@ void frmSaveAdvanced::subUpdateOptimized(const QString& format) {
         subSetPanel("format", format.toUpper());
         subSetPanel("size", "Optimized size - " + lblSize->text());
     });
-    // The view shows the image as the encoding stores it (a PDF is not read back).
+    // The view shows the image as the encoding stores it. The box reads no PDF, and no GIF
+    // while LZW is off (it would show an empty image): those keep the converted image.
     const QString temp = fncTempFile(format);
     vb::ResumeNext([&] { ibOptimized->call(&ImageBox::SaveToFile, temp); });
-    vb::ResumeNext([&] { ibOptimized->call(&ImageBox::LoadFromFile, temp); });
+    vb::ResumeNext([&] {
+        const bool readable =
+            format != QLatin1String("pdf") &&
+            (format != QLatin1String("gif") || ibOptimized->get<bool>(&ImageBox::Get_UseLZW));
+        if (readable)
+            ibOptimized->call(&ImageBox::LoadFromFile, temp);
+    });
     vb::ResumeNext([&] {
         modResize::subFitImageBox(picContainerOptimized, *ibOptimized, vsOptimized, hsOptimized);
     });
