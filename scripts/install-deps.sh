@@ -14,7 +14,7 @@ PACKAGES="
   libsane-dev libsane1 sane-utils liblcms2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev
-  xvfb xauth fonts-dejavu-core xdotool openbox x11-utils
+  xvfb xauth fonts-dejavu-core xdotool openbox x11-utils x11-xserver-utils
   libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
   mate-backgrounds libvips-tools exiv2 libraw-bin imagemagick
   libgumbo-dev libglib2.0-bin gsettings-desktop-schemas

@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -134,6 +135,27 @@ TEST_F(CaptureTest, WholeScreenInEachModeWritesTheScreenAndAddsItsRow) {
     }
     EXPECT_TRUE(main_.prompts.isEmpty());
     EXPECT_TRUE(main_.reports.isEmpty());
+}
+
+TEST_F(CaptureTest, UnderAWindowManagerDesktopModeMinimisesTheWindowsAndShowsTheDesktop) {
+    QProcess manager;
+    manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!manager.waitForStarted())
+        GTEST_SKIP() << "needs openbox";
+    ASSERT_TRUE(QTest::qWaitFor([] { return shell::fncWindowManagerRunning(); }, 10000));
+    QTest::qWait(1000);  // announced before it manages windows
+    showMainWindow();
+    frmCapture& form = frmCapture::Default();
+    form.optCapture[0]->click();
+    form.cmdCapture_Click();
+    ASSERT_TRUE(waitForRows(1));
+    const QImage shot(main_.lvPages.listItems().Item(1)->Tag());
+    ASSERT_EQ(shot.size(), screen_);
+    EXPECT_EQ(wrongPixels(shot, QRect()), 0);
+    EXPECT_EQ(shell::fncWindowState(&main_.frmMain), shell::vbMaximized);
+    manager.terminate();
+    manager.waitForFinished();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !shell::fncWindowManagerRunning(); }, 10000));
 }
 
 TEST_F(CaptureTest, AnUnwritableFolderGivesThePermissionMessageAndNoRowButThePreviewKeepsTheShot) {
