@@ -6,6 +6,7 @@
 #include "platform/shell/ShellWindows.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/vb/DoEvents.h"
+#include "tools/DefaultForm.h"
 #include "tools/ToolImageBox.h"
 #include "tools/frmCapture.h"
 #include "tools/modCapture.h"
@@ -31,11 +32,6 @@ constexpr std::int32_t kHandleReach = 3;
 // Over the window's top strip of this height the tool bar comes back.
 constexpr int kToolbarReveal = 10;
 
-QPointer<fCaptureRectangle>& rectangleInstance() {
-    static QPointer<fCaptureRectangle> instance;
-    return instance;
-}
-
 // The pictures of the four tool bar buttons: new rectangle, accept, tool bar, cancel.
 gdi::PicturePtr fncBarPicture(int index) {
     static const QStyle::StandardPixmap kPictures[] = {
@@ -60,25 +56,15 @@ fCaptureRectangle::~fCaptureRectangle() {
 }
 
 fCaptureRectangle& fCaptureRectangle::Default() {
-    QPointer<fCaptureRectangle>& instance = rectangleInstance();
-    if (!instance) {
-        instance = new fCaptureRectangle;
-        instance->Form_Load();
-    }
-    return *instance;
+    return DefaultForm<fCaptureRectangle>::instance();
 }
 
 bool fCaptureRectangle::Loaded() {
-    return !rectangleInstance().isNull();
+    return DefaultForm<fCaptureRectangle>::loaded();
 }
 
 void fCaptureRectangle::Unload() {
-    QPointer<fCaptureRectangle>& instance = rectangleInstance();
-    if (!instance)
-        return;
-    instance->hide();
-    instance->deleteLater();
-    instance = nullptr;
+    DefaultForm<fCaptureRectangle>::unload();
 }
 
 void fCaptureRectangle::buildForm() {

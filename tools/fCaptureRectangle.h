@@ -12,6 +12,9 @@ class QPushButton;
 
 namespace pixmoor {
 
+template <class Form>
+class DefaultForm;
+
 namespace ui {
 class PictureBox;
 }
@@ -93,6 +96,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    friend class DefaultForm<fCaptureRectangle>;
     fCaptureRectangle();
     void buildForm();
     // The outline through both corners: drawn when it is not shown, erased when it is.

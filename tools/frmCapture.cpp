@@ -3,7 +3,6 @@
 #include "batch/BatchServices.h"
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "batch/output/modSaveBatch.h"
-#include "batch/output/modSaveToAllFormat.h"
 #include "core/dialogs/DialogBanner.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
@@ -16,6 +15,8 @@
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
 #include "platform/vb/ResumeNext.h"
+#include "tools/DefaultForm.h"
+#include "tools/ToolErrors.h"
 #include "tools/ToolImageBox.h"
 #include "tools/fCaptureRectangle.h"
 #include "tools/modCapture.h"
@@ -43,11 +44,6 @@ constexpr std::int32_t kCaptureJpeg = 2;           // TxGraphicsFormat gfJPEG
 constexpr int kCaptureNumbers = 9999;
 constexpr int kCaptureNameAttempts = 100;
 
-QPointer<frmCapture>& captureInstance() {
-    static QPointer<frmCapture> instance;
-    return instance;
-}
-
 frmCapture::NumberSource& captureNumbers() {
     static frmCapture::NumberSource source;
     return source;
@@ -71,25 +67,15 @@ frmCapture::frmCapture()
 frmCapture::~frmCapture() = default;
 
 frmCapture& frmCapture::Default() {
-    QPointer<frmCapture>& instance = captureInstance();
-    if (!instance) {
-        instance = new frmCapture;
-        instance->Form_Load();
-    }
-    return *instance;
+    return DefaultForm<frmCapture>::instance();
 }
 
 bool frmCapture::Loaded() {
-    return !captureInstance().isNull();
+    return DefaultForm<frmCapture>::loaded();
 }
 
 void frmCapture::Unload() {
-    QPointer<frmCapture>& instance = captureInstance();
-    if (!instance)
-        return;
-    instance->hide();
-    instance->deleteLater();
-    instance = nullptr;
+    DefaultForm<frmCapture>::unload();
 }
 
 void frmCapture::subShow(QWidget* owner) {
@@ -331,14 +317,8 @@ void frmCapture::subAddItemToBasket() {
         main.ibMain->SaveToFile(path);
 
         fncAddPreviewRow(path, line);
-    } catch (const vb::Err& e) {
-        if (e.number() == kImageBoxFailure)
-            vb::MsgBox(modSaveToAllFormat::kPermissionMessage, vb::vbInformation);
-        else
-            modGlobalErrorHandling::subHandleCurrentException(line,
-                                                              "frmCapture.subAddItemToBasket");
     } catch (...) {
-        modGlobalErrorHandling::subHandleCurrentException(line, "frmCapture.subAddItemToBasket");
+        ToolErrors::subReportWriteError(line, "frmCapture.subAddItemToBasket");
     }
 }
 

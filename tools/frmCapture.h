@@ -15,6 +15,9 @@ class QTimer;
 
 namespace pixmoor {
 
+template <class Form>
+class DefaultForm;
+
 namespace ui {
 class ListView;
 class PictureBox;
@@ -85,6 +88,7 @@ public:
     ~frmCapture() override;
 
 private:
+    friend class DefaultForm<frmCapture>;
     frmCapture();
     void buildForm();
 };

@@ -5,7 +5,6 @@
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/dialogs/NumberField.h"
-#include "batch/output/modSaveToAllFormat.h"
 #include "core/dialogs/modCommonDialogAPI.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modButtonPicture.h"
@@ -17,6 +16,7 @@
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
 #include "platform/vb/ResumeNext.h"
+#include "tools/ToolErrors.h"
 #include "tools/ToolImageBox.h"
 
 #include <QCheckBox>
@@ -385,13 +385,8 @@ void frmSaveAdvanced::cmdSave_Click() {
         line = 20;
         // The extension is always added, also to a name that ends with it.
         ibOptimized->call(&ImageBox::SaveToFile, answer.fileName + "." + row->name);
-    } catch (const vb::Err& e) {
-        if (e.number() == kImageBoxFailure)
-            vb::MsgBox(modSaveToAllFormat::kPermissionMessage, vb::vbInformation);
-        else
-            modGlobalErrorHandling::subHandleCurrentException(line, "frmSaveAdvanced.cmdSave_Click");
     } catch (...) {
-        modGlobalErrorHandling::subHandleCurrentException(line, "frmSaveAdvanced.cmdSave_Click");
+        ToolErrors::subReportWriteError(line, "frmSaveAdvanced.cmdSave_Click");
     }
 }
 

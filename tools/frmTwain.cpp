@@ -3,7 +3,6 @@
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "batch/output/modSaveBatch.h"
-#include "batch/output/modSaveToAllFormat.h"
 #include "core/dialogs/DialogBanner.h"
 #include "core/dialogs/modBrowseForFolder.h"
 #include "core/errors/modGlobalErrorHandling.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
+#include "tools/ToolErrors.h"
 #include "tools/ToolImageBox.h"
 #include "tools/frmCapture.h"
 
@@ -356,15 +356,10 @@ void frmTwain::ImageBox1_OnAcquire() {
         lblSize->setText(QStringLiteral("%1 X %2")
                              .arg(ImageBox1->get<std::int32_t>(&ImageBox::Get_ImageWidth))
                              .arg(ImageBox1->get<std::int32_t>(&ImageBox::Get_ImageHeight)));
-    } catch (const vb::Err& e) {
+    } catch (...) {
         if (!pageFile.isEmpty() && !frmMainBaskets().lvPages->listItems().find(pageFile))
             QFile::remove(pageFile);
-        if (e.number() == kImageBoxFailure)
-            vb::MsgBox(modSaveToAllFormat::kPermissionMessage, vb::vbInformation);
-        else
-            modGlobalErrorHandling::subHandleCurrentException(line, "FrmTwain.ImageBox1_OnAcquire");
-    } catch (...) {
-        modGlobalErrorHandling::subHandleCurrentException(line, "FrmTwain.ImageBox1_OnAcquire");
+        ToolErrors::subReportWriteError(line, "FrmTwain.ImageBox1_OnAcquire");
     }
 }
 
