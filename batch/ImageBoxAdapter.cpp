@@ -40,6 +40,10 @@ com::OleColor ole(std::int32_t colour) {
 
 }  // namespace
 
+void ImageBoxAdapter::check(com::HRESULT result) {
+    checked(result);
+}
+
 ImageBoxAdapter::ImageBoxAdapter() : box_(ImageBox::Create()) {}
 
 ImageBoxAdapter::ImageBoxAdapter(std::shared_ptr<ImageBox> box) : box_(std::move(box)) {}

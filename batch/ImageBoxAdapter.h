@@ -18,6 +18,9 @@ public:
     explicit ImageBoxAdapter(std::shared_ptr<imagebox::ImageBox> box);
 
     imagebox::ImageBox& box() { return *box_; }
+    // Throws vb::Err kImageBoxFailure with the error text of a failed member (result < 0);
+    // also for a form's own boxes, whose members the form calls directly.
+    static void check(com::HRESULT result);
     const std::shared_ptr<imagebox::ImageBox>& shared() const { return box_; }
 
     bool ImageLoaded() const override;

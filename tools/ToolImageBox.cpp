@@ -1,56 +1,26 @@
 #include "tools/ToolImageBox.h"
 
-#include "batch/BatchImageBox.h"
+#include "batch/ImageBoxAdapter.h"
 #include "imagebox/ZimbrelImpl1/IImageBox.h"
-#include "platform/com/ErrorInfo.h"
+#include "platform/com/EventSink.h"
 #include "platform/com/OlePicture.h"
-#include "platform/com/Variant.h"
-#include "platform/vb/Err.h"
 
 #include <QWidget>
 
 #include <stdexcept>
 
 namespace pixmoor {
-namespace {
-
 using imagebox::ImageBox;
-
-// The argument at 0-based call position `position` (the parameters arrive last first).
-std::int32_t toolEventArgument(const com::DispParams& params, std::size_t position) {
-    const std::size_t count = params.Args.size();
-    if (position >= count)
-        return 0;
-    com::Variant value;
-    if (com::VariantChangeType(value, params.Args[count - 1 - position], com::VT_I4) < 0)
-        return 0;
-    return *value.get<std::int32_t>();
-}
-
-}  // namespace
-
-// The form's end of the box's event connection.
-class ToolImageBox::Sink : public com::IDispatch {
-public:
-    explicit Sink(ToolImageBox& owner) : owner_(owner) {}
-    HRESULT GetIDsOfNames(const QStringList&, std::vector<com::DispId>&) override {
-        return com::DISP_E_UNKNOWNNAME;
-    }
-    HRESULT Invoke(com::DispId id, std::uint16_t, com::DispParams& params, com::Variant*,
-                   com::ExcepInfo*, std::uint32_t*) override {
-        owner_.raise(id, params);
-        return com::S_OK;
-    }
-
-private:
-    ToolImageBox& owner_;
-};
 
 ToolImageBox::ToolImageBox(QWidget* parent) : box_(ImageBox::Create()) {
     if (!box_)
         throw std::runtime_error("The image box class is not registered");
     widget_ = box_->Widget(parent);
-    check(box_->Advise(std::make_shared<Sink>(*this), cookie_));
+    check(box_->Advise(std::make_shared<com::EventSink>(
+                           [this](com::DispId id, const std::vector<com::Variant>& args) {
+                               raise(id, args);
+                           }),
+                       cookie_));
 }
 
 ToolImageBox::~ToolImageBox() {
@@ -58,12 +28,7 @@ ToolImageBox::~ToolImageBox() {
 }
 
 void ToolImageBox::check(HRESULT result) {
-    if (result >= 0)
-        return;
-    const std::optional<com::ErrorInfo> info = com::GetErrorInfo();
-    throw vb::Err(kImageBoxFailure,
-                  info ? info->Description : QStringLiteral("Unexpected failure"),
-                  QString::fromLatin1(imagebox::kImageBoxErrorSource));
+    ImageBoxAdapter::check(result);
 }
 
 gdi::PicturePtr ToolImageBox::Picture() {
@@ -101,8 +66,8 @@ std::int32_t ToolImageBox::ImageHeight() const {
     return value;
 }
 
-void ToolImageBox::raise(com::DispId event, const com::DispParams& params) {
-    const auto arg = [&](std::size_t position) { return toolEventArgument(params, position); };
+void ToolImageBox::raise(com::DispId event, const std::vector<com::Variant>& args) {
+    const auto arg = [&](std::size_t i) { return com::EventSink::argument(args, i); };
     switch (event) {
         case imagebox::evOnMouseDown:
             if (OnMouseDown)

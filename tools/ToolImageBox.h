@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -68,8 +69,7 @@ public:
     std::function<void()> OnAcquire;
 
 private:
-    class Sink;
-    void raise(com::DispId event, const com::DispParams& params);
+    void raise(com::DispId event, const std::vector<com::Variant>& args);
 
     std::shared_ptr<imagebox::ImageBox> box_;
     QPointer<QWidget> widget_;

@@ -13,6 +13,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/ResumeNext.h"
 #include "tools/ToolImageBox.h"
+#include "tools/ToolPictures.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,7 +31,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,11 +49,6 @@ const QRect kFormatPanelPlace(250, 26, 265, 90);
 constexpr int kCaptionHeight = 18;
 constexpr int kBarThickness = 16;
 constexpr const char* kViewCaptions[] = {"Best Fit", "Actual Size"};
-
-gdi::PicturePtr advancedStandardPicture(QStyle::StandardPixmap which) {
-    return gdi::Picture::fromImage(
-        QApplication::style()->standardIcon(which).pixmap(16, 16).toImage());
-}
 
 QFrame* advancedPanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
@@ -96,8 +91,8 @@ frmSaveAdvanced::frmSaveAdvanced(QWidget* owner)
     setWindowTitle("Save with interactive preview");
     setModal(false);
     setMinimumSize(ui::twipsToPixels(kMinWidthTwips), ui::twipsToPixels(kMinHeightTwips));
-    cPicker = advancedStandardPicture(QStyle::SP_DialogHelpButton);
-    cRelease = advancedStandardPicture(QStyle::SP_ArrowUp);
+    cPicker = gdi::Picture::fromImage(ToolPictures::fncPickerImage());
+    cRelease = gdi::Picture::fromImage(ToolPictures::fncHandImage());
     buildForm();
     wireEvents();
 }
@@ -159,7 +154,7 @@ void frmSaveAdvanced::buildViews() {
     cmdZoom->setText(QStringLiteral("      Zoom"));
     picZoom = new ui::PictureBox(this);
     picZoom->setAutoSize(true);
-    picZoom->setPicture(advancedStandardPicture(QStyle::SP_FileDialogContentsView));
+    picZoom->setPicture(gdi::Picture::fromImage(ToolPictures::fncZoomBestFitImage()));
     picZoom->hide();
     mnuView = new QMenu("View", this);
     for (int i = 0; i < 2; ++i) {

@@ -14,9 +14,9 @@
 #include "platform/vb/MsgBox.h"
 #include "tools/ToolErrors.h"
 #include "tools/ToolImageBox.h"
+#include "tools/ToolPictures.h"
 #include "tools/frmCapture.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace pixmoor {
@@ -179,8 +178,7 @@ QWidget* frmTwain::buildPreview() {
     cmdfit = new QPushButton(box);
     picFit = new ui::PictureBox(box);
     picFit->setAutoSize(true);
-    picFit->setPicture(gdi::Picture::fromImage(
-        QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16).toImage()));
+    picFit->setPicture(gdi::Picture::fromImage(ToolPictures::fncZoomBestFitImage()));
     picFit->hide();
     mnuFitMenu = new QMenu("Fit", this);
     for (int i = 0; i < 2; ++i) {
