@@ -16,11 +16,10 @@ ToolImageBox::ToolImageBox(QWidget* parent) : box_(ImageBox::Create()) {
     if (!box_)
         throw std::runtime_error("The image box class is not registered");
     widget_ = box_->Widget(parent);
-    check(box_->Advise(std::make_shared<com::EventSink>(
-                           [this](com::DispId id, const std::vector<com::Variant>& args) {
-                               raise(id, args);
-                           }),
-                       cookie_));
+    check(box_->Advise(
+        std::make_shared<com::EventSink>(
+            [this](com::DispId id, const std::vector<com::Variant>& args) { raise(id, args); }),
+        cookie_));
 }
 
 ToolImageBox::~ToolImageBox() {

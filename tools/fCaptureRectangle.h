@@ -33,7 +33,7 @@ public:
     // Editing states.
     enum State : std::int16_t {
         stIdle = 0,
-        stArmed = 1,     // the next press starts a rectangle
+        stArmed = 1,  // the next press starts a rectangle
         stDrawing = 2,
         stSelected = 3,  // a rectangle and its handles are shown
         stResizing = 4,

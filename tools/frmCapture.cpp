@@ -87,6 +87,7 @@ void frmCapture::subShow(QWidget* owner) {
 
 void frmCapture::buildForm() {
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border
     layout->setContentsMargins(0, 0, 0, 8);
     DialogBanner::fncAddBanner(layout, this, "Screen Capture", "Capture any region of the screen");
     auto* body = new QVBoxLayout;

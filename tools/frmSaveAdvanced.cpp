@@ -140,8 +140,7 @@ void frmSaveAdvanced::buildViews() {
         };
     };
     view("Original", lblOriginal, picContainerOriginal, ibOriginal, hsOriginal, vsOriginal);
-    view("Optimized", lblOptimized, picContainerOptimized, ibOptimized, hsOptimized,
-         vsOptimized);
+    view("Optimized", lblOptimized, picContainerOptimized, ibOptimized, hsOptimized, vsOptimized);
     ibOriginal->call(&ImageBox::Set_SelectionVisible, false);
     lblSize = new QLabel(this);
     lblSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -208,10 +207,9 @@ QFrame* frmSaveAdvanced::buildJpgPanel() {
         advancedOptionGroup(panel, "Encoding:", optJPGEncoding, "Standard", "Progressive"));
     layout->addStretch();
     // The text box takes two digits as typed; 100 comes from the slider or the spin button.
-    jpgQualityField_ = new NumberField(txtJPGQuality, txtJPGQualityD, sldJPGQuality,
-                                       {1, 100, 3, [] {
-                                            return QString::number(gSaveAdvanced.JPG.iJPGQuality);
-                                        }});
+    jpgQualityField_ =
+        new NumberField(txtJPGQuality, txtJPGQualityD, sldJPGQuality,
+                        {1, 100, 3, [] { return QString::number(gSaveAdvanced.JPG.iJPGQuality); }});
     return panel;
 }
 
@@ -292,8 +290,10 @@ void frmSaveAdvanced::wireEvents() {
         if (!blnLoading_)
             cboTIFFCompression_Click();
     });
-    connect(chkGIFTransparent, &QCheckBox::clicked, this, &frmSaveAdvanced::chkGIFTransparent_Click);
-    connect(chkPNGTransparent, &QCheckBox::clicked, this, &frmSaveAdvanced::chkPNGTransparent_Click);
+    connect(chkGIFTransparent, &QCheckBox::clicked, this,
+            &frmSaveAdvanced::chkGIFTransparent_Click);
+    connect(chkPNGTransparent, &QCheckBox::clicked, this,
+            &frmSaveAdvanced::chkPNGTransparent_Click);
     connect(cmdGIFTransparentColor, &QPushButton::clicked, this,
             &frmSaveAdvanced::cmdGIFTransparentColor_Click);
     connect(cmdPNGtransprentColor, &QPushButton::clicked, this,
@@ -386,9 +386,9 @@ void frmSaveAdvanced::subArrangeControls() {
         modResize::subFitImageBox(picContainerOptimized, *ibOptimized, vsOptimized, hsOptimized);
     });
     vb::ResumeNext([&] {
-        subSetPanel("zoom", QString::number(vb::roundHalfEven(
-                                ibOriginal->get<double>(&ImageBox::Get_Zoom))) +
-                                "%");
+        subSetPanel(
+            "zoom",
+            QString::number(vb::roundHalfEven(ibOriginal->get<double>(&ImageBox::Get_Zoom))) + "%");
     });
 }
 

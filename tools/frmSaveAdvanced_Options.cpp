@@ -44,28 +44,45 @@ const QStringList kTiffCompressions = {"None", "Packbits", "CCITT Group 4 Fax"};
 
 std::int32_t advancedStoredDepth(DepthKey key) {
     switch (key) {
-        case DepthKey::Depth: return gSaveAdvanced.iDepth;
-        case DepthKey::Gif: return gSaveAdvanced.GIFF.iColorDepth;
-        case DepthKey::Jpg: return gSaveAdvanced.JPG.iColorDepth;
-        case DepthKey::Png: return gSaveAdvanced.PNG.iColorDepth;
-        case DepthKey::Tiff: return gSaveAdvanced.Tiff.iColorDepth;
-        default: return -1;
+        case DepthKey::Depth:
+            return gSaveAdvanced.iDepth;
+        case DepthKey::Gif:
+            return gSaveAdvanced.GIFF.iColorDepth;
+        case DepthKey::Jpg:
+            return gSaveAdvanced.JPG.iColorDepth;
+        case DepthKey::Png:
+            return gSaveAdvanced.PNG.iColorDepth;
+        case DepthKey::Tiff:
+            return gSaveAdvanced.Tiff.iColorDepth;
+        default:
+            return -1;
     }
 }
 
 void advancedStoreDepth(DepthKey key, int row) {
     switch (key) {
-        case DepthKey::Gif: gSaveAdvanced.GIFF.iColorDepth = row; break;
-        case DepthKey::Jpg: gSaveAdvanced.JPG.iColorDepth = row; break;
-        case DepthKey::Png: gSaveAdvanced.PNG.iColorDepth = row; break;
-        case DepthKey::Tiff: gSaveAdvanced.Tiff.iColorDepth = std::int16_t(row); break;
-        default: gSaveAdvanced.iDepth = std::int16_t(row); break;
+        case DepthKey::Gif:
+            gSaveAdvanced.GIFF.iColorDepth = row;
+            break;
+        case DepthKey::Jpg:
+            gSaveAdvanced.JPG.iColorDepth = row;
+            break;
+        case DepthKey::Png:
+            gSaveAdvanced.PNG.iColorDepth = row;
+            break;
+        case DepthKey::Tiff:
+            gSaveAdvanced.Tiff.iColorDepth = std::int16_t(row);
+            break;
+        default:
+            gSaveAdvanced.iDepth = std::int16_t(row);
+            break;
     }
 }
 
 // The RGB value of a colour button's colour (a system colour resolved).
 com::OleColor advancedRgb(const ui::CommandButton* button) {
-    return com::OleColor{std::uint32_t(ui::oleColorFromQColor(ui::translateOleColor(button->BackColor())))};
+    return com::OleColor{
+        std::uint32_t(ui::oleColorFromQColor(ui::translateOleColor(button->BackColor())))};
 }
 
 }  // namespace
@@ -82,7 +99,7 @@ struct frmSaveAdvanced::FormatRow {
     const char* filter;        // of the Save dialog
 };
 
-const std::array<const char*, 9> frmSaveAdvanced::kFormats = {"BMP", "GIF", "JPG", "PCX", "PNG",
+const std::array<const char*, 9> frmSaveAdvanced::kFormats = {"BMP",  "GIF", "JPG", "PCX", "PNG",
                                                               "WBMP", "PSD", "TIF", "PDF"};
 const std::array<const char*, 7> frmSaveAdvanced::kColorDepths = {
     "24 bit (true color)", "256 Colors", "256 Grayscale", "16 Colors",
@@ -128,11 +145,16 @@ const frmSaveAdvanced::FormatRow* frmSaveAdvanced::fncFormatRow(const QString& f
 
 std::int32_t frmSaveAdvanced::fncColorFormat(const FormatRow& row, int depthRow) const {
     switch (row.mapping) {
-        case DepthMapping::RowPlusOne: return depthRow + 1;
-        case DepthMapping::GreyOrTrue: return depthRow == 0 ? 0 : 2;
-        case DepthMapping::PaletteOrTrue: return depthRow == 0 ? 0 : 1;
-        case DepthMapping::Fixed: return row.fixedFormat;
-        default: return depthRow;
+        case DepthMapping::RowPlusOne:
+            return depthRow + 1;
+        case DepthMapping::GreyOrTrue:
+            return depthRow == 0 ? 0 : 2;
+        case DepthMapping::PaletteOrTrue:
+            return depthRow == 0 ? 0 : 1;
+        case DepthMapping::Fixed:
+            return row.fixedFormat;
+        default:
+            return depthRow;
     }
 }
 
@@ -298,8 +320,8 @@ void frmSaveAdvanced::subSetFormatOptions(const QString& format) {
     const FormatRow* row = fncFormatRow(format);
     if (!row)
         return;
-    ibOptimized->call(&ImageBox::Set_ColorFormat,
-                      imagebox::TxColorFormat(fncColorFormat(*row, cboColorFormat->currentIndex())));
+    ibOptimized->call(&ImageBox::Set_ColorFormat, imagebox::TxColorFormat(fncColorFormat(
+                                                      *row, cboColorFormat->currentIndex())));
     const auto transparency = [this](QCheckBox* transparent, ui::CommandButton* colour) {
         ibOptimized->call(&ImageBox::Set_Transparent, transparent->isChecked());
         if (transparent->isChecked())
@@ -340,12 +362,12 @@ void frmSaveAdvanced::subUpdateOptimized(const QString& format) {
         lblSize->setText(QString::number(vb::roundHalfEven(bytes / 1024.0)) + " KB");
     });
     vb::ResumeNext([&] {
-        subSetPanel("zoom", QString::number(vb::roundHalfEven(
-                                ibOriginal->get<double>(&ImageBox::Get_Zoom))) +
-                                "%");
-        subSetPanel("resolution", QStringLiteral("%1 x %2")
-                                      .arg(ibOriginal->ImageWidth())
-                                      .arg(ibOriginal->ImageHeight()));
+        subSetPanel(
+            "zoom",
+            QString::number(vb::roundHalfEven(ibOriginal->get<double>(&ImageBox::Get_Zoom))) + "%");
+        subSetPanel(
+            "resolution",
+            QStringLiteral("%1 x %2").arg(ibOriginal->ImageWidth()).arg(ibOriginal->ImageHeight()));
         subSetPanel("format", format.toUpper());
         subSetPanel("size", "Optimized size - " + lblSize->text());
     });

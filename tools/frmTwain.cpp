@@ -75,6 +75,7 @@ void frmTwain::subShow(QWidget* owner) {
 
 void frmTwain::buildForm() {
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border
     layout->setContentsMargins(0, 0, 0, 8);
     DialogBanner::fncAddBanner(layout, this, "Twain Devices",
                                "Acquire images from twain devices to generate documents");
@@ -304,10 +305,11 @@ QString frmTwain::fncTargetFile(std::int32_t page) const {
 bool frmTwain::fncKeepExisting(const QString& file) const {
     if (chkOverwrite->isChecked() || !modFileSystem::fncFileExists(file))
         return false;
-    vb::MsgBox(QStringLiteral("The file \"%1\" already exists and was kept.\r\n\r\nTick \"Overwrite "
-                              "if file exists\" to replace it.")
-                   .arg(file),
-               vb::vbInformation);
+    vb::MsgBox(
+        QStringLiteral("The file \"%1\" already exists and was kept.\r\n\r\nTick \"Overwrite "
+                       "if file exists\" to replace it.")
+            .arg(file),
+        vb::vbInformation);
     return true;
 }
 
@@ -342,8 +344,8 @@ void frmTwain::ImageBox1_OnAcquire() {
         const std::int32_t page = fncPageNumber();
         line = 20;
         if (bytDestination == 0) {
-            pageFile = modSaveOpenImageList::fncCreatePageFile(QString(), page,
-                                                               *frmMainBaskets().lvPages);
+            pageFile =
+                modSaveOpenImageList::fncCreatePageFile(QString(), page, *frmMainBaskets().lvPages);
             ImageBox1->call(&ImageBox::SaveToFile, pageFile);
             subAddItemToBasket(pageFile);
         } else {

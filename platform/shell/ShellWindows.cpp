@@ -1,16 +1,16 @@
 #include "platform/shell/ShellWindows.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -100,8 +100,8 @@ bool fncShowDesktop() {
     if (!windowManagerOn(connection, root))
         return false;
     const xcb_atom_t showing = x11Atom(connection, "_NET_SHOWING_DESKTOP");
-    const std::vector<std::uint32_t> supported = x11Property(
-        connection, root, x11Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const std::vector<std::uint32_t> supported =
+        x11Property(connection, root, x11Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
     if (showing == XCB_ATOM_NONE ||
         std::find(supported.begin(), supported.end(), showing) == supported.end())
         return false;
@@ -120,8 +120,8 @@ bool fncShowDesktop() {
 
 void subMinimizeAllWindows() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && !(window->windowType() == Qt::Popup ||
-                                     window->windowType() == Qt::ToolTip))
+        if (window->isVisible() &&
+            !(window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
             subSetWindowState(window, vbMinimized);
     fncShowDesktop();
 }

@@ -2,8 +2,8 @@
 // window stays off the screen until it is shown in another state.
 #include "platform/shell/ShellWindows.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
+#include <QWidget>
 
 using namespace pixmoor::shell;
 

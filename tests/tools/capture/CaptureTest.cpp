@@ -10,13 +10,13 @@
 #include "tools/fCaptureRectangle.h"
 #include "tools/frmCapture.h"
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace pixmoor;
 

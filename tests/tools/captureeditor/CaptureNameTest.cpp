@@ -6,8 +6,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/frmCapture.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include <deque>
 

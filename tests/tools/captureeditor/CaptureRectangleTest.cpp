@@ -9,9 +9,9 @@
 #include "tools/ToolImageBox.h"
 #include "tools/fCaptureRectangle.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <gtest/gtest.h>
 
 using namespace pixmoor;
 using Form = fCaptureRectangle;
@@ -20,7 +20,8 @@ namespace {
 
 class CaptureRectangleTest : public ::testing::Test {
 protected:
-    CaptureRectangleTest() : shot_(test::makePhoto(320, 200).convertToFormat(QImage::Format_RGB32)) {
+    CaptureRectangleTest()
+        : shot_(test::makePhoto(320, 200).convertToFormat(QImage::Format_RGB32)) {
         gCapture.folderPath = folder_.path();
         gCapture.GenericName = QStringLiteral("Captured");
         Form::ShowPicture(gdi::Picture::fromImage(shot_));
@@ -56,9 +57,7 @@ protected:
 };
 
 TEST_F(CaptureRectangleTest, ADrawnRectangleIsCroppedFromTheCleanShotWhicheverCornerItStartsAt) {
-    const struct {
-        QPoint from, to;
-    } drags[] = {{{20, 30}, {120, 90}}, {{120, 90}, {20, 30}}};
+    const struct { QPoint from, to; } drags[] = {{{20, 30}, {120, 90}}, {{120, 90}, {20, 30}}};
     for (const auto& d : drags) {
         Form::ShowPicture(gdi::Picture::fromImage(shot_));
         EXPECT_EQ(form().intState, Form::stArmed);
@@ -88,8 +87,11 @@ TEST_F(CaptureRectangleTest, MiddleHandlesShowFromSixteenPixels) {
     const struct {
         int width, height, visible;
         bool top, side;
-    } rows[] = {{100, 60, 8, true, true},  {15, 60, 6, false, true}, {16, 60, 8, true, true},
-                {100, 15, 6, true, false}, {10, 10, 4, false, false}};
+    } rows[] = {{100, 60, 8, true, true},
+                {15, 60, 6, false, true},
+                {16, 60, 8, true, true},
+                {100, 15, 6, true, false},
+                {10, 10, 4, false, false}};
     for (const auto& r : rows) {
         form().cmdBar_Click(0);
         drag({{40, 40}, {40 + r.width, 40 + r.height}});
@@ -109,8 +111,10 @@ TEST_F(CaptureRectangleTest, HoverFindsTheLastHandleWithinThreePixelsOrTheHalfOp
         Qt::CursorShape pointer;
     } rows[] = {
         {11, 10, 2, Qt::SizeBDiagCursor},  // handles 1 and 2 both in reach: 2 wins
-        {8, 12, 1, Qt::SizeFDiagCursor},  {13, 40, 4, Qt::SizeFDiagCursor},
-        {11, 25, 8, Qt::SizeHorCursor},   {11, 20, Form::kHitInside, Qt::SizeAllCursor},
+        {8, 12, 1, Qt::SizeFDiagCursor},
+        {13, 40, 4, Qt::SizeFDiagCursor},
+        {11, 25, 8, Qt::SizeHorCursor},
+        {11, 20, Form::kHitInside, Qt::SizeAllCursor},
         {10, 32, Form::kHitInside, Qt::SizeAllCursor},
         {12, 32, 0, Qt::ArrowCursor},  // x2 itself is outside
         {30, 30, 0, Qt::ArrowCursor},
@@ -172,8 +176,8 @@ TEST_F(CaptureRectangleTest, AcceptCropsIntoTheBasketAndNeedsARectangle) {
     form().ImageBox1_OnDblClick();  // inside: accept
     EXPECT_FALSE(form().isVisible());
     EXPECT_TRUE(Form::Loaded());
-    ASSERT_EQ(main_.lvPages.listItems().Count(), 1) << main_.reports.join(",").toStdString()
-                                                    << main_.prompts.join(",").toStdString();
+    ASSERT_EQ(main_.lvPages.listItems().Count(), 1)
+        << main_.reports.join(",").toStdString() << main_.prompts.join(",").toStdString();
     const QString path = main_.lvPages.listItems().Item(1)->Tag();
     EXPECT_TRUE(path.startsWith(folder_.path() + "/Captured_"));
     EXPECT_EQ(main_.lvPages.listItems().Item(1)->SubItems(1), QStringLiteral("61 X 41"));

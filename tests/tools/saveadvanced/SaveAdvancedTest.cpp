@@ -13,6 +13,7 @@
 #include "tools/ToolImageBox.h"
 #include "tools/frmSaveAdvanced.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
-#include <gtest/gtest.h>
 
 using namespace pixmoor;
 using imagebox::ImageBox;
@@ -85,8 +85,8 @@ TEST_F(SaveAdvancedTest, EachFormatIsEncodedThroughItsTemporaryFileAndReadBack) 
         std::int32_t colorFormat;
         const char* check;  // what an independent reader says of the file
     } rows[] = {
-        {"bmp", 7, 0, 0, "BMP"},   {"gif", 6, 0, 1, "GIF"},   {"jpg", 2, 0, 0, "JPEG"},
-        {"pcx", 7, -1, 0, "PCX"},  {"png", 2, 0, 0, "PNG"},   {"wbmp", -1, -1, 6, "P4 120 80"},
+        {"bmp", 7, 0, 0, "BMP"},   {"gif", 6, 0, 1, "GIF"},  {"jpg", 2, 0, 0, "JPEG"},
+        {"pcx", 7, -1, 0, "PCX"},  {"png", 2, 0, 0, "PNG"},  {"wbmp", -1, -1, 6, "P4 120 80"},
         {"psd", -1, -1, 0, "PSD"}, {"tif", 7, 0, 0, "TIFF"}, {"pdf", 7, -1, 0, "1"},
     };
     auto form = open();
@@ -124,7 +124,7 @@ TEST_F(SaveAdvancedTest, EachFormatIsEncodedThroughItsTemporaryFileAndReadBack) 
 
 TEST_F(SaveAdvancedTest, EveryChangeStartsFromTheOriginal) {
     auto form = open();
-    form->cboFormat->setCurrentIndex(1);  // GIF
+    form->cboFormat->setCurrentIndex(1);       // GIF
     form->cboColorFormat->setCurrentIndex(2);  // "16 Colors"
     EXPECT_EQ(colorFormat(*form), 3);
     EXPECT_EQ(gSaveAdvanced.GIFF.iColorDepth, 2);

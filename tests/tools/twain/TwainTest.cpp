@@ -14,6 +14,7 @@
 #include "tools/ToolImageBox.h"
 #include "tools/frmTwain.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 using namespace pixmoor;
 
@@ -34,9 +34,7 @@ constexpr int kFeederPages = 10;
 
 class TwainTest : public ::testing::Test {
 protected:
-    TwainTest() {
-        gTwain = {1, 0, QStringLiteral("Scan"), 1, 0, 1, folder_.path()};
-    }
+    TwainTest() { gTwain = {1, 0, QStringLiteral("Scan"), 1, 0, 1, folder_.path()}; }
     // Opens the dialog, lets it be set up, picks the first device and acquires.
     void acquire(const std::function<void(frmTwain&)>& setUp, bool pickDevice = true) {
         frmTwain form;
@@ -58,7 +56,9 @@ protected:
         QComboBox* list = fileOption == 0 ? form.cboSinglepage : form.cboMultipage;
         list->setCurrentIndex(list->findText(format));
     }
-    QStringList files() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList files() const {
+        return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     test::SaneTestConfig config_;
     test::SideToolWindow main_;
@@ -80,7 +80,8 @@ QStringList tiffCompressions(const QString& path) {
 int pdfPages(const QString& path) {
     QByteArray out;
     EXPECT_EQ(test::runProgram("pdfinfo", {path}, &out), 0);
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(out));
+    const auto match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(out));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -111,7 +112,8 @@ TEST_F(TwainTest, AMultiPageTiffOfLineartPagesIsInGroupFourAndIsMadeAgainEachTim
         });
         EXPECT_EQ(files(), QStringList{"Book.tif"});
         EXPECT_EQ(tiffCompressions(folder_.file("Book.tif")),
-                  QStringList(kFeederPages, QStringLiteral("CCITT Group 4"))) << run;
+                  QStringList(kFeederPages, QStringLiteral("CCITT Group 4")))
+            << run;
     }
     EXPECT_TRUE(main_.prompts.isEmpty());
 }
