@@ -8,6 +8,7 @@
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
+#include "metadata/modMetadata.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PictureBox.h"
@@ -304,8 +305,7 @@ bool frmCapture::fncAddPreviewRow(const QString& path, std::int32_t& line) {
     line = 50;
     main.lvExif->listItems().Clear();
     main.lvIPTC->listItems().Clear();
-    if (main.ReadFileIPTCInfo)
-        main.ReadFileIPTCInfo(*main.ibMain, *main.lvIPTC, path);
+    modMetadata::ReadFileIPTCInfo(*main.ibMain, *main.lvIPTC, path);
     return true;
 }
 

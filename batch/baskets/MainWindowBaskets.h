@@ -53,10 +53,6 @@ struct MainWindowBaskets {
     // The EXIF and IPTC lists of the metadata pane.
     ui::ListView* lvExif = nullptr;
     ui::ListView* lvIPTC = nullptr;
-    // modMetadata.ReadFileIPTCInfo, bound by the main window: lists the IPTC fields of the
-    // box's image into the list, whose Tag becomes the path.
-    std::function<void(BatchImageBox& box, ui::ListView& list, const QString& path)>
-        ReadFileIPTCInfo;
 
     // Task editing: the preview as loaded and as last confirmed (JPEG bytes), and which
     // display list the user works in (0 lvEdit, 1 lvEditPreview).

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window as the capture, scanning and optimized-save tools reach it, bound with the
-// test's own controls: the basket and its thumbnails, the metadata lists, the preview box (a
-// real image box), the hidden pictures, the main window itself, a thumbnail loader of Qt's
+// test's own controls: the basket and its thumbnails, the EXIF and IPTC lists, the preview box
+// (a real image box), the hidden pictures, the main window itself, a thumbnail loader of Qt's
 // readers, message boxes answered OK and recorded, error reports recorded by routine. Every
 // binding is put back when the object goes.
 
@@ -37,6 +37,9 @@ public:
         for (const char* column : {"File Name", "Resolution", "Size", "Type", "Path"})
             lvPages.columnHeaders().Add(0, {}, QString::fromLatin1(column));
         lvPages.setSmallIcons(&ilPages);
+        for (ui::ListView* metadata : {&lvExif, &lvIPTC})
+            for (const char* column : {"Name", "Value"})
+                metadata->columnHeaders().Add(0, {}, QString::fromLatin1(column));
         MainWindowBaskets& w = frmMainBaskets();
         w.lvPages = &lvPages;
         w.ilPages = &ilPages;
@@ -48,9 +51,6 @@ public:
         w.lvIPTC = &lvIPTC;
         w.frmMain = &frmMain;
         w.subResize = [this] { ++resizes; };
-        w.ReadFileIPTCInfo = [this](BatchImageBox&, ui::ListView&, const QString& path) {
-            iptcListed << path;
-        };
         bindThumbnailServices(batchServices());
     }
     ~SideToolWindow() {
@@ -73,7 +73,6 @@ public:
 
     QStringList prompts;
     QStringList reports;
-    QStringList iptcListed;
     int resizes = 0;
 
 private:

@@ -124,9 +124,11 @@ TEST_F(CaptureTest, WholeScreenInEachModeWritesTheScreenAndAddsItsRow) {
         EXPECT_EQ(main_.ibMain.Tag(), path);
         EXPECT_EQ(main_.PicTiff.Tag(), path);
         EXPECT_EQ(QImage::fromData(frmMainBaskets().gvarOriginalImage, "JPG").size(), screen_);
+        // The metadata lists start again: no EXIF, the (empty) IPTC fields of the shot.
         EXPECT_EQ(main_.lvExif.listItems().Count(), 0);
-        EXPECT_EQ(main_.lvIPTC.listItems().Count(), 0);
-        EXPECT_EQ(main_.iptcListed.last(), path);
+        EXPECT_EQ(main_.lvIPTC.listItems().Count(), 52);
+        EXPECT_NE(main_.lvIPTC.listItems().Item(1)->Text(), QStringLiteral("old"));
+        EXPECT_EQ(main_.lvIPTC.Tag(), path);
         EXPECT_EQ(shell::fncWindowState(&main_.frmMain), shell::vbMaximized);
         EXPECT_TRUE(main_.frmMain.isVisible());
         // "Whole Screen" only hides the dialog: it keeps the mode chosen.

@@ -31,6 +31,8 @@ using namespace pixmoor;
 namespace {
 
 constexpr int kFeederPages = 10;
+// The fields the IPTC list shows of any image.
+constexpr int kIptcRows = 52;
 
 class TwainTest : public ::testing::Test {
 protected:
@@ -144,7 +146,8 @@ TEST_F(TwainTest, TheBasketGetsARowPerPageAndThePreviewTheLast) {
     EXPECT_EQ(main_.ibMain.Tag(), last);
     EXPECT_EQ(main_.PicTiff.Tag(), last);
     EXPECT_EQ(main_.ibMain.ImageWidth(), 39);
-    EXPECT_EQ(main_.iptcListed.size(), kFeederPages);
+    EXPECT_EQ(main_.lvIPTC.Tag(), last);
+    EXPECT_EQ(main_.lvIPTC.listItems().Count(), kIptcRows) << "listed once, for the last page";
     EXPECT_EQ(main_.resizes, kFeederPages);
     EXPECT_TRUE(files().isEmpty());
 }
