@@ -12,6 +12,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/ResumeNext.h"
+#include "tools/ToolFitMenu.h"
 #include "tools/ToolImageBox.h"
 #include "tools/ToolPictures.h"
 
@@ -48,7 +49,6 @@ constexpr int kOptionsHeight = 128;
 const QRect kFormatPanelPlace(250, 26, 265, 90);
 constexpr int kCaptionHeight = 18;
 constexpr int kBarThickness = 16;
-constexpr const char* kViewCaptions[] = {"Best Fit", "Actual Size"};
 
 QFrame* advancedPanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
@@ -151,17 +151,9 @@ void frmSaveAdvanced::buildViews() {
 
     cmdZoom = new QPushButton(this);
     cmdZoom->setText(QStringLiteral("      Zoom"));
-    picZoom = new ui::PictureBox(this);
-    picZoom->setAutoSize(true);
-    picZoom->setPicture(gdi::Picture::fromImage(ToolPictures::fncZoomBestFitImage()));
-    picZoom->hide();
-    mnuView = new QMenu("View", this);
-    for (int i = 0; i < 2; ++i) {
-        QAction* item = mnuView->addAction(kViewCaptions[i]);
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, i] { mnuPreview_Click(i); });
-        mnuPreview[std::size_t(i)] = item;
-    }
+    picZoom = ToolFitMenu::fncButtonPicture(this);
+    mnuView =
+        ToolFitMenu::fncBuild("View", this, mnuPreview, [this](int i) { mnuPreview_Click(i); });
 }
 
 void frmSaveAdvanced::buildOptions() {
@@ -393,13 +385,11 @@ void frmSaveAdvanced::subArrangeControls() {
 }
 
 void frmSaveAdvanced::cmdZoom_Click() {
-    mnuView->popup(cmdZoom->mapToGlobal(QPoint(0, cmdZoom->height())));
+    ToolFitMenu::subPopup(mnuView, cmdZoom);
 }
 
 void frmSaveAdvanced::mnuPreview_Click(int index) {
-    for (QAction* item : mnuPreview)
-        item->setChecked(false);
-    cmdZoom->setText(QStringLiteral("   ") + kViewCaptions[index == 1 ? 1 : 0]);
+    ToolFitMenu::subTick(mnuPreview, index == 1 ? 1 : 0, cmdZoom, QStringLiteral("   "));
     vb::ResumeNext([&] {
         for (ToolImageBox* box : {ibOriginal.get(), ibOptimized.get()}) {
             if (index == 1) {
@@ -410,7 +400,6 @@ void frmSaveAdvanced::mnuPreview_Click(int index) {
             }
         }
     });
-    mnuPreview[index == 1 ? 1 : 0]->setChecked(true);
     gSaveAdvanced.bView = std::uint8_t(index == 1 ? 1 : 0);
     subArrangeControls();
     subArrangeControls();

@@ -13,8 +13,8 @@
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
 #include "tools/ToolErrors.h"
+#include "tools/ToolFitMenu.h"
 #include "tools/ToolImageBox.h"
-#include "tools/ToolPictures.h"
 #include "tools/frmCapture.h"
 
 #include <QButtonGroup>
@@ -35,8 +35,6 @@ namespace pixmoor {
 namespace {
 
 using imagebox::ImageBox;
-
-constexpr const char* kFitCaptions[] = {"Best Fit", "Actual Size"};
 
 QStringList twainFormatList(const auto& formats) {
     QStringList entries;
@@ -177,19 +175,9 @@ QWidget* frmTwain::buildPreview() {
     layout->addWidget(ImageBox1->widget());
 
     cmdfit = new QPushButton(box);
-    picFit = new ui::PictureBox(box);
-    picFit->setAutoSize(true);
-    picFit->setPicture(gdi::Picture::fromImage(ToolPictures::fncZoomBestFitImage()));
-    picFit->hide();
-    mnuFitMenu = new QMenu("Fit", this);
-    for (int i = 0; i < 2; ++i) {
-        QAction* item = mnuFitMenu->addAction(kFitCaptions[i]);
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, i] { mnuFit_Click(i); });
-        mnuFit[std::size_t(i)] = item;
-    }
-    mnuFit[0]->setChecked(true);
-    cmdfit->setText(QStringLiteral("       Best Fit"));
+    picFit = ToolFitMenu::fncButtonPicture(box);
+    mnuFitMenu = ToolFitMenu::fncBuild("Fit", this, mnuFit, [this](int i) { mnuFit_Click(i); });
+    ToolFitMenu::subTick(mnuFit, 0, cmdfit, QStringLiteral("       "));
     layout->addWidget(cmdfit, 0, Qt::AlignLeft);
     return box;
 }
@@ -246,7 +234,7 @@ void frmTwain::cmdBrowse_Click() {
 }
 
 void frmTwain::cmdfit_Click() {
-    mnuFitMenu->popup(cmdfit->mapToGlobal(QPoint(0, cmdfit->height())));
+    ToolFitMenu::subPopup(mnuFitMenu, cmdfit);
 }
 
 void frmTwain::mnuFit_Click(int index) {
@@ -254,11 +242,8 @@ void frmTwain::mnuFit_Click(int index) {
         mnuFit[std::size_t(index)]->setChecked(true);  // the click cleared the tick
         return;
     }
-    for (QAction* item : mnuFit)
-        item->setChecked(false);
-    mnuFit[std::size_t(index)]->setChecked(true);
+    ToolFitMenu::subTick(mnuFit, index, cmdfit, QStringLiteral("    "));
     intFitIndex_ = index;
-    cmdfit->setText(QStringLiteral("    ") + kFitCaptions[index]);
     try {
         ImageBox1->call(&ImageBox::Set_AutoZoom, index == 0);
     } catch (...) {

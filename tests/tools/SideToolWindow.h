@@ -22,6 +22,9 @@
 
 namespace pixmoor::test {
 
+// The rows the IPTC list shows of any image, filled or not.
+constexpr int kIptcListRows = 52;
+
 class SideToolWindow {
 public:
     SideToolWindow()

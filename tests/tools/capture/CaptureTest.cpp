@@ -126,7 +126,7 @@ TEST_F(CaptureTest, WholeScreenInEachModeWritesTheScreenAndAddsItsRow) {
         EXPECT_EQ(QImage::fromData(frmMainBaskets().gvarOriginalImage, "JPG").size(), screen_);
         // The metadata lists start again: no EXIF, the (empty) IPTC fields of the shot.
         EXPECT_EQ(main_.lvExif.listItems().Count(), 0);
-        EXPECT_EQ(main_.lvIPTC.listItems().Count(), 52);
+        EXPECT_EQ(main_.lvIPTC.listItems().Count(), test::kIptcListRows);
         EXPECT_NE(main_.lvIPTC.listItems().Item(1)->Text(), QStringLiteral("old"));
         EXPECT_EQ(main_.lvIPTC.Tag(), path);
         EXPECT_EQ(shell::fncWindowState(&main_.frmMain), shell::vbMaximized);

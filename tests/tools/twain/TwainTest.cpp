@@ -31,8 +31,6 @@ using namespace pixmoor;
 namespace {
 
 constexpr int kFeederPages = 10;
-// The fields the IPTC list shows of any image.
-constexpr int kIptcRows = 52;
 
 class TwainTest : public ::testing::Test {
 protected:
@@ -147,7 +145,8 @@ TEST_F(TwainTest, TheBasketGetsARowPerPageAndThePreviewTheLast) {
     EXPECT_EQ(main_.PicTiff.Tag(), last);
     EXPECT_EQ(main_.ibMain.ImageWidth(), 39);
     EXPECT_EQ(main_.lvIPTC.Tag(), last);
-    EXPECT_EQ(main_.lvIPTC.listItems().Count(), kIptcRows) << "listed once, for the last page";
+    EXPECT_EQ(main_.lvIPTC.listItems().Count(), test::kIptcListRows)
+        << "listed once, for the last page";
     EXPECT_EQ(main_.resizes, kFeederPages);
     EXPECT_TRUE(files().isEmpty());
 }
