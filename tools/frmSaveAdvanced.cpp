@@ -198,7 +198,8 @@ QFrame* frmSaveAdvanced::buildJpgPanel() {
     layout->addWidget(
         advancedOptionGroup(panel, "Encoding:", optJPGEncoding, "Standard", "Progressive"));
     layout->addStretch();
-    // The text box takes two digits as typed; 100 comes from the slider or the spin button.
+    // Three characters, so that 100 from the slider or the spin button fits: Qt's length
+    // limit also cuts text put in by code. Leaving the field clamps whatever was typed.
     jpgQualityField_ =
         new NumberField(txtJPGQuality, txtJPGQualityD, sldJPGQuality,
                         {1, 100, 3, [] { return QString::number(gSaveAdvanced.JPG.iJPGQuality); }});
