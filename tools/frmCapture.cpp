@@ -18,6 +18,7 @@
 #include "platform/vb/ResumeNext.h"
 #include "tools/DefaultForm.h"
 #include "tools/ToolErrors.h"
+#include "tools/ToolFormParts.h"
 #include "tools/ToolImageBox.h"
 #include "tools/fCaptureRectangle.h"
 #include "tools/modCapture.h"
@@ -57,11 +58,7 @@ int fncCaptureNumber() {
 
 }  // namespace
 
-frmCapture::frmCapture()
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint) {
-    setWindowTitle("Capture");
-    setModal(true);
+frmCapture::frmCapture() : ToolDialog(nullptr, QStringLiteral("Capture")) {
     buildForm();
 }
 
@@ -89,19 +86,15 @@ void frmCapture::subShow(QWidget* owner) {
 void frmCapture::buildForm() {
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border
-    layout->setContentsMargins(0, 0, 0, 8);
-    DialogBanner::fncAddBanner(layout, this, "Screen Capture", "Capture any region of the screen");
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 0, 10, 0);
-    auto* explanation = new QLabel(
-        " With this capture utility, you can capture full screen or your own defined area of "
-        "your computer desktop (such as dialog box, buttons etc.) and insert directly into the "
-        "image basket. For user-defined region, you have the option of adjusting the selected "
-        "region.",
-        this);
-    explanation->setWordWrap(true);
-    body->addWidget(explanation);
-    body->addWidget(new QLabel("Choose a screen to capture", this));
+    toolparts::subAddHeader(
+        layout, this, QStringLiteral("Screen Capture"),
+        QStringLiteral("Capture any region of the screen"),
+        QStringLiteral(
+            " With this capture utility, you can capture full screen or your own defined area of "
+            "your computer desktop (such as dialog box, buttons etc.) and insert directly into "
+            "the image basket. For user-defined region, you have the option of adjusting the "
+            "selected region."));
+    layout->addWidget(new QLabel("Choose a screen to capture", this));
     auto* frame = new QGroupBox(this);
     auto* options = new QHBoxLayout(frame);
     auto* group = new QButtonGroup(frame);
@@ -111,12 +104,10 @@ void frmCapture::buildForm() {
         group->addButton(optCapture[std::size_t(i)], i);
         options->addWidget(optCapture[std::size_t(i)]);
     }
-    body->addWidget(frame);
-    layout->addLayout(body);
+    layout->addWidget(frame);
     DialogBanner::subAddLinePair(layout, this);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 0, 10, 0);
     CmdCustom = new QPushButton("Select Region", this);
     cmdCapture = new QPushButton("Whole Screen", this);
     CmdExit = new QPushButton("Exit", this);

@@ -2,7 +2,8 @@
 
 #include "batch/baskets/MainWindowBaskets.h"
 
-#include <QDialog>
+#include "tools/ToolDialog.h"
+
 #include <QString>
 
 #include <array>
@@ -31,7 +32,7 @@ class PictureBox;
 // The form has one instance, loaded on first use: "Whole Screen" and "Exit" only hide it, so
 // the next opening keeps the mode chosen before; "Select Region" unloads it, so the next
 // opening reads gCapture.ScreenType again.
-class frmCapture : public QDialog {
+class frmCapture : public ToolDialog {
     Q_OBJECT
 public:
     // The instance, loaded (Form_Load) when there is none.

@@ -13,6 +13,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/ResumeNext.h"
 #include "tools/ToolFitMenu.h"
+#include "tools/ToolFormParts.h"
 #include "tools/ToolImageBox.h"
 #include "tools/ToolPictures.h"
 
@@ -183,26 +184,15 @@ QFrame* frmSaveAdvanced::buildJpgPanel() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* quality = new QHBoxLayout;
     quality->addWidget(new QLabel("Quality", panel));
-    sldJPGQuality = new QSlider(Qt::Horizontal, panel);
-    txtJPGQuality = new QLineEdit(panel);
-    txtJPGQuality->setAlignment(Qt::AlignRight);
-    txtJPGQuality->setFixedSize(34, 20);
-    txtJPGQualityD = new QScrollBar(Qt::Vertical, panel);
-    txtJPGQualityD->setInvertedAppearance(true);
-    txtJPGQualityD->setPageStep(5);
-    txtJPGQualityD->setFixedSize(16, 20);
+    jpgQualityField_ =
+        toolparts::newQualityField(panel, sldJPGQuality, txtJPGQuality, txtJPGQualityD,
+                                   [] { return QString::number(gSaveAdvanced.JPG.iJPGQuality); });
     quality->addWidget(sldJPGQuality, 1);
-    quality->addWidget(txtJPGQuality);
-    quality->addWidget(txtJPGQualityD);
+    quality->addWidget(NumberField::newPair(panel, txtJPGQuality, txtJPGQualityD));
     layout->addLayout(quality);
     layout->addWidget(
         advancedOptionGroup(panel, "Encoding:", optJPGEncoding, "Standard", "Progressive"));
     layout->addStretch();
-    // Three characters, so that 100 from the slider or the spin button fits: Qt's length
-    // limit also cuts text put in by code. Leaving the field clamps whatever was typed.
-    jpgQualityField_ =
-        new NumberField(txtJPGQuality, txtJPGQualityD, sldJPGQuality,
-                        {1, 100, 3, [] { return QString::number(gSaveAdvanced.JPG.iJPGQuality); }});
     return panel;
 }
 

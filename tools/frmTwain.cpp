@@ -4,7 +4,6 @@
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "batch/output/modSaveBatch.h"
 #include "core/dialogs/DialogBanner.h"
-#include "core/dialogs/modBrowseForFolder.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modButtonPicture.h"
 #include "core/helpers/modFileSystem.h"
@@ -14,6 +13,7 @@
 #include "platform/vb/MsgBox.h"
 #include "tools/ToolErrors.h"
 #include "tools/ToolFitMenu.h"
+#include "tools/ToolFormParts.h"
 #include "tools/ToolImageBox.h"
 #include "tools/frmCapture.h"
 
@@ -53,11 +53,7 @@ const std::array<const char*, 6> frmTwain::kSinglePageFormats = {"BMP", "JPG", "
                                                                  "PDF", "PSD", "GIF"};
 const std::array<const char*, 2> frmTwain::kMultiPageFormats = {"TIF", "PDF"};
 
-frmTwain::frmTwain(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
-    setWindowTitle("Acquire");
-    setModal(true);
+frmTwain::frmTwain(QWidget* owner) : ToolDialog(owner, QStringLiteral("Acquire")) {
     buildForm();
 }
 
@@ -74,21 +70,17 @@ void frmTwain::subShow(QWidget* owner) {
 void frmTwain::buildForm() {
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border
-    layout->setContentsMargins(0, 0, 0, 8);
-    DialogBanner::fncAddBanner(layout, this, "Twain Devices",
-                               "Acquire images from twain devices to generate documents");
-    auto* explanation = new QLabel(
-        "If you have a Twain compatible scanner, video capture card or numeric camera, you can "
-        "acquire and create an image or multipage document or you can choose to place the "
-        "acquired images into the image basket for further processing. If you have several "
-        "capture devices, select the desired device from the Select Source dialog then click "
-        "OK. An automatic document feeder (ADF) is also supported.",
-        this);
-    explanation->setWordWrap(true);
+    toolparts::subAddHeader(
+        layout, this, QStringLiteral("Twain Devices"),
+        QStringLiteral("Acquire images from twain devices to generate documents"),
+        QStringLiteral(
+            "If you have a Twain compatible scanner, video capture card or numeric camera, you "
+            "can acquire and create an image or multipage document or you can choose to place "
+            "the acquired images into the image basket for further processing. If you have "
+            "several capture devices, select the desired device from the Select Source dialog "
+            "then click OK. An automatic document feeder (ADF) is also supported."));
     auto* body = new QHBoxLayout;
-    body->setContentsMargins(10, 0, 10, 0);
     auto* left = new QVBoxLayout;
-    left->addWidget(explanation);
     left->addWidget(buildOptions());
     left->addStretch();
     body->addLayout(left, 1);
@@ -97,7 +89,6 @@ void frmTwain::buildForm() {
     DialogBanner::subAddLinePair(layout, this);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 0, 10, 0);
     cmdExit = new QPushButton("Exit", this);
     cmdAcquire = new QPushButton("Acquire", this);
     cmdAcquire->setDefault(true);
@@ -141,9 +132,8 @@ QWidget* frmTwain::buildOptions() {
     cboMultipage = new QComboBox(picSave);
     cboMultipage->addItems(twainFormatList(kMultiPageFormats));
     txtFileName = new QLineEdit(picSave);
-    txtFolder = new QLineEdit(picSave);
-    txtFolder->setReadOnly(true);
-    cmdBrowse = new QPushButton("Browse", picSave);
+    QWidget* folderRow =
+        toolparts::newFolderRow(picSave, txtFolder, cmdBrowse, QStringLiteral("Browse"));
     chkOverwrite = new QCheckBox("Overwrite if file exists", picSave);
     grid->addWidget(optFile[0], 0, 0, 1, 2);
     grid->addWidget(optFile[1], 1, 0, 1, 2);
@@ -153,8 +143,7 @@ QWidget* frmTwain::buildOptions() {
     grid->addWidget(new QLabel("File name:", picSave), 2, 0);
     grid->addWidget(txtFileName, 2, 1, 1, 2);
     grid->addWidget(new QLabel("Saved in:", picSave), 3, 0);
-    grid->addWidget(txtFolder, 3, 1);
-    grid->addWidget(cmdBrowse, 3, 2);
+    grid->addWidget(folderRow, 3, 1, 1, 2);
     grid->addWidget(chkOverwrite, 4, 0, 1, 3);
     frameLayout->addWidget(picSave);
     layout->addWidget(frame);
@@ -225,10 +214,9 @@ void frmTwain::optFile_Click(int index) {
 }
 
 void frmTwain::cmdBrowse_Click() {
-    const QString folder = modBrowseForFolder::fncBrowseForDestination(this, txtFolder->text());
-    if (folder.trimmed().isEmpty())
+    if (!toolparts::fncChooseFolder(this, txtFolder))
         return;
-    QString path = folder;
+    QString path = txtFolder->text();
     modFileSystem::fncAddBackslash(path);
     txtFolder->setText(path);
 }

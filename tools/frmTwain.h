@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "tools/ToolDialog.h"
+
 #include <QString>
 
 #include <array>
@@ -27,7 +28,7 @@ class ToolImageBox;
 // into the image basket, or to disk as single-page files or as one multi-page TIFF or PDF file
 // per acquisition. Its choices are the settings record gTwain, loaded at each opening and
 // stored after an acquisition and by Exit. Shown modally by the main window.
-class frmTwain : public QDialog {
+class frmTwain : public ToolDialog {
     Q_OBJECT
 public:
     explicit frmTwain(QWidget* owner = nullptr);
