@@ -101,6 +101,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     subCreateBasketPane();
     subCreateStatusBar();
     subCreateMenuBar();
+    subConnectFolderPane();
+    subConnectPreviewPane();
     resize(640, 480);
 }
 
@@ -355,6 +357,8 @@ void frmMain::subLoadMenuForms() {
     FrameDummy = std::make_unique<frmFrameDummy>(std::make_unique<ImageBoxAdapter>());
     FrameDummy->setObjectName(QStringLiteral("frmFrameDummy"));
     Dummy = std::make_unique<frmDummy>();
+    Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
+                           [this](std::int16_t index) { subOptimizePreview(index); });
 }
 
 // Settings ---------------------------------------------------------------------------------

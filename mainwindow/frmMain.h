@@ -3,6 +3,7 @@
 #include "batch/ImageBoxAdapter.h"
 #include "batch/loading/cGDIP.h"
 #include "core/helpers/modResize.h"
+#include "platform/ui/ListItem.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -44,8 +46,10 @@ class StatusBar;
 // The main window: its five panes, the shared controls of the program (the two baskets, the
 // preview and the work images), start-up and shut-down. One class written in one file per
 // concern: frmMain.cpp (start-up, shut-down, shared state and settings), frmMain_Layout.cpp
-// (the layout pass), frmMain_Folder.cpp, frmMain_Preview.cpp, frmMain_Basket.cpp,
-// frmMain_Edit.cpp (browse pane, task pane and task panels) and frmMain_Menus.cpp (menu bar).
+// (the layout pass), frmMain_Folder.cpp (browse and folder panes, the folder listing),
+// frmMain_Preview.cpp (preview and metadata panes, the preview road), frmMain_View.cpp (the
+// preview's view modes), frmMain_FileInfo.cpp (the file information list), frmMain_Basket.cpp,
+// frmMain_Edit.cpp (task pane and task panels) and frmMain_Menus.cpp (menu bar).
 // Every control carries its name as its objectName.
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -102,6 +106,61 @@ public:
     QString fncBrowsePath() const;
     void subSetBrowsePath(const QString& path);
 
+    // Folder listing (frmMain_Folder.cpp) --------------------------------------------------
+    // The tree's folder change: an empty path (a node that is no folder) changes nothing;
+    // otherwise a running listing is asked to stop and the folder is listed 200 ms later.
+    void ftvBrowse_FolderChange(const QString& folderPath);
+    void timerShowFiles_Timer();
+    void pbQueue_Click();
+    // 0 detail view, 1 thumbnail view.
+    void cmdFolderView_Click(std::int16_t index);
+    // The folder list's mouse and focus events that lead to the preview.
+    void lvFolder_GotFocus();
+    void lvFolder_ItemClick();
+    void lvFolder_MouseUp(std::int16_t button, std::int16_t shift, int x, int y);
+    // True while a listing runs, also while it waits in one of its yields.
+    bool fncListingRuns() const { return listingRuns_; }
+    // The folder the last folder change recorded.
+    QString strPendingFolder;
+
+    // Preview (frmMain_Preview.cpp) ------------------------------------------------------
+    // Loads a file into the preview (the box is ibMain) and fits it; see the preview road.
+    void fncReadFile(const QString& path, ImageBoxAdapter& box);
+    // The preview road of a folder or basket row (Tag = path, SubItems(1) = resolution).
+    void subPreviewItem(const ui::ListItemPtr& item);
+    void subShowMetadataPane(bool blnExif, bool blnIptc);
+    void subPreviewNextItem(ui::ListView* list);
+    void subPreviewPreviousItem(ui::ListView* list);
+    void cmdPreviewNext_Click();
+    void cmdPreviewPrevious_Click();
+    // Shows the JPEG-only entries of the popups for a JPEG path and makes it the file they act
+    // on (strSelectedFileName); hides them otherwise.
+    void fncIsJPEG(const QString& strPath);
+
+    // View modes (frmMain_View.cpp) --------------------------------------------------------
+    void mnuPreviewFit_Click(std::int16_t index);
+    void subZoom(std::int16_t mode);
+    void mnuPreviewType_Click(std::int16_t index);
+    void cmdPreviewView_Click();
+    void cmdPreviewType_Click();
+    void cmdPreviewSave_Click();
+    void cmdPreviewPrint_Click();
+    void mnuPreview_Click();
+    void sbMain_PanelClick(const QString& key);
+    void subOptimizePreview(std::int16_t index);
+    void fncNewFileSize(std::int16_t iBitmapType);
+    // The stored print settings into an image box's print members and back (the preview and
+    // the basket print with them).
+    static void subPrintSettingsToBox(imagebox::ImageBox& box);
+    static void subPrintSettingsFromBox(imagebox::ImageBox& box);
+
+    // File information (frmMain_FileInfo.cpp) ---------------------------------------------
+    void subFillFileInfo();
+    QString fncMetadataNote(const QString& extension) const;
+    static QString fncColorFormatName(std::int32_t format);
+    // The camera RAW type name of an extension; empty for an extension that is no camera RAW.
+    static QString fncRawTypeName(const QString& extension);
+
     // Public variables -------------------------------------------------------------------
     std::unique_ptr<cGDIP> gdip;
     QString strSelectedFileName;
@@ -148,6 +207,8 @@ public:
     std::array<ui::CommandButton*, 7> cmdJPEGTransform{};
     QWidget* picInfo = nullptr;
     ui::ListView* lvInfo = nullptr;
+    // Small icon 1: the mark of editable rows of the metadata lists and of the comment row.
+    ui::ImageList* ilMetadata = nullptr;
     QWidget* picToolbarFilters = nullptr;
     ui::CommandButton* cmdAdjust = nullptr;
     ui::CommandButton* cmdFilters = nullptr;
@@ -301,6 +362,21 @@ private:
     // The order in which shut-down restores them (shut-down step 8).
     std::vector<ui::CommandButton*> fncButtonsToRestore() const;
 
+    // Folder listing and preview pieces.
+    void subConnectFolderPane();
+    void subConnectPreviewPane();
+    void subShowFilesInFolder(QString path);
+    void subListFolder(const QString& path);
+    bool fncListFile(const QString& folder, const QString& name);
+    void subSetDetailView();
+    void subSetThumbnailView();
+    void subFillFileMain(const QString& path);
+    QString fncFileMainPath() const;
+    bool fncLoadThroughPipeline(const QString& path);
+    void subFinishReadFile(const QString& path, std::int32_t& line);
+    void subPopupBelow(QMenu* menu, QWidget* button);
+    QMenu* fncMenuBarMenu(const char* name) const;
+
     // Layout pieces.
     void subLayoutBrowsePane();
     void subLayoutMetadataPane();
@@ -326,6 +402,8 @@ private:
         frmMain& window_;
     };
     std::unique_ptr<PreviewFit> previewFit_;
+    bool listingRuns_ = false;
+    std::optional<QString> listingWaiting_;
     QString helpFile_;
     bool loaded_ = false;
     bool ended_ = false;

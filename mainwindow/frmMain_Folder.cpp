@@ -1,17 +1,44 @@
-// The browse pane (folder tree and the task basket's tab) and the folder pane.
+// The browse pane (folder tree and the task basket's tab), the folder pane and the folder
+// listing: a folder chosen in the tree lists its images with details or thumbnails.
 #include "mainwindow/frmMain.h"
 
+#include "batch/loading/modBitmapPro.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/modMain.h"
+#include "core/helpers/modFileSystem.h"
+#include "core/settings/SettingsRecords.h"
+#include "core/settings/modFSO.h"
+#include "mainwindow/Extensions.h"
 #include "mainwindow/FormBuilder.h"
+#include "mainwindow/frmDummy.h"
+#include "metadata/clsImageHeaderInfo.h"
+#include "platform/app/AppInfo.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/vb/DoEvents.h"
+#include "platform/vb/Err.h"
+#include "platform/vb/MsgBox.h"
+#include "platform/vb/ResumeNext.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCursor>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
+#include <array>
 
 namespace pixmoor {
 
@@ -19,6 +46,34 @@ using formbuilder::button;
 using formbuilder::indexed;
 using formbuilder::named;
 using formbuilder::panel;
+
+namespace {
+
+namespace eh = modGlobalErrorHandling;
+
+// The extensions the folder list shows (lower case).
+constexpr std::array kFolderListExtensions = {
+    "jpg", "jpeg", "jpe", "jfi",  "jfif", "tif", "tiff", "gif", "bmp", "dib", "rle", "pcx",
+    "png", "wap",  "wbm", "wbmp", "psd",  "psp", "pic",  "pix", "pxr", "xpm", "dcx", "sgi",
+    "rgb", "rgba", "bw",  "wmf",  "emf",  "pbm", "pgm",  "ppm", "jng", "mng", "koa", "jp2",
+    "jpc", "j2k",  "pcd", "ras",  "tga",  "vda", "vst",  "icb", "cut", "iff", "lbm", "raf",
+    "crw", "cr2",  "mrw", "nef",  "orf",  "dng", "raw",  "pef", "sr2", "mef", "ptx", "hdr",
+    "x3f", "dcr",  "kdc", "dc2",  "k25",  "mdc", "bay",  "erf", "fff", "mos", "pxn", "rdc"};
+static_assert(kFolderListExtensions.size() == 72);
+
+bool fncIsFolderListExtension(const QString& extension) {
+    return std::any_of(kFolderListExtensions.begin(), kFolderListExtensions.end(),
+                       [&](const char* listed) { return extension == QLatin1String(listed); });
+}
+
+// A file date as the folder list shows it: the user's locale, short form.
+QString fncListDate(const QDateTime& date) {
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+constexpr const char* kListingRoutine = "FrmMain.subShowFilesInFolder";
+
+}  // namespace
 
 void frmMain::subCreateBrowsePane() {
     // The title runs under the task-basket toolbar, which shows only with the shorter title.
@@ -63,8 +118,12 @@ void frmMain::subSetBrowsePath(const QString& path) {
     const QModelIndex index = ftvBrowseModel->index(QDir::cleanPath(path));
     if (!index.isValid())
         return;
+    const bool already = ftvBrowse->currentIndex() == index;
     ftvBrowse->setCurrentIndex(index);
     ftvBrowse->scrollTo(index);
+    // Choosing the folder that is already selected is still a folder change: it is listed.
+    if (already)
+        ftvBrowse_FolderChange(ftvBrowseModel->filePath(index));
 }
 
 void frmMain::subCreateFolderPane() {
@@ -74,8 +133,8 @@ void frmMain::subCreateFolderPane() {
         const char* caption;
         int x, width;
         const char* tip;
-    } buttons[] = {{"", 0, 26, "Detail view"},
-                   {"", 26, 26, "Thumbnail view"},
+    } buttons[] = {{"", 0, 26, "Detail view of files"},
+                   {"", 26, 26, "Thumbnail view of files"},
                    {"     Preferences", 52, 101, "Preferences"},
                    {"      Help", 153, 80, "Help"}};
     for (int i = 0; i < 4; ++i)
@@ -93,10 +152,313 @@ void frmMain::subCreateFolderPane() {
     ilFolder->setObjectName(QStringLiteral("ilFolder"));
     illvFolder = new ui::ImageList(this);
     illvFolder->setObjectName(QStringLiteral("illvFolder"));
+    // Image 1: the generic file icon of the detail view.
+    illvFolder->listImages().Add(0, QStringLiteral("generic"),
+                                 QImage(QStringLiteral(":/mainwindow/generic.png")));
     timerShowFiles = new QTimer(this);
     timerShowFiles->setObjectName(QStringLiteral("timerShowFiles"));
     timerShowFiles->setInterval(200);
     timerShowFiles->setSingleShot(true);
+}
+
+// The folder pane's events, once every control exists.
+void frmMain::subConnectFolderPane() {
+    connect(ftvBrowse->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                ftvBrowse_FolderChange(current.isValid() ? ftvBrowseModel->filePath(current)
+                                                         : QString());
+            });
+    connect(timerShowFiles, &QTimer::timeout, this, [this] { timerShowFiles_Timer(); });
+    for (std::int16_t i : {0, 1})
+        connect(cmdFolderView[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { cmdFolderView_Click(i); });
+    connect(lvFolder, &ui::ListView::ItemClick, this, [this] { lvFolder_ItemClick(); });
+    ui::onMouseUp(lvFolder->itemView()->viewport(),
+                  [this](std::int16_t button, std::int16_t shift, int x, int y) {
+                      lvFolder_MouseUp(button, shift, x, y);
+                  });
+    ui::onGotFocus(lvFolder->itemView(), [this] { lvFolder_GotFocus(); });
+    ui::onClick(pbQueue, [this] { pbQueue_Click(); });
+}
+
+// Folder change and timer ---------------------------------------------------------------------
+
+void frmMain::ftvBrowse_FolderChange(const QString& folderPath) {
+    vb::ResumeNext([&] {
+        if (folderPath.isEmpty())
+            return;
+        // A listing in progress ends at its next file.
+        modMain::gblnStopProcess = -1;
+        strPendingFolder = folderPath;
+        timerShowFiles->start();
+    });
+}
+
+void frmMain::timerShowFiles_Timer() {
+    vb::ResumeNext([&] {
+        timerShowFiles->stop();
+        subShowFilesInFolder(strPendingFolder);
+    });
+}
+
+void frmMain::pbQueue_Click() {
+    modMain::gblnStopProcess = -1;
+}
+
+// One listing at a time: a listing asked for while another waits in one of its yields (the
+// timer, or the thumbnail view relisting) starts when that one has ended; the last asked wins.
+void frmMain::subShowFilesInFolder(QString path) {
+    if (listingRuns_) {
+        listingWaiting_ = path;
+        return;
+    }
+    listingRuns_ = true;
+    for (;;) {
+        vb::ResumeNext([&] { subListFolder(path); });
+        if (!listingWaiting_ || ended_)
+            break;
+        path = *listingWaiting_;
+        listingWaiting_.reset();
+    }
+    listingWaiting_.reset();
+    listingRuns_ = false;
+}
+
+// The fileMain list box: the folder's file names in the file system's order of names, and the
+// folder itself as its Path.
+void frmMain::subFillFileMain(const QString& path) {
+    fileMain->setProperty("Path", path);
+    fileMain->clear();
+    fileMain->addItems(QDir(path).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+QString frmMain::fncFileMainPath() const {
+    return fileMain->property("Path").toString();
+}
+
+// The listing --------------------------------------------------------------------------------
+
+void frmMain::subListFolder(const QString& path) {
+    std::int32_t line = 0;
+    // Up to the clearing of the lists an error ends the listing, as its number says.
+    try {
+        line = 10;
+        eh::gstrTrappingString = QStringLiteral("Showing files from selected folder");
+        line = 20;
+        sbMain->Panels(QStringLiteral("folder")).setText(QStringLiteral("Current Folder - ") + path);
+        line = 30;
+        lvFolder->listItems().Clear();
+        lvFolder->setSmallIcons(nullptr);
+        ilFolder->listImages().Clear();
+        // The thumbnails of this listing take the current thumbnail box.
+        ilFolder->setImageWidth(modMain::glngFolderThumbWidth);
+        ilFolder->setImageHeight(modMain::glngFolderThumbHeight);
+    } catch (const vb::Err& e) {
+        switch (e.number()) {
+            case vb::vbErrInvalidPropertyValue:
+            case 68:  // device unavailable
+                return;
+            case 7: {
+                vb::MsgBox(QStringLiteral("The system is low on memory!\r\n"
+                                          "Please free up some memory and try running again."),
+                           vb::vbCritical, QString::fromLatin1(app::kTitle));
+                return;
+            }
+            default:
+                if (e.number() != kImageBoxFailure) {
+                    modMain::gblnStopProcess = 0;
+                    pbQueue->hide();
+                    eh::subHandleCurrentException(line, QString::fromLatin1(kListingRoutine));
+                    return;
+                }
+        }
+    } catch (...) {
+        modMain::gblnStopProcess = 0;
+        pbQueue->hide();
+        eh::subHandleCurrentException(line, QString::fromLatin1(kListingRoutine));
+        return;
+    }
+
+    // From here on a failing step is skipped. A missing folder lists nothing: the list stays
+    // empty and the panel names the path.
+    bool exists = false;
+    vb::ResumeNext([&] { exists = modFileSystem::fncPathExists(path, true); });
+    if (!exists)
+        return;
+    vb::ResumeNext([&] { subFillFileMain(path); });
+    const int count = fileMain->count();
+    if (count == 0)
+        return;
+    const QString folder = fncFileMainPath();
+    modMain::gblnStopProcess = 0;
+    vb::ResumeNext([&] {
+        pbQueue->setValue(0);
+        pbQueue->setMax(count);
+        pbQueue->show();
+    });
+    for (int i = 0; i < count; ++i) {
+        if (modMain::gblnStopProcess == -1) {
+            modMain::gblnStopProcess = 0;
+            break;
+        }
+        // The window went away during a yield: nothing is left to list into.
+        if (ended_)
+            break;
+        vb::DoEvents();
+        const QListWidgetItem* entry = fileMain->item(i);
+        if (!entry)
+            break;
+        if (fncListFile(folder, entry->text()))
+            vb::ResumeNext([&] { pbQueue->setValue(i + 1); });
+    }
+    vb::ResumeNext([&] { pbQueue->hide(); });
+    modMain::gblnStopProcess = 0;
+}
+
+// One name of the listed folder: its row when the extension is listed. False when the
+// extension is not listed (the progress bar does not count it).
+bool frmMain::fncListFile(const QString& folder, const QString& name) {
+    std::int32_t pages = 1;
+    QString fullPath = folder;
+    modFileSystem::fncAddBackslash(fullPath);
+    fullPath += name;
+    // The listing reads its own file object: a preview during a yield resets gobjFile.
+    std::shared_ptr<Scripting::File> file;
+    try {
+        file = modFSO::gobjFSO->GetFile(fullPath);
+        modFSO::gobjFile = file;
+    } catch (...) {
+        return true;
+    }
+    QString extension;
+    vb::ResumeNext([&] { extension = modFSO::gobjFSO->GetExtensionName(fullPath).toLower(); });
+    if (!fncIsFolderListExtension(extension))
+        return false;
+    vb::ResumeNext([&] {
+        eh::gstrTrappingString = QStringLiteral("Displaying files from selected folder - '") +
+                                 QString::number(fileMain->count()) + QStringLiteral("'  - ") +
+                                 file->Name();
+    });
+    vb::DoEvents();
+    if (mainwindow::fncExtensionIn(extension, {"tif", "tiff"}))
+        vb::ResumeNext([&] { pages = ibMain->ImageCount(fullPath); });
+
+    QString resolution;
+    ui::ListItemPtr row;
+    if (gFolder.view != 0) {
+        clsImageHeaderInfo header;
+        const auto headerText = [&] {
+            return QString::number(header.Width()) + QStringLiteral(" X ") +
+                   QString::number(header.Height()) + QStringLiteral(" X ") +
+                   QString::number(header.BitsPerPixel());
+        };
+        if (mainwindow::fncExtensionIn(extension, {"tiff", "tif", "jpeg", "jpg", "png"})) {
+            vb::ResumeNext([&] { header.ReadJPEG_TIFF_PNG_Header(fullPath); });
+            resolution = headerText();
+        } else if (mainwindow::fncExtensionIn(extension, {"bmp", "gif"})) {
+            vb::ResumeNext([&] { header.ReadGIF_BMP_Header(fullPath); });
+            resolution = headerText();
+        }
+        vb::ResumeNext([&] { lvFolder->setSmallIcons(illvFolder); });
+        vb::ResumeNext([&] { row = lvFolder->listItems().Add(0, fullPath, file->Name(), {}, 1); });
+    } else {
+        std::int32_t width = 0, height = 0;
+        gdi::PicturePtr picture =
+            modBitmapPro::LoadPic(fullPath, modBitmapPro::kLoadInBox, modMain::glngFolderThumbWidth,
+                                  modMain::glngFolderThumbHeight, 0xFFFFFF, width, height);
+        if (!picture)
+            return true;
+        resolution = QString::number(width) + QStringLiteral(" x ") + QString::number(height);
+        vb::ResumeNext([&] { ilFolder->listImages().Add(0, fullPath, picture); });
+        vb::ResumeNext([&] { lvFolder->setSmallIcons(ilFolder); });
+        vb::ResumeNext(
+            [&] { row = lvFolder->listItems().Add(0, fullPath, file->Name(), {}, fullPath); });
+    }
+    if (!row)
+        return true;
+    row->setTag(fullPath);
+    row->setSubItems(1, resolution);
+    vb::ResumeNext([&] {
+        row->setSubItems(2, modFileSystem::fncFormatFileSize(file->Size(), gFolder.FileSize));
+    });
+    row->setSubItems(3, QString::number(pages));
+    vb::ResumeNext([&] { row->setSubItems(4, file->Type()); });
+    vb::ResumeNext([&] { row->setSubItems(5, fncListDate(file->DateCreated())); });
+    vb::ResumeNext([&] { row->setSubItems(6, fncListDate(file->DateLastModified())); });
+    vb::ResumeNext([&] { row->setSubItems(7, fncListDate(file->DateLastAccessed())); });
+    return true;
+}
+
+// The view switches ---------------------------------------------------------------------------
+
+void frmMain::cmdFolderView_Click(std::int16_t index) {
+    switch (index) {
+        case 0: subSetDetailView(); break;
+        case 1: subSetThumbnailView(); break;
+        default: break;
+    }
+}
+
+void frmMain::subSetDetailView() {
+    gFolder.view = 3;
+    vb::ResumeNext([&] {
+        lvFolder->setSmallIcons(illvFolder);
+        for (const ui::ListItemPtr& row : lvFolder->listItems().items())
+            row->setSmallIcon(1);
+    });
+}
+
+void frmMain::subSetThumbnailView() {
+    gFolder.view = 0;
+    vb::ResumeNext([&] {
+        // A folder listed in the detail view has no thumbnails yet: it is listed again.
+        if (ilFolder->listImages().Count() == 0) {
+            subShowFilesInFolder(fncFileMainPath());
+            return;
+        }
+        lvFolder->setSmallIcons(ilFolder);
+        for (const ui::ListItemPtr& row : lvFolder->listItems().items())
+            row->setSmallIcon(row->Tag());
+    });
+}
+
+// The folder list's mouse and focus ------------------------------------------------------------
+
+void frmMain::lvFolder_GotFocus() {
+    strActiveList = QStringLiteral("lvFolder");
+}
+
+void frmMain::lvFolder_ItemClick() {
+    vb::ResumeNext([&] {
+        const auto& rows = lvFolder->listItems().items();
+        intSelectedCount = std::int32_t(
+            std::count_if(rows.begin(), rows.end(), [](const ui::ListItemPtr& row) { return row->Selected(); }));
+        if (intSelectedCount < 2)
+            blnSuppressPreview = false;
+    });
+}
+
+void frmMain::lvFolder_MouseUp(std::int16_t button, std::int16_t, int, int) {
+    if (lvFolder->listItems().Count() == 0)
+        return;
+    if (button == 2) {
+        vb::ResumeNext([&] {
+            if (intSelectedCount < 2)
+                fncIsJPEG(lvFolder->SelectedItem()->Tag());
+            else
+                Dummy->menu(QStringLiteral("mnuContextJPEGTransformParent"))->menuAction()->setVisible(false);
+        });
+        vb::ResumeNext([&] { Dummy->item(QStringLiteral("mnuContextFolder"))->setVisible(true); });
+        vb::ResumeNext([&] { Dummy->mnuContextFolderParent->popup(QCursor::pos()); });
+        return;
+    }
+    vb::ResumeNext([&] {
+        if (!blnSuppressPreview) {
+            subPreviewItem(lvFolder->SelectedItem());
+            subResize();
+        }
+    });
+    vb::ResumeNext([&] { lvFolder->itemView()->setFocus(); });
 }
 
 }  // namespace pixmoor

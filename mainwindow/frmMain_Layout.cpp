@@ -10,6 +10,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/ResumeNext.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -49,14 +50,6 @@ void subMove(QWidget* control, int x, int y) {
 // The height of a tab strip's row of tabs.
 int fncTabRowHeight(const QTabBar* tabs) {
     return tabs->sizeHint().height();
-}
-
-template <typename Step>
-void fncIgnoringErrors(Step&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
 }
 
 }  // namespace
@@ -174,29 +167,29 @@ void frmMain::subResize() {
     if (!splMain || isMinimized())
         return;
     ++resizeDepth_;
-    fncIgnoringErrors([&] { fncEnforceMinimumSize(); });
-    fncIgnoringErrors([&] {
+    vb::ResumeNext([&] { fncEnforceMinimumSize(); });
+    vb::ResumeNext([&] {
         QWidget* client = centralWidget();
         subPlace(splMain, 0, 0, client->width(), client->height());
     });
-    fncIgnoringErrors([&] { subLayoutBrowsePane(); });
-    fncIgnoringErrors([&] { subLayoutMetadataPane(); });
-    fncIgnoringErrors([&] { subLayoutFolderPane(); });
-    fncIgnoringErrors([&] { subMove(picJPEGTransformParent, 0, picToolbarPreview->height()); });
-    fncIgnoringErrors([&] { subLayoutPreviewPane(); });
-    fncIgnoringErrors([&] { subLayoutBasketPane(); });
-    fncIgnoringErrors([&] {
+    vb::ResumeNext([&] { subLayoutBrowsePane(); });
+    vb::ResumeNext([&] { subLayoutMetadataPane(); });
+    vb::ResumeNext([&] { subLayoutFolderPane(); });
+    vb::ResumeNext([&] { subMove(picJPEGTransformParent, 0, picToolbarPreview->height()); });
+    vb::ResumeNext([&] { subLayoutPreviewPane(); });
+    vb::ResumeNext([&] { subLayoutBasketPane(); });
+    vb::ResumeNext([&] {
         modResize::subFitImageBox(PicViewImage, *previewFit_, vsbView, hsbView);
     });
-    fncIgnoringErrors([&] { subLayoutImageState(); });
-    fncIgnoringErrors([&] { PicViewImage->show(); });
-    fncIgnoringErrors([&] {
+    vb::ResumeNext([&] { subLayoutImageState(); });
+    vb::ResumeNext([&] { PicViewImage->show(); });
+    vb::ResumeNext([&] {
         double zoom = 100;
         ibMain->box().Get_Zoom(zoom);
         sbMain->Panels(QStringLiteral("zoom"))
             .setText(QString::number(vb::roundHalfEven(zoom), 'f', 0) + QLatin1Char('%'));
     });
-    fncIgnoringErrors([&] { subStackOptionPanels(); });
+    vb::ResumeNext([&] { subStackOptionPanels(); });
     --resizeDepth_;
 }
 
@@ -326,11 +319,11 @@ void frmMain::tbsBrowse_Click() {
 }
 
 void frmMain::vsbView_Change() {
-    fncIgnoringErrors([&] { modResize::subScrollImageVertical(*previewFit_, vsbView); });
+    vb::ResumeNext([&] { modResize::subScrollImageVertical(*previewFit_, vsbView); });
 }
 
 void frmMain::hsbView_Change() {
-    fncIgnoringErrors([&] { modResize::subScrollImageHorizontal(*previewFit_, hsbView); });
+    vb::ResumeNext([&] { modResize::subScrollImageHorizontal(*previewFit_, hsbView); });
 }
 
 }  // namespace pixmoor
