@@ -64,6 +64,9 @@ void frmMain::subCreatePreviewPane() {
     PicViewImage->setBackColor(palette().color(QPalette::Dark));
     PicViewImage->setGeometry(1, 26, 400, 200);
     ibMain = std::make_unique<ImageBoxAdapter>();
+    // The preview keeps the colour profile of what it loads: the information list reports it
+    // and what is written from the preview keeps it.
+    ibMain->box().Set_KeepICCProfile(true);
     ibMainWidget = ibMain->box().Widget(PicViewImage);
     ibMainWidget->setObjectName(QStringLiteral("ibMain"));
     ibMainWidget->hide();
