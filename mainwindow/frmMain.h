@@ -399,6 +399,7 @@ private:
         std::int32_t ImageHeight() const override;
 
     private:
+        void syncClientSize() const;
         frmMain& window_;
     };
     std::unique_ptr<PreviewFit> previewFit_;

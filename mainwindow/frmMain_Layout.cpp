@@ -9,6 +9,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Twips.h"
+#include "imagebox/zmImage/TzmImage.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/ResumeNext.h"
 
@@ -62,11 +63,19 @@ bool frmMain::PreviewFit::AutoZoom() const {
     window_.ibMain->box().Get_AutoZoom(on);
     return on;
 }
+// The zoom that fits follows the control's size; a hidden control gets its resize event only
+// when shown again, so the box takes the size first.
 std::int32_t frmMain::PreviewFit::ZoomedWidth() const {
+    syncClientSize();
     return window_.ibMain->ZoomedWidth();
 }
 std::int32_t frmMain::PreviewFit::ZoomedHeight() const {
+    syncClientSize();
     return window_.ibMain->ZoomedHeight();
+}
+void frmMain::PreviewFit::syncClientSize() const {
+    const QSize size = window_.ibMainWidget->size();
+    window_.ibMain->box().Control().SetClientSize(size.width(), size.height());
 }
 std::int32_t frmMain::PreviewFit::ImageWidth() const {
     return window_.ibMain->ImageWidth();
