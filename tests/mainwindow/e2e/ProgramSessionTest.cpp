@@ -6,10 +6,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace pixmoor::test {
 namespace {
@@ -90,6 +95,76 @@ TEST_F(ProgramSessionTest, StartsOnceRefusesASecondCopyAndClosesThroughTheWindow
     session_->xdotool({"key", "--clearmodifiers", "alt+F4"});
     EXPECT_EQ(waitForExit(first, 60000), 0);
     EXPECT_TRUE(QFileInfo::exists(hive()));
+}
+
+// The first point of `area` in a screen picture whose colour is within `tolerance` of `colour`
+// in every channel; a null point when none is.
+QPoint findColour(const QImage& screen, const QRect& area, QRgb colour, int tolerance) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+                std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+                return {x, y};
+        }
+    return {};
+}
+
+int countColour(const QImage& screen, const QRect& area, QRgb colour, int tolerance) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QRgb p = screen.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+                     std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+                     std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
+        }
+    return count;
+}
+
+TEST_F(ProgramSessionTest, ListsTheStoredFolderAndPreviewsAClickedPhoto) {
+    // My Pictures, the folder of a first start, holds a few photos of distinct colours.
+    const QString pictures = scratch_.file("home/Pictures");
+    QDir().mkpath(pictures);
+    const QRgb colours[] = {qRgb(200, 40, 40), qRgb(40, 160, 60), qRgb(40, 70, 200), qRgb(230, 200, 40)};
+    const char* const names[] = {"harbour.jpg", "meadow.jpg", "sea.jpg", "sun.jpg"};
+    for (int i = 0; i < 4; ++i) {
+        QImage photo(1200, 800, QImage::Format_RGB32);
+        photo.fill(colours[i]);
+        ASSERT_TRUE(photo.save(pictures + "/" + names[i], "JPEG", 90));
+    }
+    session_->start(QString::fromLatin1(kProgram));
+    const QString window = findWindow(QStringLiteral("^Tarvik Pixmoor$"));
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+
+    // The folder pane (lower left) lists the photos with their thumbnails.
+    const QString shots = QString::fromLatin1(kShots);
+    const QRect folderPane(0, 640, 640, 320), previewPane(390, 70, 440, 630);
+    const QRgb sea = colours[2];
+    QPoint thumbnail;
+    QElapsedTimer clock;
+    clock.start();
+    while (thumbnail.isNull() && clock.elapsed() < 60000) {
+        QThread::msleep(500);
+        ASSERT_TRUE(session_->screenshot(shots + "/folder-listed.png"));
+        thumbnail = findColour(QImage(shots + "/folder-listed.png"), folderPane, sea, 24);
+    }
+    ASSERT_FALSE(thumbnail.isNull()) << "no thumbnail of sea.jpg in the folder list";
+    EXPECT_EQ(countColour(QImage(shots + "/folder-listed.png"), previewPane, sea, 24), 0);
+
+    // A click on its row shows it in the preview.
+    const QPoint at = thumbnail + QPoint(10, 10);
+    session_->xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    session_->xdotool({"click", "1"});
+    int previewed = 0;
+    clock.restart();
+    while (previewed < 10000 && clock.elapsed() < 30000) {
+        QThread::msleep(500);
+        ASSERT_TRUE(session_->screenshot(shots + "/photo-previewed.png"));
+        previewed = countColour(QImage(shots + "/photo-previewed.png"), previewPane, sea, 24);
+    }
+    EXPECT_GE(previewed, 10000) << "the preview does not show sea.jpg";
 }
 
 }  // namespace
