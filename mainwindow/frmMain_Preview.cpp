@@ -8,6 +8,7 @@
 #include "batch/loading/modGraphicEngine.h"
 #include "batch/tasks/modProcessAllTasks.h"
 #include "controls/splitter/Splitter.h"
+#include "imagebox/zmImage/TzmImage.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/modFSO.h"
@@ -186,8 +187,25 @@ const PreviewClass& fncPreviewClass(const QString& extension) {
     return kOtherClass;
 }
 
-constexpr std::int32_t kJpegBinary = 2;
 constexpr const char* kReadFileRoutine = "FrmMain.fncReadFile";
+
+// The preview's JPEG of the image as loaded (WriteBinary format 2 at quality 100), made when
+// first read from a copy of the image with its records: at 24 megapixels that encoding would
+// cost as much as the load.
+std::function<QByteArray()> fncOriginalImageEncoding(imagebox::ImageBox& box) {
+    const imagebox::TicBitmap* shown = box.Control().Bitmap();
+    if (!shown)
+        return [] { return QByteArray(); };
+    auto copy = std::make_shared<imagebox::TicBitmap>();
+    copy->Assign(*shown);
+    return [copy] {
+        try {
+            return copy->WriteBinary(imagebox::gfJPG, false, 100);
+        } catch (const std::exception& e) {
+            throw vb::Err(kImageBoxFailure, QString::fromUtf8(e.what()));
+        }
+    };
+}
 
 }  // namespace
 
@@ -337,7 +355,7 @@ bool frmMain::fncLoadThroughPipeline(const QString& path) {
 void frmMain::subFinishReadFile(const QString& path, std::int32_t& line) {
     line = 60;
     ibMain->setJPEGQuality(100);
-    frmMainBaskets().gvarOriginalImage = ibMain->WriteBinary(kJpegBinary);
+    frmMainBaskets().gvarOriginalImage.setEncoding(fncOriginalImageEncoding(ibMain->box()));
     line = 70;
     if (blnOptimizedView)
         modProcessAllTasks::subProcessPages(lvEdit, *lvEditBatch, *ibMain, lvEditPreview, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchImageBox.h"
+#include "batch/baskets/JpegSnapshot.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PictureBox.h"
@@ -55,8 +56,9 @@ struct MainWindowBaskets {
     ui::ListView* lvIPTC = nullptr;
 
     // Task editing: the preview as loaded and as last confirmed (JPEG bytes), and which
-    // display list the user works in (0 lvEdit, 1 lvEditPreview).
-    QByteArray gvarOriginalImage;
+    // display list the user works in (0 lvEdit, 1 lvEditPreview). The preview hands over the
+    // original image's encoding, made when it is first read.
+    JpegSnapshot gvarOriginalImage;
     QByteArray gvarConfirmedImage;
     std::int32_t glngEditMode = 0;
 

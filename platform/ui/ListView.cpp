@@ -51,6 +51,7 @@ ListView::ListView(QWidget* parent)
         stack_->addWidget(view);
     }
     report_->verticalHeader()->hide();
+    textRowHeight_ = report_->verticalHeader()->defaultSectionSize();
     report_->setShowGrid(false);
     report_->setWordWrap(false);
     report_->horizontalHeader()->setSectionsClickable(true);
@@ -99,6 +100,9 @@ void ListView::imagesChanged() {
         const QSize size(images->ImageWidth(), images->ImageHeight());
         iconView_->setIconSize(size);
         report_->setIconSize(size);
+        // Rows are as high as their icons, and at least as high as a line of text.
+        QHeaderView* rows = report_->verticalHeader();
+        rows->setDefaultSectionSize(std::max(textRowHeight_, size.height() + 2));
     }
     if (items_.Count() > 0)
         emit model_->dataChanged(model_->index(0, 0),

@@ -135,6 +135,7 @@ private:
     std::weak_ptr<ListItem> current_;
     bool syncing_ = false;
     QString tag_;
+    int textRowHeight_ = 0;
 };
 
 }  // namespace pixmoor::ui

@@ -257,5 +257,24 @@ TEST_F(PreviewRoadTest, WithTheOptimizedViewTheOriginalImageIsKeptBeforeTheTasks
     EXPECT_EQ(qRed(s), 255 - qRed(l));
 }
 
+TEST_F(PreviewRoadTest, TheOriginalImageIsTheBoxsQuality100JpegOfTheImageAsLoaded) {
+    writeJpeg(file("exif.jpg"), 40, 30);
+    ASSERT_TRUE(preview::exiftool(file("exif.jpg"), {"-Artist=Ann Berg", "-IPTC:Caption-Abstract=Sea"}));
+    preview::writeTiffPages(file("fax.tif"), {{40, 30}}, true);
+    preview::writePng32(file("alpha.png"), 20, 10);
+    listFolder();
+    for (const char* name : {"exif.jpg", "fax.tif", "alpha.png"}) {
+        SCOPED_TRACE(name);
+        preview(QString::fromLatin1(name));
+        ASSERT_TRUE(loaded());
+        const QByteArray now = window_->ibMain->WriteBinary(2);
+        ASSERT_FALSE(now.isEmpty());
+        EXPECT_EQ(frmMainBaskets().gvarOriginalImage.bytes(), now);
+        // The image shown changes; the original image stays as it was loaded.
+        window_->ibMain->Invert();
+        EXPECT_EQ(frmMainBaskets().gvarOriginalImage.bytes(), now);
+    }
+}
+
 }  // namespace
 }  // namespace pixmoor::test

@@ -1,0 +1,161 @@
+// The main window's hot paths on a real window (private settings and runtime folders):
+// - the folder listing in the thumbnail view over 1,000 JPEG photos, timed against vipsthumbnail
+//   making thumbnails of the same box size from the same files on one thread, in the same run
+//   (counters: ours and vips in seconds per listing, ratio = ours / vips);
+// - the preview of a 24-megapixel JPEG: loaded, kept as the original image, fitted and painted
+//   (counter djpeg_ms: libjpeg-turbo's djpeg decoding the same file once, on a busy machine the
+//   yardstick for the time; ratio = preview / djpeg).
+#include "core/settings/SettingsRecords.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using pixmoor::frmMain;
+
+// A photo-like picture: smooth gradients with fine texture, so the JPEG data has the size of a
+// real photo's.
+QImage photo(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int texture = ((x * 7 + y * 13 + seed) * 2654435761u >> 27) & 15;
+            row[x] = qRgb((x * 255 / width + texture) & 255, (y * 255 / height + seed * 9) & 255,
+                          ((x + y) * 128 / (width + height) + texture * 3) & 255);
+        }
+    }
+    return image;
+}
+
+// The user folders of the window, away from the user's own settings.
+struct PrivateFolders {
+    QTemporaryDir root;
+    PrivateFolders() {
+        for (const char* folder : {"config", "runtime", "Pictures"})
+            QDir().mkpath(root.filePath(QString::fromLatin1(folder)));
+        QFile::setPermissions(root.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_CONFIG_HOME", root.filePath("config").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toUtf8());
+    }
+};
+
+// A loaded main window, shown on the platform of the run; closed with the object.
+struct Window {
+    PrivateFolders folders;
+    std::unique_ptr<frmMain> window = std::make_unique<frmMain>();
+    Window() {
+        window->Form_Load();
+        window->resize(1280, 1000);
+        window->show();
+    }
+    ~Window() { window->close(); }
+};
+
+// 1,000 photos of 1.2 megapixels: 50 pictures, each under 20 names.
+struct PhotoFolder {
+    QTemporaryDir dir;
+    QStringList files;
+    PhotoFolder() {
+        for (int i = 0; i < 50; ++i) {
+            const QString first = dir.filePath(QStringLiteral("photo%1_00.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            photo(1280, 960, i).save(first, "JPEG", 88);
+            files << first;
+            for (int k = 1; k < 20; ++k) {
+                files << dir.filePath(QStringLiteral("photo%1_%2.jpg")
+                                          .arg(i, 2, 10, QLatin1Char('0'))
+                                          .arg(k, 2, 10, QLatin1Char('0')));
+                QFile::copy(first, files.last());
+            }
+        }
+    }
+};
+
+// vipsthumbnail over the whole folder in one process, on one thread; 0 when it is not there.
+double vipsSeconds(const QStringList& files, const QString& outDir, int width, int height) {
+    QProcess vips;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
+    vips.setProcessEnvironment(env);
+    QStringList args{QStringLiteral("--size=%1x%2").arg(width).arg(height), QStringLiteral("-o"),
+                     outDir + QStringLiteral("/%s_t.jpg")};
+    args << files;
+    QElapsedTimer timer;
+    timer.start();
+    vips.start(QStringLiteral("vipsthumbnail"), args);
+    if (!vips.waitForFinished(-1) || vips.exitCode() != 0)
+        return 0;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void BM_ThumbnailListingVersusVips(benchmark::State& state) {
+    PhotoFolder folder;
+    Window w;
+    QTemporaryDir out;
+    pixmoor::gFolder.view = 0;
+    double ours = 0, vips = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        w.window->ftvBrowse_FolderChange(folder.dir.path());
+        w.window->timerShowFiles_Timer();
+        const double o = timer.nsecsElapsed() / 1e9;
+        if (w.window->lvFolder->listItems().Count() != folder.files.size())
+            state.SkipWithError("the listing did not list every photo");
+        ours += o;
+        vips += vipsSeconds(folder.files, out.path(), pixmoor::gFolder.ThumbnailWidth,
+                            pixmoor::gFolder.ThumbnailHeight);
+        state.SetIterationTime(o);
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_s"] = ours / n;
+    state.counters["vips_s"] = vips / n;
+    state.counters["ratio"] = vips > 0 ? ours / vips : 0;
+    state.SetItemsProcessed(state.iterations() * folder.files.size());
+}
+BENCHMARK(BM_ThumbnailListingVersusVips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One 24-megapixel photo into the preview and onto the screen.
+void BM_Preview24MP(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.jpg"));
+    photo(6000, 4000, 3).save(path, "JPEG", 90);
+    Window w;
+    const pixmoor::ui::ListItemPtr item = std::make_shared<pixmoor::ui::ListItem>();
+    item->setTag(path);
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        // Nothing previewed: the road loads the file again.
+        w.window->PicTiff->setTag(QString());
+        w.window->subPreviewItem(item);
+        w.window->ibMainWidget->repaint();
+        total += timer.nsecsElapsed() / 1e6;
+    }
+    if (!w.window->ibMain->ImageLoaded())
+        state.SkipWithError("the photo was not previewed");
+    QElapsedTimer timer;
+    timer.start();
+    const bool decoded = QProcess::execute(QStringLiteral("djpeg"),
+                                           {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path}) == 0;
+    const double djpeg = decoded ? timer.nsecsElapsed() / 1e6 : 0;
+    state.counters["djpeg_ms"] = djpeg;
+    state.counters["ratio"] = djpeg > 0 ? total / double(state.iterations()) / djpeg : 0;
+}
+BENCHMARK(BM_Preview24MP)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
