@@ -14,8 +14,8 @@
 #include "core/settings/modFSO.h"
 #include "mainwindow/Extensions.h"
 #include "mainwindow/FormBuilder.h"
-#include "mainwindow/MetadataBindings.h"
 #include "mainwindow/frmDummy.h"
+#include "metadata/modMetadata.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
@@ -271,10 +271,10 @@ void frmMain::subPreviewItem(const ui::ListItemPtr& item) {
     const QString shown = PicTiff->Tag();
     switch (kind.listing) {
         case PreviewListing::ExifAndIptc:
-            vb::ResumeNext([&] { MetadataBindings::ReadFileEXIFInfo(*ibMain, *lvExif, shown); });
+            vb::ResumeNext([&] { modMetadata::ReadFileEXIFInfo(*ibMain, *lvExif, shown); });
             [[fallthrough]];
         case PreviewListing::Iptc:
-            vb::ResumeNext([&] { MetadataBindings::ReadFileIPTCInfo(*ibMain, *lvIPTC, shown); });
+            vb::ResumeNext([&] { modMetadata::ReadFileIPTCInfo(*ibMain, *lvIPTC, shown); });
             break;
         case PreviewListing::RawExif:
             vb::ResumeNext([&] { modCImageX::subListRawExif(path, *lvExif); });
