@@ -168,6 +168,14 @@ void frmMain::subConnectFolderPane() {
                 ftvBrowse_FolderChange(current.isValid() ? ftvBrowseModel->filePath(current)
                                                          : QString());
             });
+    // The tree's model reads folders in the background: the selected folder can only be scrolled
+    // into view once the folders above it have been read.
+    connect(ftvBrowseModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QString current = fncBrowsePath();
+        const QString above = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+        if (!current.isEmpty() && (current == loaded || current.startsWith(above)))
+            ftvBrowse->scrollTo(ftvBrowse->currentIndex());
+    });
     connect(timerShowFiles, &QTimer::timeout, this, [this] { timerShowFiles_Timer(); });
     for (std::int16_t i : {0, 1})
         connect(cmdFolderView[std::size_t(i)], &QPushButton::clicked, this,

@@ -124,6 +124,33 @@ TEST_F(PreviewRoadTest, EachFileTypeGetsItsLoaderToolbarPaneListsAndTabs) {
     EXPECT_FALSE(modGraphicEngine::gGraphicEngine);
 }
 
+// The value of the row whose text is `caption`, or "<none>".
+QString rowValue(ui::ListView& list, const char* caption) {
+    for (const ui::ListItemPtr& item : list.listItems().items())
+        if (item->Text() == QLatin1String(caption))
+            return item->SubItems(1);
+    return QStringLiteral("<none>");
+}
+
+TEST_F(PreviewRoadTest, TheMetadataPaneListsTheFilesExifAndIptcAndAPngEmptiesIt) {
+    writeJpeg(file("tagged.jpg"), 40, 30);
+    ASSERT_TRUE(preview::exiftool(file("tagged.jpg"), {"-Artist=Ann Berg", "-IPTC:Caption-Abstract=Sea"}));
+    preview::writePng32(file("alpha.png"), 20, 10);
+    listFolder();
+
+    preview("tagged.jpg");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(rowValue(*window_->lvExif, "Artist"), QStringLiteral("Ann Berg"));
+    EXPECT_EQ(rowValue(*window_->lvIPTC, "Caption"), QStringLiteral("Sea"));
+    EXPECT_EQ(window_->lvExif->Tag(), file("tagged.jpg"));
+    EXPECT_EQ(window_->lvIPTC->Tag(), file("tagged.jpg"));
+
+    preview("alpha.png");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(window_->lvExif->listItems().Count(), 0);
+    EXPECT_EQ(window_->lvIPTC->listItems().Count(), 0);
+}
+
 TEST_F(PreviewRoadTest, TheItemShownIsNotLoadedAgainButAfterAFailedLoadThePreviousShowsAgain) {
     writeJpeg(file("a.jpg"), 30, 20);
     preview::writeRandomBytes(file("broken.jpg"), 3000);
