@@ -19,6 +19,7 @@
 #include "mainwindow/FormBuilder.h"
 #include "mainwindow/ToolsBindings.h"
 #include "mainwindow/frmDummy.h"
+#include "tasks/TaskEditor.h"
 #include "metadata/modMetadata.h"
 #include "platform/app/AppInfo.h"
 #include "platform/app/TempFolder.h"
@@ -359,6 +360,7 @@ void frmMain::subLoadMenuForms() {
     Dummy = std::make_unique<frmDummy>();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
                            [this](std::int16_t index) { subOptimizePreview(index); });
+    subBindTaskMenus();
 }
 
 // Settings ---------------------------------------------------------------------------------

@@ -8,7 +8,15 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/PictureBox.h"
 
+#include "batch/baskets/MainWindowBaskets.h"
+#include "batch/baskets/modSaveOpenImageList.h"
+#include "mainwindow/frmDummy.h"
+#include "tasks/TaskEditor.h"
+#include "tasks/TaskMenus.h"
+
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 
 namespace pixmoor {
 
@@ -101,6 +109,133 @@ void frmMain::subCreateTaskPanels() {
     comboFontSize->setGeometry(162, 8, 55, 22);
     cboPosition = named<QComboBox>(picText, "cboPosition");
     cboPosition->setGeometry(8, 34, 150, 22);
+    subConnectTaskEditing();
+}
+
+// The task editor builds the panels' controls and reaches the window through its bindings.
+void frmMain::subConnectTaskEditing() {
+    TaskEditor::Window window;
+    window.owner = this;
+    window.splMain = splMain;
+    window.splRight = splRight;
+    window.splView = splView;
+    window.picView = picView;
+    window.picToolbarFilters = picToolbarFilters;
+    window.CmdPreviewEdit = CmdPreviewEdit;
+    window.cmdPreviewType = cmdPreviewType;
+    window.eb = eb;
+    window.blnPanelFresh = &blnPanelFresh;
+    window.blnOptimizedView = [this] { return blnOptimizedView; };
+    window.subResize = [this] { subResize(); };
+    window.CancelSelection = [this] { ibMain->box().CancelSelection(); };
+    TaskEditor::Panels panels;
+    panels.picDialog = picDialog;
+    panels.picEditPanel = picEditPanel;
+    panels.cmdReset = cmdReset;
+    panels.cmdOriginalImage = cmdOriginalImage;
+    panels.picContrast = picContrast;
+    panels.picBrightness = picBrightness;
+    panels.picSharpen = picSharpen;
+    panels.picBlur = picBlur;
+    panels.picFlip = picFlip;
+    panels.picResize = picResize;
+    panels.picRotate = picRotate;
+    panels.picCrop = picCrop;
+    panels.picWatermark = picWatermark;
+    panels.picText = picText;
+    panels.picNothing = picNothing;
+    panels.picCanvas = picCanvas;
+    panels.picFrame = picFrame;
+    panels.picMask = picMask;
+    panels.picShadow = picShadow;
+    panels.picFilters = picFilters;
+    panels.picRedEye = picRedEye;
+    panels.cboMergeStyle = cboMergeStyle;
+    panels.ComboFilter = ComboFilter;
+    panels.cboPosition = cboPosition;
+    panels.comboFontSize = comboFontSize;
+    panels.ComboFontFamily = ComboFontFamily;
+    taskEditor = std::make_unique<TaskEditor>(std::move(window), panels);
+
+    connect(CmdPreviewEdit, &QPushButton::clicked, this, [this] { CmdPreviewEdit_Click(); });
+    for (std::size_t i = 0; i < cmdEditBar.size(); ++i) {
+        const auto index = std::int16_t(i);
+        connect(cmdEditBar[i], &QPushButton::clicked, this, [this, index] { cmdEditBar_Click(index); });
+        connect(cmdEditPreview[i], &QPushButton::clicked, this,
+                [this, index] { cmdEditPreview_Click(index); });
+    }
+    connect(lvEdit, &ui::ListView::ItemClick, this,
+            [this](const ui::ListItemPtr& item) { lvEdit_ItemClick(item); });
+    connect(lvEditPreview, &ui::ListView::ItemClick, this,
+            [this](const ui::ListItemPtr& item) { lvEditPreview_ItemClick(item); });
+    connect(cmdAdjust, &QPushButton::clicked, this, [this] { cmdAdjust_Click(); });
+    connect(cmdFilters, &QPushButton::clicked, this, [this] { cmdFilters_Click(); });
+    connect(cmdTools, &QPushButton::clicked, this, [this] { cmdTools_Click(); });
+}
+
+// The items of the task menus choose the task to edit.
+void frmMain::subBindTaskMenus() {
+    TaskMenus::MenuSteps steps;
+    steps.glngEditMode = [] { return frmMainBaskets().glngEditMode; };
+    steps.CmdPreviewEdit_Click = [this] { CmdPreviewEdit_Click(); };
+    steps.subLoadFilters = [this] { subLoadFilters(); };
+    for (const QString& array : TaskMenus::fncTaskMenuArrays()) {
+        frmDummy* dummy = Dummy.get();
+        Dummy->setClickHandler(array, [dummy, array, steps](std::int16_t index) {
+            if (QAction* item = dummy->item(array, index))
+                TaskMenus::subMenuClick(array, item->text(), steps);
+        });
+    }
+}
+
+void frmMain::CmdPreviewEdit_Click() {
+    taskEditor->CmdPreviewEdit_Click();
+}
+
+void frmMain::cmdOriginalImage_Click() {
+    taskEditor->cmdOriginalImage_Click();
+}
+
+void frmMain::cmdEditBar_Click(std::int16_t Index) {
+    modSaveOpenImageList::subTaskBasket(Index);
+}
+
+void frmMain::cmdEditPreview_Click(std::int16_t Index) {
+    cmdEditBar_Click(Index);
+}
+
+void frmMain::lvEdit_ItemClick(const ui::ListItemPtr& item) {
+    taskEditor->lvEdit_ItemClick(item);
+}
+
+void frmMain::lvEditPreview_ItemClick(const ui::ListItemPtr& item) {
+    taskEditor->lvEditPreview_ItemClick(item);
+}
+
+void frmMain::subLoadFilters() {
+    taskEditor->subLoadFilters();
+}
+
+void frmMain::subLoadTaskPanel() {
+    taskEditor->subLoadTaskPanel();
+}
+
+// The task menus pop up under their buttons, in the window's coordinates.
+void frmMain::cmdAdjust_Click() {
+    subPopupTaskMenu(Dummy->mnuAdjustParent, cmdAdjust);
+}
+
+void frmMain::cmdFilters_Click() {
+    subPopupTaskMenu(Dummy->mnuFiltersParent, cmdFilters);
+}
+
+void frmMain::cmdTools_Click() {
+    subPopupTaskMenu(Dummy->mnuEnhancementParent, cmdTools);
+}
+
+void frmMain::subPopupTaskMenu(QMenu* menu, QWidget* button) {
+    const QPoint at(picToolbarFilters->x() + button->x(), button->height());
+    menu->popup(mapToGlobal(picView->mapTo(this, at)));
 }
 
 // Set-up step 10.

@@ -1,0 +1,7 @@
+#include "tasks/EditGlobals.h"
+
+namespace pixmoor {
+
+TaskEntry gCurrentTask;
+
+}  // namespace pixmoor

@@ -1,0 +1,252 @@
+#pragma once
+
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/ListItem.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QScrollBar;
+class QSlider;
+class QTextEdit;
+
+namespace pixmoor {
+
+class Splitter;
+class zuZudozodiDid;
+
+namespace ui {
+class PictureBox;
+}
+
+// Task editing in the main window: edit mode and the task pane's groups, the switch between
+// task panels with their last-used values, and the controls of the seventeen option panels.
+// The main window owns the panes; it binds what this part needs of them in `Window` at start-up
+// and forwards its handlers here. The preview box, the task lists and the edit snapshots are
+// those of frmMainBaskets().
+//
+// One class written in one file per concern: TaskEditor.cpp (edit mode, task rows, back to the
+// original), TaskEditor_Panels.cpp (the panels' controls), TaskEditor_Load.cpp (the panel switch
+// and loader) and TaskEditor_Controls.cpp (the controls' handlers).
+class TaskEditor : public QObject {
+    Q_OBJECT
+public:
+    // What the editor reaches of the main window.
+    struct Window {
+        QWidget* owner = nullptr;  // dialogs are centred over it
+        Splitter* splMain = nullptr;
+        Splitter* splRight = nullptr;
+        Splitter* splView = nullptr;
+        QWidget* picView = nullptr;
+        QWidget* picToolbarFilters = nullptr;
+        ui::CommandButton* CmdPreviewEdit = nullptr;
+        ui::CommandButton* cmdPreviewType = nullptr;
+        zuZudozodiDid* eb = nullptr;
+        bool* blnPanelFresh = nullptr;
+        std::function<bool()> blnOptimizedView;
+        std::function<void()> subResize;
+        // The preview box's selection: cancelled whenever a panel loads.
+        std::function<void()> CancelSelection;
+        // Confirm and Reset of the task panel and the selection tools of the preview; bound by
+        // the parts that build them. An unbound slot is skipped.
+        std::function<void()> cmdOK_Click;
+        std::function<void()> cmdReset_Click;
+        std::function<void()> subClearSelection;
+    };
+
+    // The seventeen panels (children of picDialog, made by the main window) in which the
+    // controls are built, and the button row with cmdReset and cmdOriginalImage.
+    struct Panels {
+        QWidget* picDialog = nullptr;
+        QWidget* picEditPanel = nullptr;
+        ui::CommandButton* cmdReset = nullptr;
+        ui::CommandButton* cmdOriginalImage = nullptr;
+        QWidget *picContrast = nullptr, *picBrightness = nullptr, *picSharpen = nullptr,
+                *picBlur = nullptr, *picFlip = nullptr, *picResize = nullptr,
+                *picRotate = nullptr, *picCrop = nullptr, *picWatermark = nullptr,
+                *picText = nullptr, *picNothing = nullptr, *picCanvas = nullptr,
+                *picFrame = nullptr, *picMask = nullptr, *picShadow = nullptr,
+                *picFilters = nullptr, *picRedEye = nullptr;
+        QComboBox *cboMergeStyle = nullptr, *ComboFilter = nullptr, *cboPosition = nullptr,
+                  *comboFontSize = nullptr, *ComboFontFamily = nullptr;
+    };
+
+    TaskEditor(Window window, const Panels& panels, QObject* parent = nullptr);
+    ~TaskEditor() override;
+
+    Window& window() { return window_; }
+
+    // Edit mode (TaskEditor.cpp) -----------------------------------------------------------
+    // True while both splView's and splMain's first panes are empty.
+    bool fncInEditMode() const;
+    void CmdPreviewEdit_Click();
+    void cmdOriginalImage_Click();
+    void lvEdit_ItemClick(const ui::ListItemPtr& item);
+    void lvEditPreview_ItemClick(const ui::ListItemPtr& item);
+
+    // Panel switch and loader (TaskEditor_Load.cpp) ----------------------------------------
+    void subLoadFilters();
+    void subLoadTaskPanel();
+    void ChangeControls(std::int16_t Min, std::int16_t Max, std::int16_t Value,
+                        std::int16_t iDFrame);
+    // The panel shown for a task id (nullptr for an id without one) and its pane caption.
+    QWidget* fncTaskPanel(std::int32_t id) const;
+    static QString fncTaskCaption(std::int32_t id);
+    // The message of the panel for no task and of the panels without options.
+    static const QString kNoTaskText;
+    static const QString kNoOptionsText;
+
+    // Handlers of the panel controls (TaskEditor_Controls.cpp) ----------------------------
+    void subEnableTaskButtons(bool blnEnabled);
+    // Marks the panel changed: blnSettingsChanged and Preview and Confirm enabled.
+    void subMarkChanged();
+    void subLoadWatermarkImage(const QString& path);
+    void cmdSelectMerge_Click();
+    void subPickColor(ui::CommandButton* button);
+    void cmdAngle_Click(int index);
+    void txtResizeWidth_Change();
+    void txtResizeHeight_Change();
+    void picWatermarkImage_MouseMove(double x, double y);
+    void picWatermarkImage_MouseUp();
+
+    // Edit state ---------------------------------------------------------------------------
+    bool blnSettingsChanged = false;
+    std::int32_t lngEditWidth = 0;
+    std::int32_t lngEditHeight = 0;
+    bool blnHeightFromWidth = false;
+    bool blnWidthFromHeight = false;
+    bool blnPickTransparentColor = false;
+    QString strWatermarkFile;
+    std::int16_t intFrameStyle = 0;
+    bool blnSelectLocation = false;
+    bool blnCropMouse = false;
+    std::int32_t lngSelectionType = 0;
+
+    // Controls -----------------------------------------------------------------------------
+    Panels p;
+    ui::CommandButton* cmdOK = nullptr;
+    ui::CommandButton* cmdApply = nullptr;
+    QWidget* picLocation = nullptr;
+    QCheckBox* chkSelectLocation = nullptr;
+    QWidget* FrameBackColor = nullptr;
+    ui::CommandButton* picCropBackColor = nullptr;
+    QCheckBox* chkCropBackColor = nullptr;
+
+    QLabel* lblNothing = nullptr;
+    QSlider* sldFilters = nullptr;
+    QLabel* lblFilters = nullptr;
+
+    std::array<QRadioButton*, 2> optCropSelect{};
+    QWidget* frameCropFixed = nullptr;
+    QWidget* frameCropMouse = nullptr;
+    QCheckBox* chkCropMouse = nullptr;
+    QLineEdit *txtCropTop = nullptr, *txtCropLeft = nullptr, *txtCropRight = nullptr,
+              *txtCropBot = nullptr;
+    QComboBox* cmbCrop = nullptr;
+
+    std::array<QRadioButton*, 2> optResize{};
+    QWidget* frameResize = nullptr;
+    QWidget* FrameScale = nullptr;
+    QLineEdit *txtResizeWidth = nullptr, *txtResizeHeight = nullptr, *txtScale = nullptr;
+    QCheckBox *chkResizeRatio = nullptr, *chkResizeResample = nullptr;
+
+    std::array<QLineEdit*, 4> txtCanvasCustom{};
+    std::array<QRadioButton*, 2> optFlip{};
+
+    QLineEdit* txtDegrees = nullptr;
+    QScrollBar* sbDegrees = nullptr;
+    QCheckBox* chkRotateResample = nullptr;
+    std::array<ui::CommandButton*, 4> cmdAngle{};
+
+    QSlider *sldBrightness = nullptr, *sldContrast = nullptr, *sldBlur = nullptr,
+            *sldSharpen = nullptr, *sldMask = nullptr, *sldWatermarkTransparency = nullptr;
+    QLabel *lblBrightessValue = nullptr, *lblContrastValue = nullptr, *lblBlur = nullptr,
+           *lblSharpen = nullptr, *lblMask = nullptr, *lblWatermarkTransparency = nullptr;
+    QCheckBox *chkBrRed = nullptr, *chkBrGreen = nullptr, *chkBrBlue = nullptr;
+    QCheckBox *chkConRed = nullptr, *chkConGreen = nullptr, *chkConBlue = nullptr;
+
+    std::array<QRadioButton*, 2> OptFrameStyle{};
+    QWidget* picFrameImage = nullptr;
+    QWidget* picFrameColor = nullptr;
+    std::array<QRadioButton*, 8> OptFrameImage{};
+    QLineEdit* txtFrameSize = nullptr;
+    QScrollBar* vsFrameSize = nullptr;
+    QCheckBox* chkFrameImageResizeCanvas = nullptr;
+
+    std::array<QRadioButton*, 8> OptMask{};
+    QCheckBox* chkMaskTransparent = nullptr;
+    std::array<QRadioButton*, 8> OptShadow{};
+
+    QCheckBox* chkWatermarkTransparent = nullptr;
+    QWidget* picTransparentOptions = nullptr;
+    ui::CommandButton* picWatermarkTransparentColor = nullptr;
+    QCheckBox* chkWatermarkTransparentColor = nullptr;
+    ui::CommandButton* cmdSelectMerge = nullptr;
+    QWidget* picWatermarkImageContainer = nullptr;
+    ui::PictureBox* picWatermarkImage = nullptr;
+    QLabel* lblWatermarkResolution = nullptr;
+
+    QTextEdit* txtDraw = nullptr;
+    QCheckBox *chkTextBold = nullptr, *chkTextItalic = nullptr, *chkTextUnderline = nullptr;
+    QCheckBox* chkTransparent = nullptr;
+    QCheckBox* chkAntiAlias = nullptr;
+    ui::CommandButton* cmdTextBackground = nullptr;
+    ui::CommandButton* cmdTextColor = nullptr;
+    QWidget* picTextOrientation = nullptr;
+    QWidget* picTextAlignment = nullptr;
+    QWidget* picTextOrientationCustom = nullptr;
+    std::array<QRadioButton*, 2> OptTextOrientation{};
+    std::array<QRadioButton*, 3> OptTextAlignment{};
+    QLineEdit* txtTextAngle = nullptr;
+    QScrollBar* vsbTextAngle = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Edit mode.
+    void subEnterEditMode();
+    void subLeaveEditMode();
+    void subTaskRowClick(bool fromPreviewList);
+
+    // Building the panels (TaskEditor_Panels.cpp).
+    void subCreateButtonRow();
+    void subCreateCropPanel();
+    void subCreateResizePanel();
+    void subCreateSimplePanels();
+    void subCreateSliderPanels();
+    void subCreateFramePanels();
+    void subCreateWatermarkPanel();
+    void subCreateTextPanel();
+
+    // Wiring the handlers (TaskEditor_Controls.cpp).
+    void subConnectControls();
+    void subConnectNumberFields();
+    void subConnectChoices();
+    void subConnectSliders();
+    void subConnectButtons();
+
+    // The loader's parts (TaskEditor_Load.cpp).
+    void subLoadPanelFor(std::int32_t id);
+    void subLoadCrop();
+    void subLoadResize();
+    void subLoadFrame();
+    void subLoadWatermark();
+    void subLoadText();
+    void subShowNoOptions();
+
+    Window window_;
+    // The task whose panel is loaded: the task a pending preview belongs to.
+    std::int32_t lngPanelTask_ = 0;
+};
+
+}  // namespace pixmoor
