@@ -1,0 +1,151 @@
+// Edit mode, the task pane's structure, task-row clicks and going back to the original image.
+#include "tests/tasks/TaskEditingFixture.h"
+
+#include "controls/splitter/Splitter.h"
+#include "controls/taskpane/zuZudozodiDid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pixmoor::test {
+namespace {
+
+class EditModeTest : public TaskEditingTest {};
+
+TEST_F(EditModeTest, PaneHoldsTheSpecialGroupThenTheDialogAndBasketGroups) {
+    const auto& special = w->eb->specialGroup();
+    const QStringList keys{"save_image", "save_advanced", "save_greeting", "save_screensaver",
+                           "save_HTMLArt", "save_append", "save_EXIF", "save_IPTC", "print", "sep1",
+                           "wallpaper_center", "wallpaper_stretch", "wallpaper_tile", "sep2",
+                           "adjustments", "filters", "add"};
+    ASSERT_EQ(special.Items.size(), keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(special.Items[i].sKey, keys[i]) << i;
+    EXPECT_EQ(special.Items[9].sCaption, QString());
+    EXPECT_EQ(special.Items[9].iIconIndex, -1);
+    EXPECT_EQ(special.Items[16].sCaption, QStringLiteral("Add Enhancement"));
+    ASSERT_EQ(w->eb->groupCount(), 2);
+    EXPECT_EQ(w->eb->group(1).sKey, QStringLiteral("Dialog"));
+    EXPECT_EQ(w->eb->group(1).sCaption, QStringLiteral(" Task Options"));
+    EXPECT_EQ(w->eb->group(1).pChild, w->picDialog);
+    EXPECT_EQ(w->eb->group(2).pChild, w->picEditPreview);
+}
+
+TEST_F(EditModeTest, EnteringAndLeavingRewiresThePanesAndKeepsTheSnapshot) {
+    loadImage(800, 600);
+    w->CmdPreviewEdit_Click();
+    EXPECT_EQ(w->splMain->LeftOrTopControl(), nullptr);
+    EXPECT_EQ(w->splRight->RightOrBottomControl(), nullptr);
+    EXPECT_EQ(w->splView->LeftOrTopControl(), nullptr);
+    EXPECT_FALSE(w->picToolbarFilters->isHidden());
+    EXPECT_EQ(frmMainBaskets().glngEditMode, 1);
+    EXPECT_EQ(w->CmdPreviewEdit->text(), QStringLiteral("     Finish"));
+    EXPECT_FALSE(w->cmdPreviewType->isEnabled());
+    EXPECT_TRUE(frmMainBaskets().gvarConfirmedImage.startsWith("\xFF\xD8"));
+    EXPECT_EQ(ed->lngEditWidth, 800);
+    EXPECT_EQ(ed->lngEditHeight, 600);
+    EXPECT_EQ(ed->txtResizeHeight->text(), QStringLiteral("600"));
+    // The panel for no task: "Finish" alone is enabled.
+    EXPECT_FALSE(w->picNothing->isHidden());
+    EXPECT_EQ(ed->lblNothing->text(), TaskEditor::kNoTaskText);
+    EXPECT_EQ(ed->cmdOK->text(), QStringLiteral("Finish"));
+    EXPECT_TRUE(ed->cmdOK->isEnabled());
+    EXPECT_FALSE(ed->cmdApply->isEnabled());
+    EXPECT_FALSE(ed->blnSettingsChanged);
+    EXPECT_EQ(w->fncArrangement(), 0);
+
+    w->CmdPreviewEdit_Click();
+    EXPECT_EQ(w->splMain->LeftOrTopControl(), w->splRight);
+    EXPECT_EQ(w->splRight->RightOrBottomControl(), w->splView);
+    EXPECT_EQ(w->splView->LeftOrTopControl(), w->picView);
+    EXPECT_TRUE(w->picToolbarFilters->isHidden());
+    EXPECT_EQ(frmMainBaskets().glngEditMode, 0);
+    EXPECT_EQ(w->CmdPreviewEdit->text(), QStringLiteral("     Edit"));
+    EXPECT_TRUE(w->cmdPreviewType->isEnabled());
+    EXPECT_TRUE(frmMainBaskets().gvarConfirmedImage.isEmpty());
+}
+
+TEST_F(EditModeTest, LeavingWithTheMetadataPaneHiddenLeavesItsSplitterEmpty) {
+    loadImage(320, 240);
+    w->splView->setLeftOrTopControl(nullptr);
+    w->splView->setRightOrBottomControl(nullptr);
+    w->CmdPreviewEdit_Click();
+    ASSERT_EQ(frmMainBaskets().glngEditMode, 1);
+    w->CmdPreviewEdit_Click();
+    EXPECT_EQ(w->splView->LeftOrTopControl(), nullptr);
+    EXPECT_EQ(w->splMain->LeftOrTopControl(), w->splRight);
+}
+
+TEST_F(EditModeTest, WithoutAnImageTheButtonDoesNothing) {
+    w->CmdPreviewEdit_Click();
+    EXPECT_EQ(w->splMain->LeftOrTopControl(), w->splRight);
+    EXPECT_EQ(frmMainBaskets().glngEditMode, 0);
+    EXPECT_EQ(w->CmdPreviewEdit->text(), QStringLiteral("     Edit"));
+}
+
+TEST_F(EditModeTest, EnteringInTheOriginalViewAppliesEveryTaskRowAndLeavingRestoresTheOriginal) {
+    loadImage(800, 600);
+    addTask(tfResize, "Resize", {"True", "400", "300"});
+    addTask(tfInvert, "Invert", {});
+    addTask(tfResize, "Resize", {"True", "200", "150"});
+    frmMainBaskets().lvEditPreview->listItems().Item(1)->setSelected(true);
+    w->blnOptimizedView = false;
+    w->CmdPreviewEdit_Click();
+    EXPECT_EQ(box().ImageWidth(), 200);
+    w->CmdPreviewEdit_Click();
+    EXPECT_EQ(box().ImageWidth(), 800);
+}
+
+TEST_F(EditModeTest, TheOptimizedViewKeepsTheConfirmedImageWhenLeaving) {
+    frmMainBaskets().gvarOriginalImage = jpeg(800, 600);
+    box().ReadBinary(2, jpeg(400, 300));
+    w->blnOptimizedView = true;
+    addTask(tfResize, "Resize", {"True", "200", "150"});
+    w->CmdPreviewEdit_Click();
+    EXPECT_EQ(box().ImageWidth(), 400);
+    w->CmdPreviewEdit_Click();
+    EXPECT_EQ(box().ImageWidth(), 400);
+}
+
+TEST_F(EditModeTest, ClickingATaskRowShowsTheImageAfterThatTask) {
+    loadImage(800, 600);
+    addTask(tfResize, "Resize", {"True", "400", "300"});
+    addTask(tfResize, "Resize", {"True", "200", "150"});
+    w->blnOptimizedView = true;
+    w->CmdPreviewEdit_Click();
+    const QByteArray confirmed = frmMainBaskets().gvarConfirmedImage;
+    ui::ListView* list = frmMainBaskets().lvEditPreview;
+    list->listItems().Item(1)->setSelected(true);
+    w->lvEditPreview_ItemClick(list->listItems().Item(1));
+    EXPECT_EQ(box().ImageWidth(), 400);
+    EXPECT_TRUE(ed->blnSettingsChanged);
+    list->listItems().Item(2)->setSelected(true);
+    w->lvEditPreview_ItemClick(list->listItems().Item(2));
+    EXPECT_EQ(box().ImageWidth(), 200);
+    EXPECT_EQ(frmMainBaskets().gvarConfirmedImage, confirmed);
+}
+
+TEST_F(EditModeTest, BackToTheOriginalAsksOnlyWithTasksAndEmptiesAllThreeLists) {
+    loadImage(800, 600);
+    w->CmdPreviewEdit_Click();
+    w->cmdOriginalImage_Click();
+    EXPECT_TRUE(questions_.isEmpty());
+
+    addTask(tfInvert, "Invert", {});
+    answer_ = vb::vbNo;
+    w->cmdOriginalImage_Click();
+    ASSERT_EQ(questions_.size(), 1);
+    EXPECT_EQ(questions_[0], QStringLiteral("Resetting to original image will erase all editing "
+                                            "functions from the batch list!\r\n Do you want to continue?"));
+    EXPECT_EQ(frmMainBaskets().lvEditBatch->listItems().Count(), 1);
+
+    answer_ = vb::vbYes;
+    w->cmdOriginalImage_Click();
+    EXPECT_EQ(frmMainBaskets().lvEditBatch->listItems().Count(), 0);
+    EXPECT_EQ(frmMainBaskets().lvEdit->listItems().Count(), 0);
+    EXPECT_EQ(frmMainBaskets().lvEditPreview->listItems().Count(), 0);
+    EXPECT_FALSE(w->cmdOriginalImage->isEnabled());
+}
+
+}  // namespace
+}  // namespace pixmoor::test
