@@ -77,10 +77,11 @@ TEST_F(EditModeTest, LeavingWithTheMetadataPaneHiddenLeavesItsSplitterEmpty) {
 }
 
 TEST_F(EditModeTest, WithoutAnImageTheButtonDoesNothing) {
+    const QString caption = w->CmdPreviewEdit->text();
     w->CmdPreviewEdit_Click();
     EXPECT_EQ(w->splMain->LeftOrTopControl(), w->splRight);
     EXPECT_EQ(frmMainBaskets().glngEditMode, 0);
-    EXPECT_EQ(w->CmdPreviewEdit->text(), QStringLiteral("     Edit"));
+    EXPECT_EQ(w->CmdPreviewEdit->text(), caption);
 }
 
 TEST_F(EditModeTest, EnteringInTheOriginalViewAppliesEveryTaskRowAndLeavingRestoresTheOriginal) {

@@ -2,8 +2,10 @@
 
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
+#include "controls/taskpane/zuZudozodiDid.h"
 #include "core/settings/MemberText.h"
 #include "core/settings/SettingsCatalogue.h"
+#include "mainwindow/frmDummy.h"
 #include "platform/vb/MsgBox.h"
 #include "tasks/EditGlobals.h"
 #include "tasks/TaskEditor.h"
@@ -66,10 +68,10 @@ protected:
 
     // Sets a stored setting by its section and key, as the registry would load it.
     static void setStored(const char* section, const char* key, const QString& text) {
-        for (const SettingDescriptor& d : settingsCatalogue())
+        for (const settings::SettingDescriptor& d : settings::settingsCatalogue())
             if (QLatin1String(d.section) == QLatin1String(section) &&
                 QString::fromLatin1(d.key).compare(QLatin1String(key), Qt::CaseInsensitive) == 0) {
-                setMemberFromText(d.member, text);
+                settings::setMemberFromText(d.member, text);
                 return;
             }
         ADD_FAILURE() << "no setting " << section << "\\" << key;
