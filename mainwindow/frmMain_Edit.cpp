@@ -60,12 +60,12 @@ void frmMain::subCreateTaskPane() {
     eb = named<zuZudozodiDid>(picView, "eb");
     eb->resize(235, 300);
     eb->hide();
-    picDialog = panel(this, "picDialog", 0, 0, 225, 260);
-    picEditPanel = panel(picDialog, "picEditPanel", 0, 200, 225, 60);
+    picDialog = panel(this, "picDialog", 0, 0, 225, 304);
+    picEditPanel = panel(picDialog, "picEditPanel", 0, 196, 225, 108);
     cmdReset = button(picEditPanel, QStringLiteral("cmdReset"), QStringLiteral("     Reset"),
-                      {0, 0, 110, 25});
+                      {0, 52, 110, 25});
     cmdOriginalImage = button(picEditPanel, QStringLiteral("cmdOriginalImage"),
-                              QStringLiteral("     Original"), {112, 0, 110, 25});
+                              QStringLiteral("     Original"), {112, 52, 110, 25});
     picEditPreview = panel(this, "picEditPreview", 0, 0, 225, 160);
     const char* const tips[] = {"Create a new task basket",
                                 "Open an existing task basket from file (.TBF)",
@@ -101,7 +101,7 @@ void frmMain::subCreateTaskPanels() {
     }
     cboMergeStyle = named<QComboBox>(picWatermark, "cboMergeStyle");
     cboMergeStyle->setGeometry(8, 8, 120, 22);
-    ComboFilter = named<QComboBox>(picResize, "ComboFilter");
+    ComboFilter = named<QComboBox>(picText, "ComboFilter");
     ComboFilter->setGeometry(8, 8, 120, 22);
     ComboFontFamily = named<QComboBox>(picText, "ComboFontFamily");
     ComboFontFamily->setGeometry(8, 8, 150, 22);

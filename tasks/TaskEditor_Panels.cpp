@@ -114,19 +114,21 @@ TaskEditor::TaskEditor(Window window, const Panels& panels, QObject* parent)
     subConnectControls();
 }
 
+// The row under the panels: the back-colour row and the position pick (each shown only for
+// some tasks), then Reset and Original, then Preview and Confirm.
 void TaskEditor::subCreateButtonRow() {
     QWidget* row = p.picEditPanel;
-    cmdApply = fncButton(row, QStringLiteral("cmdApply"), QStringLiteral("Preview"), {0, 27, 110, 25});
-    cmdOK = fncButton(row, QStringLiteral("cmdOK"), QStringLiteral("Confirm"), {112, 27, 110, 25});
-    picLocation = fncFrame(p.picDialog, "picLocation", {0, 150, 225, 22});
-    chkSelectLocation = fncCheck(picLocation, "chkSelectLocation", "Pick a position on the preview",
-                                 {4, 1, 215, 20});
-    picLocation->hide();
-    FrameBackColor = fncFrame(p.picDialog, "FrameBackColor", {0, 174, 225, 24});
+    FrameBackColor = fncFrame(row, "FrameBackColor", {0, 0, 225, 24});
     fncLabel(FrameBackColor, "lblBackColor", QStringLiteral("Back Color"), {4, 2, 70, 20});
     picCropBackColor = fncButton(FrameBackColor, QStringLiteral("picCropBackColor"), {}, {80, 1, 40, 22});
     chkCropBackColor = fncCheck(FrameBackColor, "chkCropBackColor", "", {126, 2, 24, 20});
     FrameBackColor->hide();
+    picLocation = fncFrame(row, "picLocation", {0, 26, 225, 22});
+    chkSelectLocation = fncCheck(picLocation, "chkSelectLocation", "Pick a position on the preview",
+                                 {4, 1, 215, 20});
+    picLocation->hide();
+    cmdApply = fncButton(row, QStringLiteral("cmdApply"), QStringLiteral("Preview"), {0, 80, 110, 25});
+    cmdOK = fncButton(row, QStringLiteral("cmdOK"), QStringLiteral("Confirm"), {112, 80, 110, 25});
 }
 
 void TaskEditor::subCreateCropPanel() {
@@ -307,7 +309,6 @@ void TaskEditor::subCreateTextPanel() {
     cmdTextBackground = fncButton(panel, QStringLiteral("cmdTextBackground"), {}, {180, 101, 30, 22});
     cmdTextBackground->hide();
     p.cboPosition->setGeometry(4, 126, 150, 22);
-    p.ComboFilter->setParent(panel);
     p.ComboFilter->hide();
     chkAntiAlias = fncCheck(panel, "chkAntiAlias", "Anti-Alias", {4, 126, 100, 20});
     chkAntiAlias->hide();
