@@ -63,9 +63,9 @@ void frmMain::subCreateTaskPane() {
     picDialog = panel(this, "picDialog", 0, 0, 225, 304);
     picEditPanel = panel(picDialog, "picEditPanel", 0, 196, 225, 108);
     cmdReset = button(picEditPanel, QStringLiteral("cmdReset"), QStringLiteral("     Reset"),
-                      {0, 52, 110, 25});
+                      {0, 52, 100, 25});
     cmdOriginalImage = button(picEditPanel, QStringLiteral("cmdOriginalImage"),
-                              QStringLiteral("     Original"), {112, 52, 110, 25});
+                              QStringLiteral("     Original"), {102, 52, 100, 25});
     picEditPreview = panel(this, "picEditPreview", 0, 0, 225, 160);
     const char* const tips[] = {"Create a new task basket",
                                 "Open an existing task basket from file (.TBF)",

@@ -127,8 +127,8 @@ void TaskEditor::subCreateButtonRow() {
     chkSelectLocation = fncCheck(picLocation, "chkSelectLocation", "Pick a position on the preview",
                                  {4, 1, 215, 20});
     picLocation->hide();
-    cmdApply = fncButton(row, QStringLiteral("cmdApply"), QStringLiteral("Preview"), {0, 80, 110, 25});
-    cmdOK = fncButton(row, QStringLiteral("cmdOK"), QStringLiteral("Confirm"), {112, 80, 110, 25});
+    cmdApply = fncButton(row, QStringLiteral("cmdApply"), QStringLiteral("Preview"), {0, 80, 100, 25});
+    cmdOK = fncButton(row, QStringLiteral("cmdOK"), QStringLiteral("Confirm"), {102, 80, 100, 25});
 }
 
 void TaskEditor::subCreateCropPanel() {
@@ -192,7 +192,7 @@ void TaskEditor::subCreateSimplePanels() {
     const char* const angles[] = {"-15º", "15º", "45º", "-45º"};
     for (int i = 0; i < 4; ++i)
         cmdAngle[std::size_t(i)] = fncButton(p.picRotate, fncArrayName("cmdAngle", i),
-                                             QString::fromUtf8(angles[i]), {4 + i * 54, 30, 52, 22});
+                                             QString::fromUtf8(angles[i]), {4 + i * 50, 30, 48, 22});
     chkRotateResample = fncCheck(p.picRotate, "chkRotateResample", "Resample", {4, 58, 150, 20});
 
     lblNothing = fncLabel(p.picNothing, "lblNothing", kNoTaskText, {4, 4, 217, 80});
@@ -266,7 +266,7 @@ void TaskEditor::subCreateWatermarkPanel() {
     QWidget* panel = p.picWatermark;
     p.cboMergeStyle->setGeometry(4, 4, 110, 22);
     cmdSelectMerge = fncButton(panel, QStringLiteral("cmdSelectMerge"), QStringLiteral("Select Image"),
-                               {120, 4, 100, 22});
+                               {116, 4, 86, 22});
     picWatermarkImageContainer = fncFrame(panel, "picWatermarkImageContainer", {4, 30, 120, 90});
     picWatermarkImage = fncControl<ui::PictureBox>(picWatermarkImageContainer,
                                                    QStringLiteral("picWatermarkImage"), {0, 0, 120, 90});
@@ -287,10 +287,10 @@ void TaskEditor::subCreateWatermarkPanel() {
 
 void TaskEditor::subCreateTextPanel() {
     QWidget* panel = p.picText;
-    txtDraw = fncControl<QTextEdit>(panel, QStringLiteral("txtDraw"), {4, 4, 217, 44});
+    txtDraw = fncControl<QTextEdit>(panel, QStringLiteral("txtDraw"), {4, 4, 198, 44});
     txtDraw->setAcceptRichText(false);
     p.ComboFontFamily->setGeometry(4, 52, 150, 22);
-    p.comboFontSize->setGeometry(158, 52, 63, 22);
+    p.comboFontSize->setGeometry(156, 52, 46, 22);
     p.comboFontSize->setEditable(true);
     const struct {
         QCheckBox** box;
