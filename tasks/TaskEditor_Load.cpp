@@ -25,7 +25,7 @@
 namespace pixmoor {
 namespace {
 
-enum class Fill { Own, Slider, NoOptions, Nothing };
+enum class PanelFill { Own, Slider, NoOptions, Nothing };
 
 using ValueRef = std::int16_t& (*)();
 using ColorRef = std::int32_t& (*)();
@@ -36,7 +36,7 @@ struct PanelRow {
     std::int32_t id;
     const char* caption;
     QWidget* TaskEditor::Panels::*panel;
-    Fill fill;
+    PanelFill fill;
     std::int16_t min = 0;
     std::int16_t max = 0;
     ValueRef value = nullptr;
@@ -46,84 +46,84 @@ struct PanelRow {
 #define PIXMOOR_FILTER(member) []() -> std::int16_t& { return gEdit.Filter.member.iValue; }
 #define PIXMOOR_FILTER_COLOR(member) []() -> std::int32_t& { return gEdit.Filter.member.iColor; }
 
-using P = TaskEditor::Panels;
+using TaskPanels = TaskEditor::Panels;
 const PanelRow kPanelRows[] = {
-    {tfNone, "", &P::picNothing, Fill::Own},
-    {tfCrop, "Crop", &P::picCrop, Fill::Own},
-    {tfResize, "Resize", &P::picResize, Fill::Own},
-    {tfCanvas, "Canvas", &P::picCanvas, Fill::Own},
-    {tfOrientation, "Flip", &P::picFlip, Fill::Own},
-    {tfRotate, "Rotate", &P::picRotate, Fill::Own},
-    {tfSaturation, "Saturation", &P::picFilters, Fill::Slider, -255, 512, PIXMOOR_FILTER(SATURATION)},
-    {tfBrightness, "Brightness", &P::picBrightness, Fill::Own},
-    {tfContrast, "Contrast", &P::picContrast, Fill::Own},
-    {tfBlur, "Blur", &P::picBlur, Fill::Own},
-    {tfGamma, "Gamma Correction", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(Gamma)},
-    {tfSharpen, "Sharpen", &P::picSharpen, Fill::Own},
-    {tfColorBalance, "Color Balance", &P::picFilters, Fill::Slider, -255, 255, PIXMOOR_FILTER(ColorBalance)},
-    {tfHueAdjustment, "Hue Adjustment", &P::picFilters, Fill::Slider, 0, 350, PIXMOOR_FILTER(HueAdjustment)},
-    {tfReduceColors, "Reduce Colors", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(ReduceColors)},
-    {tfShiftEffect, "Shift Effect", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(ShiftEffect)},
-    {tfTonesEffect, "Tones Effect", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(TonesEffect)},
-    {tfBlurSimple, "Blur - Simple", &P::picFilters, Fill::NoOptions},
-    {tfBlurSmart, "Blur - Smart", &P::picFilters, Fill::NoOptions},
-    {tfBlurHeavy, "Blur - Heavy", &P::picFilters, Fill::Slider, 0, 10, PIXMOOR_FILTER(BlurHeavy)},
-    {tfBlurSoft, "Blur - Soft", &P::picFilters, Fill::NoOptions},
-    {tfBlurMotion, "Blur - Motion", &P::picFilters, Fill::Slider, 0, 360, PIXMOOR_FILTER(BlurMotion)},
-    {tfBlurFar, "Blur - Far", &P::picFilters, Fill::Slider, 0, 50, PIXMOOR_FILTER(BlurFar)},
-    {tfBlurRadial, "Blur - Radial", &P::picFilters, Fill::Slider, 0, 30, PIXMOOR_FILTER(BlurRadial)},
-    {tfBlurZoom, "Blur - Zoom", &P::picFilters, Fill::Slider, 0, 200, PIXMOOR_FILTER(BlurZoom)},
-    {tfTonesGray, "Gray Tone", &P::picFilters, Fill::Slider, -255, 255, PIXMOOR_FILTER(TonesGray)},
-    {tfTonesSepia, "Sepia", &P::picFilters, Fill::NoOptions},
-    {tfTonesAmbient, "Ambient light", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(TonesAmbient),
+    {tfNone, "", &TaskPanels::picNothing, PanelFill::Own},
+    {tfCrop, "Crop", &TaskPanels::picCrop, PanelFill::Own},
+    {tfResize, "Resize", &TaskPanels::picResize, PanelFill::Own},
+    {tfCanvas, "Canvas", &TaskPanels::picCanvas, PanelFill::Own},
+    {tfOrientation, "Flip", &TaskPanels::picFlip, PanelFill::Own},
+    {tfRotate, "Rotate", &TaskPanels::picRotate, PanelFill::Own},
+    {tfSaturation, "Saturation", &TaskPanels::picFilters, PanelFill::Slider, -255, 512, PIXMOOR_FILTER(SATURATION)},
+    {tfBrightness, "Brightness", &TaskPanels::picBrightness, PanelFill::Own},
+    {tfContrast, "Contrast", &TaskPanels::picContrast, PanelFill::Own},
+    {tfBlur, "Blur", &TaskPanels::picBlur, PanelFill::Own},
+    {tfGamma, "Gamma Correction", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Gamma)},
+    {tfSharpen, "Sharpen", &TaskPanels::picSharpen, PanelFill::Own},
+    {tfColorBalance, "Color Balance", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(ColorBalance)},
+    {tfHueAdjustment, "Hue Adjustment", &TaskPanels::picFilters, PanelFill::Slider, 0, 350, PIXMOOR_FILTER(HueAdjustment)},
+    {tfReduceColors, "Reduce Colors", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(ReduceColors)},
+    {tfShiftEffect, "Shift Effect", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(ShiftEffect)},
+    {tfTonesEffect, "Tones Effect", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(TonesEffect)},
+    {tfBlurSimple, "Blur - Simple", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfBlurSmart, "Blur - Smart", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfBlurHeavy, "Blur - Heavy", &TaskPanels::picFilters, PanelFill::Slider, 0, 10, PIXMOOR_FILTER(BlurHeavy)},
+    {tfBlurSoft, "Blur - Soft", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfBlurMotion, "Blur - Motion", &TaskPanels::picFilters, PanelFill::Slider, 0, 360, PIXMOOR_FILTER(BlurMotion)},
+    {tfBlurFar, "Blur - Far", &TaskPanels::picFilters, PanelFill::Slider, 0, 50, PIXMOOR_FILTER(BlurFar)},
+    {tfBlurRadial, "Blur - Radial", &TaskPanels::picFilters, PanelFill::Slider, 0, 30, PIXMOOR_FILTER(BlurRadial)},
+    {tfBlurZoom, "Blur - Zoom", &TaskPanels::picFilters, PanelFill::Slider, 0, 200, PIXMOOR_FILTER(BlurZoom)},
+    {tfTonesGray, "Gray Tone", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(TonesGray)},
+    {tfTonesSepia, "Sepia", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfTonesAmbient, "Ambient light", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(TonesAmbient),
      PIXMOOR_FILTER_COLOR(TonesAmbient)},
-    {tfTonesAdjustment, "Tones Adjustment", &P::picFilters, Fill::Slider, 0, 255,
+    {tfTonesAdjustment, "Tones Adjustment", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
      PIXMOOR_FILTER(TonesAdjustment), PIXMOOR_FILTER_COLOR(TonesAdjustment)},
-    {tfWavesSimple, "Waves Simple", &P::picFilters, Fill::Slider, 0, 20, PIXMOOR_FILTER(WaveSimple)},
-    {tfWavesBlock, "Waves Block", &P::picFilters, Fill::Slider, 0, 20, PIXMOOR_FILTER(WaveBlock)},
-    {tfWavesCircular, "Waves Circular", &P::picFilters, Fill::Slider, 0, 20, PIXMOOR_FILTER(WaveCircular)},
-    {tfWavesEnhanced, "Waves Enhanced", &P::picFilters, Fill::Slider, 0, 20, PIXMOOR_FILTER(WaveEnhanced)},
-    {tfBorderEmboss, "Emboss/Engrave", &P::picFilters, Fill::Slider, -255, 255, PIXMOOR_FILTER(BordersEmboss)},
-    {tfBorderNeon, "Neon", &P::picFilters, Fill::Slider, 0, 5, PIXMOOR_FILTER(BordersNeon)},
-    {tfBorderEdges, "Find Edges", &P::picFilters, Fill::Slider, 0, 5, PIXMOOR_FILTER(BordersEdges)},
-    {tfMetallic, "Metallic", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(Metallic)},
-    {tfMetallicGold, "Metallic Gold", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(MetallicGold)},
-    {tfMetallicIce, "Metallic Ice", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(MetallicIce)},
-    {tfInvertion, "Invertion", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(Invertion)},
-    {tfMonochrome, "Monochrome", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(Monochrome)},
-    {tfRandomPoints, "Random Points", &P::picFilters, Fill::Slider, 2, 102, PIXMOOR_FILTER(RandomPoints),
+    {tfWavesSimple, "Waves Simple", &TaskPanels::picFilters, PanelFill::Slider, 0, 20, PIXMOOR_FILTER(WaveSimple)},
+    {tfWavesBlock, "Waves Block", &TaskPanels::picFilters, PanelFill::Slider, 0, 20, PIXMOOR_FILTER(WaveBlock)},
+    {tfWavesCircular, "Waves Circular", &TaskPanels::picFilters, PanelFill::Slider, 0, 20, PIXMOOR_FILTER(WaveCircular)},
+    {tfWavesEnhanced, "Waves Enhanced", &TaskPanels::picFilters, PanelFill::Slider, 0, 20, PIXMOOR_FILTER(WaveEnhanced)},
+    {tfBorderEmboss, "Emboss/Engrave", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(BordersEmboss)},
+    {tfBorderNeon, "Neon", &TaskPanels::picFilters, PanelFill::Slider, 0, 5, PIXMOOR_FILTER(BordersNeon)},
+    {tfBorderEdges, "Find Edges", &TaskPanels::picFilters, PanelFill::Slider, 0, 5, PIXMOOR_FILTER(BordersEdges)},
+    {tfMetallic, "Metallic", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Metallic)},
+    {tfMetallicGold, "Metallic Gold", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(MetallicGold)},
+    {tfMetallicIce, "Metallic Ice", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(MetallicIce)},
+    {tfInvertion, "Invertion", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Invertion)},
+    {tfMonochrome, "Monochrome", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Monochrome)},
+    {tfRandomPoints, "Random Points", &TaskPanels::picFilters, PanelFill::Slider, 2, 102, PIXMOOR_FILTER(RandomPoints),
      PIXMOOR_FILTER_COLOR(RandomPoints)},
-    {tfSolarize, "Solarize", &P::picFilters, Fill::NoOptions},
+    {tfSolarize, "Solarize", &TaskPanels::picFilters, PanelFill::NoOptions},
     // The range ends at the preview's width and the value starts at 0 (see the loader).
-    {tfCanvasAdjustment, "Canvas Adjustment", &P::picFilters, Fill::Slider, 0, 0, nullptr},
-    {tfRelief, "Relief", &P::picFilters, Fill::NoOptions},
-    {tfTile, "Tile", &P::picFilters, Fill::Slider, 0, 100, PIXMOOR_FILTER(TILE)},
-    {tfFragment, "Fragment", &P::picFilters, Fill::Slider, 0, 50, PIXMOOR_FILTER(Fragment)},
-    {tfFog, "Fog", &P::picFilters, Fill::Slider, 0, 127, PIXMOOR_FILTER(Fog)},
-    {tfOilPaint, "Oil Paint", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(OilPaint)},
-    {tfFrostGlass, "Frost Glass", &P::picFilters, Fill::NoOptions},
-    {tfRainDrop, "Rain Drop", &P::picFilters, Fill::NoOptions},
-    {tfInvert, "Negative", &P::picNothing, Fill::Nothing},
-    {tfFrame, "Frame", &P::picFrame, Fill::Own},
-    {tfMask, "Mask", &P::picMask, Fill::Own},
-    {tfShadow, "Shadow", &P::picShadow, Fill::Own},
-    {tfWatermark, "Watermark/merge", &P::picWatermark, Fill::Own},
-    {tfText, "Add Text", &P::picText, Fill::Own},
-    {tfDiffuse, "Diffuse", &P::picFilters, Fill::NoOptions},
-    {tfRock, "Rock", &P::picFilters, Fill::Slider, 0, 6, PIXMOOR_FILTER(Rock)},
-    {tfNoise, "Noise", &P::picFilters, Fill::Slider, -255, 255, PIXMOOR_FILTER(Noise)},
-    {tfMelt, "Melt", &P::picFilters, Fill::NoOptions},
-    {tfFishEye, "Fish Eye", &P::picFilters, Fill::Slider, -255, 255, PIXMOOR_FILTER(FishEye)},
-    {tfTwirl, "Twirl", &P::picFilters, Fill::Slider, -100, 100, PIXMOOR_FILTER(TWIRL)},
-    {tfSwirl, "Swirl", &P::picFilters, Fill::Slider, -255, 255, PIXMOOR_FILTER(swirl)},
-    {tfMake3D, "Make 3D", &P::picFilters, Fill::NoOptions},
-    {tfFourCorners, "Four Corners", &P::picFilters, Fill::NoOptions},
-    {tfCaricature, "Caricature", &P::picFilters, Fill::NoOptions},
-    {tfRoll360, "Roll 360", &P::picFilters, Fill::NoOptions},
-    {tfPolarCoordinates, "Polar Coordinates", &P::picFilters, Fill::NoOptions},
-    {tfCylindrical, "Cylindrical", &P::picFilters, Fill::Slider, -30, 30, PIXMOOR_FILTER(Cylindrical)},
-    {tfMosaic, "Mosaic", &P::picFilters, Fill::Slider, 0, 255, PIXMOOR_FILTER(Mosaic)},
-    {tfRedEye, "Red Eye Correction", &P::picRedEye, Fill::Own},
+    {tfCanvasAdjustment, "Canvas Adjustment", &TaskPanels::picFilters, PanelFill::Slider, 0, 0, nullptr},
+    {tfRelief, "Relief", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfTile, "Tile", &TaskPanels::picFilters, PanelFill::Slider, 0, 100, PIXMOOR_FILTER(TILE)},
+    {tfFragment, "Fragment", &TaskPanels::picFilters, PanelFill::Slider, 0, 50, PIXMOOR_FILTER(Fragment)},
+    {tfFog, "Fog", &TaskPanels::picFilters, PanelFill::Slider, 0, 127, PIXMOOR_FILTER(Fog)},
+    {tfOilPaint, "Oil Paint", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(OilPaint)},
+    {tfFrostGlass, "Frost Glass", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfRainDrop, "Rain Drop", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfInvert, "Negative", &TaskPanels::picNothing, PanelFill::Nothing},
+    {tfFrame, "Frame", &TaskPanels::picFrame, PanelFill::Own},
+    {tfMask, "Mask", &TaskPanels::picMask, PanelFill::Own},
+    {tfShadow, "Shadow", &TaskPanels::picShadow, PanelFill::Own},
+    {tfWatermark, "Watermark/merge", &TaskPanels::picWatermark, PanelFill::Own},
+    {tfText, "Add Text", &TaskPanels::picText, PanelFill::Own},
+    {tfDiffuse, "Diffuse", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfRock, "Rock", &TaskPanels::picFilters, PanelFill::Slider, 0, 6, PIXMOOR_FILTER(Rock)},
+    {tfNoise, "Noise", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(Noise)},
+    {tfMelt, "Melt", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfFishEye, "Fish Eye", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(FishEye)},
+    {tfTwirl, "Twirl", &TaskPanels::picFilters, PanelFill::Slider, -100, 100, PIXMOOR_FILTER(TWIRL)},
+    {tfSwirl, "Swirl", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(swirl)},
+    {tfMake3D, "Make 3D", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfFourCorners, "Four Corners", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfCaricature, "Caricature", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfRoll360, "Roll 360", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfPolarCoordinates, "Polar Coordinates", &TaskPanels::picFilters, PanelFill::NoOptions},
+    {tfCylindrical, "Cylindrical", &TaskPanels::picFilters, PanelFill::Slider, -30, 30, PIXMOOR_FILTER(Cylindrical)},
+    {tfMosaic, "Mosaic", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Mosaic)},
+    {tfRedEye, "Red Eye Correction", &TaskPanels::picRedEye, PanelFill::Own},
 };
 
 #undef PIXMOOR_FILTER
@@ -137,10 +137,10 @@ const PanelRow* fncPanelRow(std::int32_t id) {
 }
 
 QWidget* const TaskEditor::Panels::*const kAllPanels[] = {
-    &P::picBlur,     &P::picSharpen, &P::picContrast, &P::picBrightness, &P::picFlip,
-    &P::picResize,   &P::picRotate,  &P::picCrop,     &P::picWatermark,  &P::picText,
-    &P::picNothing,  &P::picCanvas,  &P::picFrame,    &P::picMask,       &P::picShadow,
-    &P::picFilters,  &P::picRedEye};
+    &TaskPanels::picBlur,     &TaskPanels::picSharpen, &TaskPanels::picContrast, &TaskPanels::picBrightness, &TaskPanels::picFlip,
+    &TaskPanels::picResize,   &TaskPanels::picRotate,  &TaskPanels::picCrop,     &TaskPanels::picWatermark,  &TaskPanels::picText,
+    &TaskPanels::picNothing,  &TaskPanels::picCanvas,  &TaskPanels::picFrame,    &TaskPanels::picMask,       &TaskPanels::picShadow,
+    &TaskPanels::picFilters,  &TaskPanels::picRedEye};
 
 // Stored values go into their controls clamped to what the control can hold, so that a value
 // edited outside the program still opens the panel.
@@ -258,7 +258,7 @@ void TaskEditor::subLoadPanelFor(std::int32_t id) {
     if (!row || id == tfLevels)
         return;
     switch (row->fill) {
-    case Fill::Slider: {
+    case PanelFill::Slider: {
         std::int16_t min = row->min, max = row->max, value = 0, frame = 0;
         if (id == tfCanvasAdjustment) {
             BatchImageBox* box = frmMainBaskets().ibMain;
@@ -274,9 +274,9 @@ void TaskEditor::subLoadPanelFor(std::int32_t id) {
         blnSettingsChanged = true;
         return;
     }
-    case Fill::NoOptions: subShowNoOptions(); blnSettingsChanged = true; return;
-    case Fill::Nothing: blnSettingsChanged = true; return;
-    case Fill::Own: break;
+    case PanelFill::NoOptions: subShowNoOptions(); blnSettingsChanged = true; return;
+    case PanelFill::Nothing: blnSettingsChanged = true; return;
+    case PanelFill::Own: break;
     }
     switch (id) {
     case tfNone:
