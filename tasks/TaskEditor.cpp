@@ -128,7 +128,8 @@ void TaskEditor::subTaskRowClick(bool fromPreviewList) {
         w.ibMain->ReadBinary(kJpegFormat, original);
     });
     subIgnoringErrors([&] {
-        modProcessAllTasks::subProcessPages(w.lvEdit, *w.lvEditBatch, *w.ibMain, w.lvEditPreview, 0);
+        modProcessAllTasks::subProcessPages(w.lvEdit, *w.lvEditBatch, *w.ibMain, w.lvEditPreview,
+                                            0);
     });
     subIgnoringErrors([&] { window_.subResize(); });
     if (fromPreviewList)

@@ -71,11 +71,11 @@ public:
         ui::CommandButton* cmdReset = nullptr;
         ui::CommandButton* cmdOriginalImage = nullptr;
         QWidget *picContrast = nullptr, *picBrightness = nullptr, *picSharpen = nullptr,
-                *picBlur = nullptr, *picFlip = nullptr, *picResize = nullptr,
-                *picRotate = nullptr, *picCrop = nullptr, *picWatermark = nullptr,
-                *picText = nullptr, *picNothing = nullptr, *picCanvas = nullptr,
-                *picFrame = nullptr, *picMask = nullptr, *picShadow = nullptr,
-                *picFilters = nullptr, *picRedEye = nullptr;
+                *picBlur = nullptr, *picFlip = nullptr, *picResize = nullptr, *picRotate = nullptr,
+                *picCrop = nullptr, *picWatermark = nullptr, *picText = nullptr,
+                *picNothing = nullptr, *picCanvas = nullptr, *picFrame = nullptr,
+                *picMask = nullptr, *picShadow = nullptr, *picFilters = nullptr,
+                *picRedEye = nullptr;
         QComboBox *cboMergeStyle = nullptr, *ComboFilter = nullptr, *cboPosition = nullptr,
                   *comboFontSize = nullptr, *ComboFontFamily = nullptr;
     };

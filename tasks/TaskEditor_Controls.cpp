@@ -80,7 +80,8 @@ void subNumberKeys(QLineEdit* box, std::int16_t extraKey, int maxLength) {
 
 // The other side of the resize proportion: `value` / `base` x `other`, as a 16-bit integer
 // rounded half to even; nothing when the division fails or the result does not fit.
-std::optional<std::int16_t> fncProportion(const QString& value, std::int32_t base, std::int32_t other) {
+std::optional<std::int16_t> fncProportion(const QString& value, std::int32_t base,
+                                          std::int32_t other) {
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok || base == 0)
@@ -125,14 +126,21 @@ void TaskEditor::subConnectNumberFields() {
         {txtCropTop, kDigitsOnly, QStringLiteral("0"), true, std::nullopt, nullptr, 0},
         {txtCropRight, kDigitsOnly, QStringLiteral("0"), true, std::nullopt, nullptr, 0},
         {txtCropBot, kDigitsOnly, QStringLiteral("0"), true, std::nullopt, nullptr, 0},
-        {txtCanvasCustom[0], kDigitsOnly, QStringLiteral("0"), true, std::pair<std::int16_t, std::int16_t>{0, 800}, nullptr, 0},
-        {txtCanvasCustom[1], kDigitsOnly, QStringLiteral("0"), true, std::pair<std::int16_t, std::int16_t>{0, 800}, nullptr, 0},
-        {txtCanvasCustom[2], kDigitsOnly, QStringLiteral("0"), true, std::pair<std::int16_t, std::int16_t>{0, 800}, nullptr, 0},
-        {txtCanvasCustom[3], kDigitsOnly, QStringLiteral("0"), true, std::pair<std::int16_t, std::int16_t>{0, 800}, nullptr, 0},
-        {txtDegrees, kMinusSign, QStringLiteral("45"), true, std::pair<std::int16_t, std::int16_t>{-180, 180}, sbDegrees, 3},
+        {txtCanvasCustom[0], kDigitsOnly, QStringLiteral("0"), true,
+         std::pair<std::int16_t, std::int16_t>{0, 800}, nullptr, 0},
+        {txtCanvasCustom[1], kDigitsOnly, QStringLiteral("0"), true,
+         std::pair<std::int16_t, std::int16_t>{0, 800}, nullptr, 0},
+        {txtCanvasCustom[2], kDigitsOnly, QStringLiteral("0"), true,
+         std::pair<std::int16_t, std::int16_t>{0, 800}, nullptr, 0},
+        {txtCanvasCustom[3], kDigitsOnly, QStringLiteral("0"), true,
+         std::pair<std::int16_t, std::int16_t>{0, 800}, nullptr, 0},
+        {txtDegrees, kMinusSign, QStringLiteral("45"), true,
+         std::pair<std::int16_t, std::int16_t>{-180, 180}, sbDegrees, 3},
         // The frame size has the spin bar's range: a larger number could not be shown by it.
-        {txtFrameSize, kDigitsOnly, QStringLiteral("0"), true, std::pair<std::int16_t, std::int16_t>{0, 360}, vsFrameSize, 3},
-        {txtTextAngle, kMinusSign, QStringLiteral("0"), true, std::pair<std::int16_t, std::int16_t>{-180, 180}, vsbTextAngle, 4},
+        {txtFrameSize, kDigitsOnly, QStringLiteral("0"), true,
+         std::pair<std::int16_t, std::int16_t>{0, 360}, vsFrameSize, 3},
+        {txtTextAngle, kMinusSign, QStringLiteral("0"), true,
+         std::pair<std::int16_t, std::int16_t>{-180, 180}, vsbTextAngle, 4},
         {txtResizeWidth, kDigitsOnly, std::nullopt, true, std::nullopt, nullptr, 0},
         {txtResizeHeight, kDigitsOnly, std::nullopt, true, std::nullopt, nullptr, 0},
         {txtScale, kDigitsOnly, std::nullopt, false, std::nullopt, nullptr, 3},
@@ -252,9 +260,18 @@ void TaskEditor::subConnectChoices() {
         FrameBackColor->setVisible(index == 1);
         subMarkChanged();
     });
-    onChosen(OptFrameImage, [this](int index) { intFrameStyle = std::int16_t(index); subMarkChanged(); });
-    onChosen(OptMask, [this](int index) { intFrameStyle = std::int16_t(index); subMarkChanged(); });
-    onChosen(OptShadow, [this](int index) { intFrameStyle = std::int16_t(index + 8); subMarkChanged(); });
+    onChosen(OptFrameImage, [this](int index) {
+        intFrameStyle = std::int16_t(index);
+        subMarkChanged();
+    });
+    onChosen(OptMask, [this](int index) {
+        intFrameStyle = std::int16_t(index);
+        subMarkChanged();
+    });
+    onChosen(OptShadow, [this](int index) {
+        intFrameStyle = std::int16_t(index + 8);
+        subMarkChanged();
+    });
     onChosen(OptTextAlignment, [this](int) { subMarkChanged(); });
     onChosen(OptTextOrientation, [this](int index) {
         subMarkChanged();
@@ -266,7 +283,8 @@ void TaskEditor::subConnectChoices() {
                            chkResizeResample, chkRotateResample})
         connect(box, &QCheckBox::stateChanged, this, [this] { subMarkChanged(); });
     const std::pair<QCheckBox*, void (QFont::*)(bool)> styles[] = {
-        {chkTextBold, &QFont::setBold}, {chkTextItalic, &QFont::setItalic},
+        {chkTextBold, &QFont::setBold},
+        {chkTextItalic, &QFont::setItalic},
         {chkTextUnderline, &QFont::setUnderline}};
     for (const auto& [box, setStyle] : styles) {
         QCheckBox* check = box;
@@ -376,7 +394,8 @@ void TaskEditor::subConnectButtons() {
          {picCropBackColor, cmdTextColor, cmdTextBackground, picWatermarkTransparentColor})
         connect(button, &QPushButton::clicked, this, [this, button] { subPickColor(button); });
     for (int i = 0; i < 4; ++i)
-        connect(cmdAngle[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdAngle_Click(i); });
+        connect(cmdAngle[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { cmdAngle_Click(i); });
     connect(cmdSelectMerge, &QPushButton::clicked, this, [this] { cmdSelectMerge_Click(); });
     connect(p.cmdOriginalImage, &QPushButton::clicked, this, [this] { cmdOriginalImage_Click(); });
 }
@@ -396,7 +415,9 @@ void TaskEditor::cmdSelectMerge_Click() {
     request.title = QStringLiteral("Load Image for Merging");
     request.flags = 5;
     request.filter =
-        QStringLiteral("All Image Files|*.bmp;*.jpg;*.jpeg;*.pcx;*.png;*.gif;*.wbm;*.wbmp;*.psd;*.tif;*.tiff") +
+        QStringLiteral(
+            "All Image "
+            "Files|*.bmp;*.jpg;*.jpeg;*.pcx;*.png;*.gif;*.wbm;*.wbmp;*.psd;*.tif;*.tiff") +
         QStringLiteral("|Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg, *.jpeg)|*.jpg;*.jpeg") +
         QStringLiteral("|PCX Files (*.pcx)|*.pcx|PNG Files (*.png)|*.png") +
         QStringLiteral("|GIF Files (*.gif)|*.gif") +
@@ -417,13 +438,15 @@ void TaskEditor::subLoadWatermarkImage(const QString& path) {
     gdi::PicturePtr picture;
     // Without a file there is nothing to load: the picture is cleared.
     if (!path.isEmpty())
-        picture = batchServices().LoadPic(path, 2, picWatermarkImageContainer->width(),
-                                          picWatermarkImageContainer->height(), 0xFFFFFF, width, height);
+        picture =
+            batchServices().LoadPic(path, 2, picWatermarkImageContainer->width(),
+                                    picWatermarkImageContainer->height(), 0xFFFFFF, width, height);
     picWatermarkImage->setPicture(picture);
     if (picture)
         picWatermarkImage->resize(picture->image().size());
     picWatermarkImage->setTag(path);
-    lblWatermarkResolution->setText(picture ? QStringLiteral("%1 x %2").arg(width).arg(height) : QString());
+    lblWatermarkResolution->setText(picture ? QStringLiteral("%1 x %2").arg(width).arg(height)
+                                            : QString());
     modResize::subCenterPicture(picWatermarkImageContainer, picWatermarkImage);
     subMarkChanged();
 }

@@ -54,53 +54,81 @@ const PanelRow kPanelRows[] = {
     {tfCanvas, "Canvas", &TaskPanels::picCanvas, PanelFill::Own},
     {tfOrientation, "Flip", &TaskPanels::picFlip, PanelFill::Own},
     {tfRotate, "Rotate", &TaskPanels::picRotate, PanelFill::Own},
-    {tfSaturation, "Saturation", &TaskPanels::picFilters, PanelFill::Slider, -255, 512, PIXMOOR_FILTER(SATURATION)},
+    {tfSaturation, "Saturation", &TaskPanels::picFilters, PanelFill::Slider, -255, 512,
+     PIXMOOR_FILTER(SATURATION)},
     {tfBrightness, "Brightness", &TaskPanels::picBrightness, PanelFill::Own},
     {tfContrast, "Contrast", &TaskPanels::picContrast, PanelFill::Own},
     {tfBlur, "Blur", &TaskPanels::picBlur, PanelFill::Own},
-    {tfGamma, "Gamma Correction", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Gamma)},
+    {tfGamma, "Gamma Correction", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(Gamma)},
     {tfSharpen, "Sharpen", &TaskPanels::picSharpen, PanelFill::Own},
-    {tfColorBalance, "Color Balance", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(ColorBalance)},
-    {tfHueAdjustment, "Hue Adjustment", &TaskPanels::picFilters, PanelFill::Slider, 0, 350, PIXMOOR_FILTER(HueAdjustment)},
-    {tfReduceColors, "Reduce Colors", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(ReduceColors)},
-    {tfShiftEffect, "Shift Effect", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(ShiftEffect)},
-    {tfTonesEffect, "Tones Effect", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(TonesEffect)},
+    {tfColorBalance, "Color Balance", &TaskPanels::picFilters, PanelFill::Slider, -255, 255,
+     PIXMOOR_FILTER(ColorBalance)},
+    {tfHueAdjustment, "Hue Adjustment", &TaskPanels::picFilters, PanelFill::Slider, 0, 350,
+     PIXMOOR_FILTER(HueAdjustment)},
+    {tfReduceColors, "Reduce Colors", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(ReduceColors)},
+    {tfShiftEffect, "Shift Effect", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(ShiftEffect)},
+    {tfTonesEffect, "Tones Effect", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(TonesEffect)},
     {tfBlurSimple, "Blur - Simple", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfBlurSmart, "Blur - Smart", &TaskPanels::picFilters, PanelFill::NoOptions},
-    {tfBlurHeavy, "Blur - Heavy", &TaskPanels::picFilters, PanelFill::Slider, 0, 10, PIXMOOR_FILTER(BlurHeavy)},
+    {tfBlurHeavy, "Blur - Heavy", &TaskPanels::picFilters, PanelFill::Slider, 0, 10,
+     PIXMOOR_FILTER(BlurHeavy)},
     {tfBlurSoft, "Blur - Soft", &TaskPanels::picFilters, PanelFill::NoOptions},
-    {tfBlurMotion, "Blur - Motion", &TaskPanels::picFilters, PanelFill::Slider, 0, 360, PIXMOOR_FILTER(BlurMotion)},
-    {tfBlurFar, "Blur - Far", &TaskPanels::picFilters, PanelFill::Slider, 0, 50, PIXMOOR_FILTER(BlurFar)},
-    {tfBlurRadial, "Blur - Radial", &TaskPanels::picFilters, PanelFill::Slider, 0, 30, PIXMOOR_FILTER(BlurRadial)},
-    {tfBlurZoom, "Blur - Zoom", &TaskPanels::picFilters, PanelFill::Slider, 0, 200, PIXMOOR_FILTER(BlurZoom)},
-    {tfTonesGray, "Gray Tone", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(TonesGray)},
+    {tfBlurMotion, "Blur - Motion", &TaskPanels::picFilters, PanelFill::Slider, 0, 360,
+     PIXMOOR_FILTER(BlurMotion)},
+    {tfBlurFar, "Blur - Far", &TaskPanels::picFilters, PanelFill::Slider, 0, 50,
+     PIXMOOR_FILTER(BlurFar)},
+    {tfBlurRadial, "Blur - Radial", &TaskPanels::picFilters, PanelFill::Slider, 0, 30,
+     PIXMOOR_FILTER(BlurRadial)},
+    {tfBlurZoom, "Blur - Zoom", &TaskPanels::picFilters, PanelFill::Slider, 0, 200,
+     PIXMOOR_FILTER(BlurZoom)},
+    {tfTonesGray, "Gray Tone", &TaskPanels::picFilters, PanelFill::Slider, -255, 255,
+     PIXMOOR_FILTER(TonesGray)},
     {tfTonesSepia, "Sepia", &TaskPanels::picFilters, PanelFill::NoOptions},
-    {tfTonesAmbient, "Ambient light", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(TonesAmbient),
-     PIXMOOR_FILTER_COLOR(TonesAmbient)},
+    {tfTonesAmbient, "Ambient light", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(TonesAmbient), PIXMOOR_FILTER_COLOR(TonesAmbient)},
     {tfTonesAdjustment, "Tones Adjustment", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
      PIXMOOR_FILTER(TonesAdjustment), PIXMOOR_FILTER_COLOR(TonesAdjustment)},
-    {tfWavesSimple, "Waves Simple", &TaskPanels::picFilters, PanelFill::Slider, 0, 20, PIXMOOR_FILTER(WaveSimple)},
-    {tfWavesBlock, "Waves Block", &TaskPanels::picFilters, PanelFill::Slider, 0, 20, PIXMOOR_FILTER(WaveBlock)},
-    {tfWavesCircular, "Waves Circular", &TaskPanels::picFilters, PanelFill::Slider, 0, 20, PIXMOOR_FILTER(WaveCircular)},
-    {tfWavesEnhanced, "Waves Enhanced", &TaskPanels::picFilters, PanelFill::Slider, 0, 20, PIXMOOR_FILTER(WaveEnhanced)},
-    {tfBorderEmboss, "Emboss/Engrave", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(BordersEmboss)},
-    {tfBorderNeon, "Neon", &TaskPanels::picFilters, PanelFill::Slider, 0, 5, PIXMOOR_FILTER(BordersNeon)},
-    {tfBorderEdges, "Find Edges", &TaskPanels::picFilters, PanelFill::Slider, 0, 5, PIXMOOR_FILTER(BordersEdges)},
-    {tfMetallic, "Metallic", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Metallic)},
-    {tfMetallicGold, "Metallic Gold", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(MetallicGold)},
-    {tfMetallicIce, "Metallic Ice", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(MetallicIce)},
-    {tfInvertion, "Invertion", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Invertion)},
-    {tfMonochrome, "Monochrome", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Monochrome)},
-    {tfRandomPoints, "Random Points", &TaskPanels::picFilters, PanelFill::Slider, 2, 102, PIXMOOR_FILTER(RandomPoints),
-     PIXMOOR_FILTER_COLOR(RandomPoints)},
+    {tfWavesSimple, "Waves Simple", &TaskPanels::picFilters, PanelFill::Slider, 0, 20,
+     PIXMOOR_FILTER(WaveSimple)},
+    {tfWavesBlock, "Waves Block", &TaskPanels::picFilters, PanelFill::Slider, 0, 20,
+     PIXMOOR_FILTER(WaveBlock)},
+    {tfWavesCircular, "Waves Circular", &TaskPanels::picFilters, PanelFill::Slider, 0, 20,
+     PIXMOOR_FILTER(WaveCircular)},
+    {tfWavesEnhanced, "Waves Enhanced", &TaskPanels::picFilters, PanelFill::Slider, 0, 20,
+     PIXMOOR_FILTER(WaveEnhanced)},
+    {tfBorderEmboss, "Emboss/Engrave", &TaskPanels::picFilters, PanelFill::Slider, -255, 255,
+     PIXMOOR_FILTER(BordersEmboss)},
+    {tfBorderNeon, "Neon", &TaskPanels::picFilters, PanelFill::Slider, 0, 5,
+     PIXMOOR_FILTER(BordersNeon)},
+    {tfBorderEdges, "Find Edges", &TaskPanels::picFilters, PanelFill::Slider, 0, 5,
+     PIXMOOR_FILTER(BordersEdges)},
+    {tfMetallic, "Metallic", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(Metallic)},
+    {tfMetallicGold, "Metallic Gold", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(MetallicGold)},
+    {tfMetallicIce, "Metallic Ice", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(MetallicIce)},
+    {tfInvertion, "Invertion", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(Invertion)},
+    {tfMonochrome, "Monochrome", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(Monochrome)},
+    {tfRandomPoints, "Random Points", &TaskPanels::picFilters, PanelFill::Slider, 2, 102,
+     PIXMOOR_FILTER(RandomPoints), PIXMOOR_FILTER_COLOR(RandomPoints)},
     {tfSolarize, "Solarize", &TaskPanels::picFilters, PanelFill::NoOptions},
     // The range ends at the preview's width and the value starts at 0 (see the loader).
-    {tfCanvasAdjustment, "Canvas Adjustment", &TaskPanels::picFilters, PanelFill::Slider, 0, 0, nullptr},
+    {tfCanvasAdjustment, "Canvas Adjustment", &TaskPanels::picFilters, PanelFill::Slider, 0, 0,
+     nullptr},
     {tfRelief, "Relief", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfTile, "Tile", &TaskPanels::picFilters, PanelFill::Slider, 0, 100, PIXMOOR_FILTER(TILE)},
-    {tfFragment, "Fragment", &TaskPanels::picFilters, PanelFill::Slider, 0, 50, PIXMOOR_FILTER(Fragment)},
+    {tfFragment, "Fragment", &TaskPanels::picFilters, PanelFill::Slider, 0, 50,
+     PIXMOOR_FILTER(Fragment)},
     {tfFog, "Fog", &TaskPanels::picFilters, PanelFill::Slider, 0, 127, PIXMOOR_FILTER(Fog)},
-    {tfOilPaint, "Oil Paint", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(OilPaint)},
+    {tfOilPaint, "Oil Paint", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(OilPaint)},
     {tfFrostGlass, "Frost Glass", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfRainDrop, "Rain Drop", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfInvert, "Negative", &TaskPanels::picNothing, PanelFill::Nothing},
@@ -111,18 +139,24 @@ const PanelRow kPanelRows[] = {
     {tfText, "Add Text", &TaskPanels::picText, PanelFill::Own},
     {tfDiffuse, "Diffuse", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfRock, "Rock", &TaskPanels::picFilters, PanelFill::Slider, 0, 6, PIXMOOR_FILTER(Rock)},
-    {tfNoise, "Noise", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(Noise)},
+    {tfNoise, "Noise", &TaskPanels::picFilters, PanelFill::Slider, -255, 255,
+     PIXMOOR_FILTER(Noise)},
     {tfMelt, "Melt", &TaskPanels::picFilters, PanelFill::NoOptions},
-    {tfFishEye, "Fish Eye", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(FishEye)},
-    {tfTwirl, "Twirl", &TaskPanels::picFilters, PanelFill::Slider, -100, 100, PIXMOOR_FILTER(TWIRL)},
-    {tfSwirl, "Swirl", &TaskPanels::picFilters, PanelFill::Slider, -255, 255, PIXMOOR_FILTER(swirl)},
+    {tfFishEye, "Fish Eye", &TaskPanels::picFilters, PanelFill::Slider, -255, 255,
+     PIXMOOR_FILTER(FishEye)},
+    {tfTwirl, "Twirl", &TaskPanels::picFilters, PanelFill::Slider, -100, 100,
+     PIXMOOR_FILTER(TWIRL)},
+    {tfSwirl, "Swirl", &TaskPanels::picFilters, PanelFill::Slider, -255, 255,
+     PIXMOOR_FILTER(swirl)},
     {tfMake3D, "Make 3D", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfFourCorners, "Four Corners", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfCaricature, "Caricature", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfRoll360, "Roll 360", &TaskPanels::picFilters, PanelFill::NoOptions},
     {tfPolarCoordinates, "Polar Coordinates", &TaskPanels::picFilters, PanelFill::NoOptions},
-    {tfCylindrical, "Cylindrical", &TaskPanels::picFilters, PanelFill::Slider, -30, 30, PIXMOOR_FILTER(Cylindrical)},
-    {tfMosaic, "Mosaic", &TaskPanels::picFilters, PanelFill::Slider, 0, 255, PIXMOOR_FILTER(Mosaic)},
+    {tfCylindrical, "Cylindrical", &TaskPanels::picFilters, PanelFill::Slider, -30, 30,
+     PIXMOOR_FILTER(Cylindrical)},
+    {tfMosaic, "Mosaic", &TaskPanels::picFilters, PanelFill::Slider, 0, 255,
+     PIXMOOR_FILTER(Mosaic)},
     {tfRedEye, "Red Eye Correction", &TaskPanels::picRedEye, PanelFill::Own},
 };
 
@@ -137,10 +171,12 @@ const PanelRow* fncPanelRow(std::int32_t id) {
 }
 
 QWidget* const TaskEditor::Panels::*const kAllPanels[] = {
-    &TaskPanels::picBlur,     &TaskPanels::picSharpen, &TaskPanels::picContrast, &TaskPanels::picBrightness, &TaskPanels::picFlip,
-    &TaskPanels::picResize,   &TaskPanels::picRotate,  &TaskPanels::picCrop,     &TaskPanels::picWatermark,  &TaskPanels::picText,
-    &TaskPanels::picNothing,  &TaskPanels::picCanvas,  &TaskPanels::picFrame,    &TaskPanels::picMask,       &TaskPanels::picShadow,
-    &TaskPanels::picFilters,  &TaskPanels::picRedEye};
+    &TaskPanels::picBlur,       &TaskPanels::picSharpen, &TaskPanels::picContrast,
+    &TaskPanels::picBrightness, &TaskPanels::picFlip,    &TaskPanels::picResize,
+    &TaskPanels::picRotate,     &TaskPanels::picCrop,    &TaskPanels::picWatermark,
+    &TaskPanels::picText,       &TaskPanels::picNothing, &TaskPanels::picCanvas,
+    &TaskPanels::picFrame,      &TaskPanels::picMask,    &TaskPanels::picShadow,
+    &TaskPanels::picFilters,    &TaskPanels::picRedEye};
 
 // Stored values go into their controls clamped to what the control can hold, so that a value
 // edited outside the program still opens the panel.
@@ -212,7 +248,8 @@ void TaskEditor::subLoadFilters() {
         gCurrentTask.tag = modProcessAllTasks::fncTaskName(id).toLower();
         if (const PanelRow* row = fncPanelRow(id)) {
             if (id != tfNone)
-                window_.eb->SetGroupCaption(QStringLiteral("Dialog"), QString::fromLatin1(row->caption));
+                window_.eb->SetGroupCaption(QStringLiteral("Dialog"),
+                                            QString::fromLatin1(row->caption));
             if (id == tfNone)
                 lblNothing->setText(kNoTaskText);
             else if (id == tfInvert)
@@ -258,88 +295,109 @@ void TaskEditor::subLoadPanelFor(std::int32_t id) {
     if (!row || id == tfLevels)
         return;
     switch (row->fill) {
-    case PanelFill::Slider: {
-        std::int16_t min = row->min, max = row->max, value = 0, frame = 0;
-        if (id == tfCanvasAdjustment) {
-            BatchImageBox* box = frmMainBaskets().ibMain;
-            max = std::int16_t(std::clamp<std::int32_t>(box ? box->ImageWidth() : 0, 0, 32767));
-        } else {
-            value = row->value();
+        case PanelFill::Slider: {
+            std::int16_t min = row->min, max = row->max, value = 0, frame = 0;
+            if (id == tfCanvasAdjustment) {
+                BatchImageBox* box = frmMainBaskets().ibMain;
+                max = std::int16_t(std::clamp<std::int32_t>(box ? box->ImageWidth() : 0, 0, 32767));
+            } else {
+                value = row->value();
+            }
+            if (row->color) {
+                picCropBackColor->setBackColor(row->color());
+                frame = 1;
+            }
+            ChangeControls(min, max, value, frame);
+            blnSettingsChanged = true;
+            return;
         }
-        if (row->color) {
-            picCropBackColor->setBackColor(row->color());
-            frame = 1;
-        }
-        ChangeControls(min, max, value, frame);
-        blnSettingsChanged = true;
-        return;
-    }
-    case PanelFill::NoOptions: subShowNoOptions(); blnSettingsChanged = true; return;
-    case PanelFill::Nothing: blnSettingsChanged = true; return;
-    case PanelFill::Own: break;
+        case PanelFill::NoOptions:
+            subShowNoOptions();
+            blnSettingsChanged = true;
+            return;
+        case PanelFill::Nothing:
+            blnSettingsChanged = true;
+            return;
+        case PanelFill::Own:
+            break;
     }
     switch (id) {
-    case tfNone:
-        subEnableTaskButtons(false);
-        cmdOK->setEnabled(true);
-        return;
-    case tfCrop: subLoadCrop(); break;
-    case tfResize: subLoadResize(); return;
-    case tfCanvas:
-        FrameBackColor->show();
-        picCropBackColor->setBackColor(gEdit.Canvas.BackColor);
-        subSetText(txtCanvasCustom[0], QString::number(gEdit.Canvas.Top));
-        subSetText(txtCanvasCustom[1], QString::number(gEdit.Canvas.Left));
-        subSetText(txtCanvasCustom[2], QString::number(gEdit.Canvas.Right));
-        subSetText(txtCanvasCustom[3], QString::number(gEdit.Canvas.Bottom));
-        break;
-    case tfOrientation: subSelectOption(optFlip, gEdit.Flip.OptionType); break;
-    case tfRotate:
-        FrameBackColor->show();
-        subSetText(txtDegrees, QString::number(gEdit.Rotate.Degree));
-        sbDegrees->setValue(gEdit.Rotate.Degree);
-        subSetCheck(chkRotateResample, gEdit.Rotate.Resample);
-        picCropBackColor->setBackColor(gEdit.Rotate.BackColor);
-        if (txtDegrees->text() != QLatin1String("0"))
-            blnSettingsChanged = true;
-        return;
-    case tfBrightness:
-        sldBrightness->setValue(gEdit.Brightness.Value);
-        lblBrightessValue->setText(QString::number(sldBrightness->value()));
-        subSetCheck(chkBrRed, gEdit.Brightness.AllowRed);
-        subSetCheck(chkBrGreen, gEdit.Brightness.AllowGreen);
-        subSetCheck(chkBrBlue, gEdit.Brightness.AllowBlue);
-        break;
-    case tfContrast:
-        sldContrast->setValue(gEdit.Contrast.Value);
-        lblContrastValue->setText(QString::number(sldContrast->value()));
-        subSetCheck(chkConRed, gEdit.Contrast.AllowRed);
-        subSetCheck(chkConGreen, gEdit.Contrast.AllowGreen);
-        subSetCheck(chkConBlue, gEdit.Contrast.AllowBlue);
-        break;
-    case tfBlur:
-        sldBlur->setValue(gEdit.Blur.Value);
-        lblBlur->setText(QString::number(sldBlur->value()));
-        break;
-    case tfSharpen:
-        sldSharpen->setValue(gEdit.Sharpen.Value);
-        lblSharpen->setText(QString::number(sldSharpen->value()));
-        break;
-    case tfFrame: subLoadFrame(); break;
-    case tfMask:
-        sldMask->setValue(gEdit.Mask.Transparency);
-        subSetCheck(chkMaskTransparent, gEdit.Mask.AllowTransparent);
-        subSelectOption(OptMask, gEdit.Mask.MaskIndex);
-        intFrameStyle = std::int16_t(std::clamp<int>(gEdit.Mask.MaskIndex, 0, 7));
-        break;
-    case tfShadow:
-        subSelectOption(OptShadow, gEdit.Shadow.ShadowIndex);
-        intFrameStyle = std::int16_t(std::clamp<int>(gEdit.Shadow.ShadowIndex, 0, 7) + 8);
-        break;
-    case tfWatermark: subLoadWatermark(); return;
-    case tfText: subLoadText(); return;
-    case tfRedEye: subEnableTaskButtons(false); return;
-    default: return;
+        case tfNone:
+            subEnableTaskButtons(false);
+            cmdOK->setEnabled(true);
+            return;
+        case tfCrop:
+            subLoadCrop();
+            break;
+        case tfResize:
+            subLoadResize();
+            return;
+        case tfCanvas:
+            FrameBackColor->show();
+            picCropBackColor->setBackColor(gEdit.Canvas.BackColor);
+            subSetText(txtCanvasCustom[0], QString::number(gEdit.Canvas.Top));
+            subSetText(txtCanvasCustom[1], QString::number(gEdit.Canvas.Left));
+            subSetText(txtCanvasCustom[2], QString::number(gEdit.Canvas.Right));
+            subSetText(txtCanvasCustom[3], QString::number(gEdit.Canvas.Bottom));
+            break;
+        case tfOrientation:
+            subSelectOption(optFlip, gEdit.Flip.OptionType);
+            break;
+        case tfRotate:
+            FrameBackColor->show();
+            subSetText(txtDegrees, QString::number(gEdit.Rotate.Degree));
+            sbDegrees->setValue(gEdit.Rotate.Degree);
+            subSetCheck(chkRotateResample, gEdit.Rotate.Resample);
+            picCropBackColor->setBackColor(gEdit.Rotate.BackColor);
+            if (txtDegrees->text() != QLatin1String("0"))
+                blnSettingsChanged = true;
+            return;
+        case tfBrightness:
+            sldBrightness->setValue(gEdit.Brightness.Value);
+            lblBrightessValue->setText(QString::number(sldBrightness->value()));
+            subSetCheck(chkBrRed, gEdit.Brightness.AllowRed);
+            subSetCheck(chkBrGreen, gEdit.Brightness.AllowGreen);
+            subSetCheck(chkBrBlue, gEdit.Brightness.AllowBlue);
+            break;
+        case tfContrast:
+            sldContrast->setValue(gEdit.Contrast.Value);
+            lblContrastValue->setText(QString::number(sldContrast->value()));
+            subSetCheck(chkConRed, gEdit.Contrast.AllowRed);
+            subSetCheck(chkConGreen, gEdit.Contrast.AllowGreen);
+            subSetCheck(chkConBlue, gEdit.Contrast.AllowBlue);
+            break;
+        case tfBlur:
+            sldBlur->setValue(gEdit.Blur.Value);
+            lblBlur->setText(QString::number(sldBlur->value()));
+            break;
+        case tfSharpen:
+            sldSharpen->setValue(gEdit.Sharpen.Value);
+            lblSharpen->setText(QString::number(sldSharpen->value()));
+            break;
+        case tfFrame:
+            subLoadFrame();
+            break;
+        case tfMask:
+            sldMask->setValue(gEdit.Mask.Transparency);
+            subSetCheck(chkMaskTransparent, gEdit.Mask.AllowTransparent);
+            subSelectOption(OptMask, gEdit.Mask.MaskIndex);
+            intFrameStyle = std::int16_t(std::clamp<int>(gEdit.Mask.MaskIndex, 0, 7));
+            break;
+        case tfShadow:
+            subSelectOption(OptShadow, gEdit.Shadow.ShadowIndex);
+            intFrameStyle = std::int16_t(std::clamp<int>(gEdit.Shadow.ShadowIndex, 0, 7) + 8);
+            break;
+        case tfWatermark:
+            subLoadWatermark();
+            return;
+        case tfText:
+            subLoadText();
+            return;
+        case tfRedEye:
+            subEnableTaskButtons(false);
+            return;
+        default:
+            return;
     }
     blnSettingsChanged = true;
 }
@@ -391,7 +449,8 @@ void TaskEditor::subLoadFrame() {
     subSelectOption(OptFrameStyle, style);
     subSelectOption(OptFrameImage, gEdit.Frame.FrameImage);
     intFrameStyle = std::int16_t(std::clamp<int>(gEdit.Frame.FrameImage, 0, 7));
-    const int size = std::clamp<int>(gEdit.Frame.FrameSize, vsFrameSize->minimum(), vsFrameSize->maximum());
+    const int size =
+        std::clamp<int>(gEdit.Frame.FrameSize, vsFrameSize->minimum(), vsFrameSize->maximum());
     subSetText(txtFrameSize, QString::number(size));
     vsFrameSize->setValue(size);
     subSetCheck(chkFrameImageResizeCanvas, gEdit.Frame.ResizeCanvas);

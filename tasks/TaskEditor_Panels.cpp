@@ -120,14 +120,16 @@ void TaskEditor::subCreateButtonRow() {
     QWidget* row = p.picEditPanel;
     FrameBackColor = fncFrame(row, "FrameBackColor", {0, 0, 225, 24});
     fncLabel(FrameBackColor, "lblBackColor", QStringLiteral("Back Color"), {4, 2, 70, 20});
-    picCropBackColor = fncButton(FrameBackColor, QStringLiteral("picCropBackColor"), {}, {80, 1, 40, 22});
+    picCropBackColor =
+        fncButton(FrameBackColor, QStringLiteral("picCropBackColor"), {}, {80, 1, 40, 22});
     chkCropBackColor = fncCheck(FrameBackColor, "chkCropBackColor", "", {126, 2, 24, 20});
     FrameBackColor->hide();
     picLocation = fncFrame(row, "picLocation", {0, 26, 225, 22});
     chkSelectLocation = fncCheck(picLocation, "chkSelectLocation", "Pick a position on the preview",
                                  {4, 1, 215, 20});
     picLocation->hide();
-    cmdApply = fncButton(row, QStringLiteral("cmdApply"), QStringLiteral("Preview"), {0, 80, 100, 25});
+    cmdApply =
+        fncButton(row, QStringLiteral("cmdApply"), QStringLiteral("Preview"), {0, 80, 100, 25});
     cmdOK = fncButton(row, QStringLiteral("cmdOK"), QStringLiteral("Confirm"), {102, 80, 100, 25});
 }
 
@@ -146,7 +148,8 @@ void TaskEditor::subCreateCropPanel() {
                   {&txtCropRight, "txtCropRight", "Right", 4, 40},
                   {&txtCropBot, "txtCropBot", "Bottom", 112, 40}};
     for (const auto& field : fields) {
-        fncLabel(frameCropFixed, "", QString::fromLatin1(field.caption), {field.x, field.y, 50, 20});
+        fncLabel(frameCropFixed, "", QString::fromLatin1(field.caption),
+                 {field.x, field.y, 50, 20});
         *field.box = fncText(frameCropFixed, QString::fromLatin1(field.name), QStringLiteral("0"),
                              {field.x + 50, field.y, 50, 20});
     }
@@ -187,12 +190,14 @@ void TaskEditor::subCreateSimplePanels() {
     subOptionArray(optFlip, p.picFlip, "optFlip", flips, 4, 4, 200, 24, true);
 
     fncLabel(p.picRotate, "lblDegrees", QStringLiteral("Degrees"), {4, 4, 60, 20});
-    txtDegrees = fncText(p.picRotate, QStringLiteral("txtDegrees"), QStringLiteral("0"), {66, 4, 50, 20});
+    txtDegrees =
+        fncText(p.picRotate, QStringLiteral("txtDegrees"), QStringLiteral("0"), {66, 4, 50, 20});
     sbDegrees = fncSpin(p.picRotate, "sbDegrees", -180, 180, {117, 4, 17, 20});
     const char* const angles[] = {"-15º", "15º", "45º", "-45º"};
     for (int i = 0; i < 4; ++i)
-        cmdAngle[std::size_t(i)] = fncButton(p.picRotate, fncArrayName("cmdAngle", i),
-                                             QString::fromUtf8(angles[i]), {4 + i * 50, 30, 48, 22});
+        cmdAngle[std::size_t(i)] =
+            fncButton(p.picRotate, fncArrayName("cmdAngle", i), QString::fromUtf8(angles[i]),
+                      {4 + i * 50, 30, 48, 22});
     chkRotateResample = fncCheck(p.picRotate, "chkRotateResample", "Resample", {4, 58, 150, 20});
 
     lblNothing = fncLabel(p.picNothing, "lblNothing", kNoTaskText, {4, 4, 217, 80});
@@ -213,7 +218,8 @@ void TaskEditor::subCreateSliderPanels() {
         const char* labelName;
         const char* caption;
     } sliders[] = {
-        {p.picBrightness, &sldBrightness, "sldBrightness", &lblBrightessValue, "lblBrightessValue", "50"},
+        {p.picBrightness, &sldBrightness, "sldBrightness", &lblBrightessValue, "lblBrightessValue",
+         "50"},
         {p.picContrast, &sldContrast, "sldContrast", &lblContrastValue, "lblContrastValue", "50"},
         {p.picBlur, &sldBlur, "sldBlur", &lblBlur, "lblBlur", "1"},
         {p.picSharpen, &sldSharpen, "sldSharpen", &lblSharpen, "lblSharpen", "1"},
@@ -221,7 +227,8 @@ void TaskEditor::subCreateSliderPanels() {
     };
     for (const auto& s : sliders) {
         *s.slider = fncSlider(s.panel, s.sliderName, {4, 28, 170, 24});
-        *s.label = fncLabel(s.panel, s.labelName, QString::fromLatin1(s.caption), {180, 30, 40, 20});
+        *s.label =
+            fncLabel(s.panel, s.labelName, QString::fromLatin1(s.caption), {180, 30, 40, 20});
     }
     fncLabel(p.picFilters, "lblSpecify", QStringLiteral("Specify a value:"), {4, 4, 150, 20});
     QCheckBox** const brightness[] = {&chkBrRed, &chkBrGreen, &chkBrBlue};
@@ -229,8 +236,10 @@ void TaskEditor::subCreateSliderPanels() {
     const char* const brNames[] = {"chkBrRed", "chkBrGreen", "chkBrBlue"};
     const char* const conNames[] = {"chkConRed", "chkConGreen", "chkConBlue"};
     for (int i = 0; i < 3; ++i) {
-        *brightness[i] = fncCheck(p.picBrightness, brNames[i], channels[i], {4 + i * 70, 60, 68, 20}, true);
-        *contrast[i] = fncCheck(p.picContrast, conNames[i], channels[i], {4 + i * 70, 60, 68, 20}, true);
+        *brightness[i] =
+            fncCheck(p.picBrightness, brNames[i], channels[i], {4 + i * 70, 60, 68, 20}, true);
+        *contrast[i] =
+            fncCheck(p.picContrast, conNames[i], channels[i], {4 + i * 70, 60, 68, 20}, true);
     }
 }
 
@@ -239,13 +248,15 @@ void TaskEditor::subCreateFramePanels() {
     const char* const styles[] = {"Image", "Color"};
     subOptionArray(OptFrameStyle, p.picFrame, "OptFrameStyle", styles, 4, 4, 90, 94, true, false);
     picFrameImage = fncFrame(p.picFrame, "picFrameImage", {0, 28, 225, 56});
-    subOptionArray(OptFrameImage, picFrameImage, "OptFrameImage", nullptr, 4, 4, 50, 54, false, false);
+    subOptionArray(OptFrameImage, picFrameImage, "OptFrameImage", nullptr, 4, 4, 50, 54, false,
+                   false);
     for (std::size_t i = 4; i < 8; ++i)
         OptFrameImage[i]->move(4 + int(i - 4) * 54, 30);
     picFrameColor = fncFrame(p.picFrame, "picFrameColor", {0, 28, 225, 56});
     picFrameColor->hide();
     fncLabel(p.picFrame, "lblFrameSize", QStringLiteral("Size"), {4, 90, 40, 20});
-    txtFrameSize = fncText(p.picFrame, QStringLiteral("txtFrameSize"), QStringLiteral("0"), {46, 90, 50, 20});
+    txtFrameSize =
+        fncText(p.picFrame, QStringLiteral("txtFrameSize"), QStringLiteral("0"), {46, 90, 50, 20});
     vsFrameSize = fncSpin(p.picFrame, "vsFrameSize", 0, 360, {97, 90, 17, 20});
     chkFrameImageResizeCanvas =
         fncCheck(p.picFrame, "chkFrameImageResizeCanvas", "Use canvas space", {4, 116, 200, 20});
@@ -255,7 +266,8 @@ void TaskEditor::subCreateFramePanels() {
         OptMask[i]->move(4 + int(i - 4) * 54, 30);
     sldMask = fncSlider(p.picMask, "sldMask", {4, 60, 170, 24});
     lblMask = fncLabel(p.picMask, "lblMask", QStringLiteral("50"), {180, 62, 40, 20});
-    chkMaskTransparent = fncCheck(p.picMask, "chkMaskTransparent", "Transparent", {4, 90, 150, 20}, true);
+    chkMaskTransparent =
+        fncCheck(p.picMask, "chkMaskTransparent", "Transparent", {4, 90, 150, 20}, true);
 
     subOptionArray(OptShadow, p.picShadow, "OptShadow", nullptr, 4, 4, 50, 54, false, false);
     for (std::size_t i = 4; i < 8; ++i)
@@ -265,11 +277,11 @@ void TaskEditor::subCreateFramePanels() {
 void TaskEditor::subCreateWatermarkPanel() {
     QWidget* panel = p.picWatermark;
     p.cboMergeStyle->setGeometry(4, 4, 110, 22);
-    cmdSelectMerge = fncButton(panel, QStringLiteral("cmdSelectMerge"), QStringLiteral("Select Image"),
-                               {116, 4, 86, 22});
+    cmdSelectMerge = fncButton(panel, QStringLiteral("cmdSelectMerge"),
+                               QStringLiteral("Select Image"), {116, 4, 86, 22});
     picWatermarkImageContainer = fncFrame(panel, "picWatermarkImageContainer", {4, 30, 120, 90});
-    picWatermarkImage = fncControl<ui::PictureBox>(picWatermarkImageContainer,
-                                                   QStringLiteral("picWatermarkImage"), {0, 0, 120, 90});
+    picWatermarkImage = fncControl<ui::PictureBox>(
+        picWatermarkImageContainer, QStringLiteral("picWatermarkImage"), {0, 0, 120, 90});
     picWatermarkImage->setMouseTracking(true);
     picWatermarkImage->installEventFilter(this);
     lblWatermarkResolution = fncLabel(panel, "lblWatermarkResolution", {}, {130, 30, 90, 20});
@@ -279,8 +291,8 @@ void TaskEditor::subCreateWatermarkPanel() {
     chkWatermarkTransparent =
         fncCheck(panel, "chkWatermarkTransparent", "Transparent", {4, 152, 100, 20}, true);
     picTransparentOptions = fncFrame(panel, "picTransparentOptions", {110, 150, 110, 24});
-    picWatermarkTransparentColor = fncButton(picTransparentOptions,
-                                             QStringLiteral("picWatermarkTransparentColor"), {}, {0, 1, 40, 22});
+    picWatermarkTransparentColor = fncButton(
+        picTransparentOptions, QStringLiteral("picWatermarkTransparentColor"), {}, {0, 1, 40, 22});
     chkWatermarkTransparentColor =
         fncCheck(picTransparentOptions, "chkWatermarkTransparentColor", "", {46, 2, 24, 20});
 }
@@ -305,23 +317,25 @@ void TaskEditor::subCreateTextPanel() {
         x += 38;
     }
     cmdTextColor = fncButton(panel, QStringLiteral("cmdTextColor"), {}, {120, 77, 30, 22});
-    chkTransparent = fncCheck(panel, "chkTransparent", "Transparent background", {4, 102, 170, 20}, true);
-    cmdTextBackground = fncButton(panel, QStringLiteral("cmdTextBackground"), {}, {180, 101, 30, 22});
+    chkTransparent =
+        fncCheck(panel, "chkTransparent", "Transparent background", {4, 102, 170, 20}, true);
+    cmdTextBackground =
+        fncButton(panel, QStringLiteral("cmdTextBackground"), {}, {180, 101, 30, 22});
     cmdTextBackground->hide();
     p.cboPosition->setGeometry(4, 126, 150, 22);
     p.ComboFilter->hide();
     chkAntiAlias = fncCheck(panel, "chkAntiAlias", "Anti-Alias", {4, 126, 100, 20});
     chkAntiAlias->hide();
     picTextOrientation = fncFrame(panel, "picTextOrientation", {4, 150, 60, 22});
-    subOptionArray(OptTextOrientation, picTextOrientation, "OptTextOrientation", nullptr, 0, 0, 28, 30,
-                   true, false);
+    subOptionArray(OptTextOrientation, picTextOrientation, "OptTextOrientation", nullptr, 0, 0, 28,
+                   30, true, false);
     picTextAlignment = fncFrame(panel, "picTextAlignment", {70, 150, 100, 22});
-    subOptionArray(OptTextAlignment, picTextAlignment, "OptTextAlignment", nullptr, 0, 0, 30, 32, true,
-                   false);
+    subOptionArray(OptTextAlignment, picTextAlignment, "OptTextAlignment", nullptr, 0, 0, 30, 32,
+                   true, false);
     picTextOrientationCustom = fncFrame(panel, "picTextOrientationCustom", {4, 150, 160, 22});
     fncLabel(picTextOrientationCustom, "lblTextAngle", QStringLiteral("Angle"), {0, 1, 40, 20});
-    txtTextAngle = fncText(picTextOrientationCustom, QStringLiteral("txtTextAngle"), QStringLiteral("0"),
-                           {42, 1, 50, 20});
+    txtTextAngle = fncText(picTextOrientationCustom, QStringLiteral("txtTextAngle"),
+                           QStringLiteral("0"), {42, 1, 50, 20});
     vsbTextAngle = fncSpin(picTextOrientationCustom, "vsbTextAngle", -180, 180, {93, 1, 17, 20});
     picTextOrientationCustom->hide();
 }

@@ -88,10 +88,8 @@ const MenuTask kDistortions[] = {
     {"mosaic", tfMosaic},
 };
 const MenuTask kEnhancement[] = {
-    {"add text", tfText},
-    {"add watermark/merge", tfWatermark},
-    {"add frames", tfFrame},
-    {"add mask", tfMask},
+    {"add text", tfText},     {"add watermark/merge", tfWatermark},
+    {"add frames", tfFrame},  {"add mask", tfMask},
     {"add shadow", tfShadow},
 };
 
@@ -101,10 +99,14 @@ struct MenuTable {
     bool trimmed;
 };
 const MenuTable kMenuTables[] = {
-    {"mnuAdjust", kAdjust, false},       {"mnuBlur", kBlur, false},
-    {"mnuTones", kTones, false},         {"mnuWaves", kWaves, false},
-    {"mnuBorders", kBorders, false},     {"mnuMetallic", kMetallic, true},
-    {"mnuDistortions", kDistortions, false}, {"mnuEnhancement", kEnhancement, false},
+    {"mnuAdjust", kAdjust, false},
+    {"mnuBlur", kBlur, false},
+    {"mnuTones", kTones, false},
+    {"mnuWaves", kWaves, false},
+    {"mnuBorders", kBorders, false},
+    {"mnuMetallic", kMetallic, true},
+    {"mnuDistortions", kDistortions, false},
+    {"mnuEnhancement", kEnhancement, false},
 };
 
 }  // namespace

@@ -14,10 +14,23 @@ class EditModeTest : public TaskEditingTest {};
 
 TEST_F(EditModeTest, PaneHoldsTheSpecialGroupThenTheDialogAndBasketGroups) {
     const auto& special = w->eb->specialGroup();
-    const QStringList keys{"save_image", "save_advanced", "save_greeting", "save_screensaver",
-                           "save_HTMLArt", "save_append", "save_EXIF", "save_IPTC", "print", "sep1",
-                           "wallpaper_center", "wallpaper_stretch", "wallpaper_tile", "sep2",
-                           "adjustments", "filters", "add"};
+    const QStringList keys{"save_image",
+                           "save_advanced",
+                           "save_greeting",
+                           "save_screensaver",
+                           "save_HTMLArt",
+                           "save_append",
+                           "save_EXIF",
+                           "save_IPTC",
+                           "print",
+                           "sep1",
+                           "wallpaper_center",
+                           "wallpaper_stretch",
+                           "wallpaper_tile",
+                           "sep2",
+                           "adjustments",
+                           "filters",
+                           "add"};
     ASSERT_EQ(special.Items.size(), keys.size());
     for (int i = 0; i < keys.size(); ++i)
         EXPECT_EQ(special.Items[i].sKey, keys[i]) << i;
@@ -136,8 +149,9 @@ TEST_F(EditModeTest, BackToTheOriginalAsksOnlyWithTasksAndEmptiesAllThreeLists) 
     answer_ = vb::vbNo;
     w->cmdOriginalImage_Click();
     ASSERT_EQ(questions_.size(), 1);
-    EXPECT_EQ(questions_[0], QStringLiteral("Resetting to original image will erase all editing "
-                                            "functions from the batch list!\r\n Do you want to continue?"));
+    EXPECT_EQ(questions_[0],
+              QStringLiteral("Resetting to original image will erase all editing "
+                             "functions from the batch list!\r\n Do you want to continue?"));
     EXPECT_EQ(frmMainBaskets().lvEditBatch->listItems().Count(), 1);
 
     answer_ = vb::vbYes;

@@ -78,7 +78,9 @@ protected:
     }
 
     // Chooses a task as a menu click does.
-    void choose(const char* array, int index) { w->Dummy->click(QString::fromLatin1(array), index); }
+    void choose(const char* array, int index) {
+        w->Dummy->click(QString::fromLatin1(array), index);
+    }
 
     std::unique_ptr<frmMain> w;
     TaskEditor* ed = nullptr;

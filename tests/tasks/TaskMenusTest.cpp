@@ -19,8 +19,24 @@ TEST_F(TaskMenusTest, EveryItemChoosesItsTask) {
         std::vector<std::pair<int, std::int32_t>> items;  // index, task id
     };
     const Case cases[] = {
-        {"mnuAdjust", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {7, 7}, {8, 8}, {9, 9}, {10, 10},
-                       {11, 11}, {12, 12}, {14, 13}, {15, 14}, {16, 15}, {17, 16}, {18, 17}, {20, 80}}},
+        {"mnuAdjust",
+         {{0, 1},
+          {1, 2},
+          {2, 3},
+          {3, 4},
+          {4, 5},
+          {7, 7},
+          {8, 8},
+          {9, 9},
+          {10, 10},
+          {11, 11},
+          {12, 12},
+          {14, 13},
+          {15, 14},
+          {16, 15},
+          {17, 16},
+          {18, 17},
+          {20, 80}}},
         {"mnuBlur", {{0, 20}, {1, 21}, {2, 22}, {3, 23}, {4, 24}, {5, 25}, {6, 26}, {7, 27}}},
         {"mnuTones", {{0, 28}, {1, 29}, {2, 30}, {3, 31}}},
         {"mnuWaves", {{0, 32}, {1, 33}, {2, 34}, {3, 35}}},
@@ -36,7 +52,8 @@ TEST_F(TaskMenusTest, EveryItemChoosesItsTask) {
         for (const auto& [index, id] : c.items) {
             QAction* item = w->Dummy->item(QString::fromLatin1(c.array), index);
             ASSERT_NE(item, nullptr) << c.array << index;
-            EXPECT_EQ(TaskMenus::fncTaskForCaption(QString::fromLatin1(c.array), item->text(), -7), id)
+            EXPECT_EQ(TaskMenus::fncTaskForCaption(QString::fromLatin1(c.array), item->text(), -7),
+                      id)
                 << c.array << " " << index;
         }
     // Separators and unknown captions keep the id; the Metallic items are also found trimmed.

@@ -12,8 +12,8 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
-#include <QRadioButton>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -155,8 +155,9 @@ TEST_F(TaskPanelControlsTest, TheWatermarkFileIsStoredAtOnceAndCancelWithNoneLoa
         EXPECT_EQ(request.flags, 5);
         return FileDialogResult{offered, 1};
     };
-    services.LoadPic = [&](const QString& path, std::int32_t mode, std::int32_t width, std::int32_t height,
-                           std::uint32_t, std::int32_t& actualWidth, std::int32_t& actualHeight) {
+    services.LoadPic = [&](const QString& path, std::int32_t mode, std::int32_t width,
+                           std::int32_t height, std::uint32_t, std::int32_t& actualWidth,
+                           std::int32_t& actualHeight) {
         loaded << path;
         EXPECT_EQ(mode, 2);
         actualWidth = 1024;

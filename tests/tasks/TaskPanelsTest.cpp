@@ -31,10 +31,10 @@ protected:
     }
     QStringList visiblePanels() const {
         QStringList names;
-        for (QWidget* panel : {w->picContrast, w->picBrightness, w->picSharpen, w->picBlur, w->picFlip,
-                               w->picResize, w->picRotate, w->picCrop, w->picWatermark, w->picText,
-                               w->picNothing, w->picCanvas, w->picFrame, w->picMask, w->picShadow,
-                               w->picFilters, w->picRedEye})
+        for (QWidget* panel :
+             {w->picContrast, w->picBrightness, w->picSharpen, w->picBlur, w->picFlip, w->picResize,
+              w->picRotate, w->picCrop, w->picWatermark, w->picText, w->picNothing, w->picCanvas,
+              w->picFrame, w->picMask, w->picShadow, w->picFilters, w->picRedEye})
             if (!panel->isHidden())
                 names << panel->objectName();
         return names;
@@ -47,32 +47,59 @@ struct SliderRow {
     int min, max;
 };
 const SliderRow kSliderRows[] = {
-    {7, "SATURATION", -255, 512}, {11, "Gamma", 0, 255},        {13, "ColorBalance", -255, 255},
-    {14, "HueAdjustment", 0, 350}, {15, "ReduceColors", 0, 255}, {16, "ShiftEffect", 0, 255},
-    {17, "TonesEffect", 0, 255},   {22, "BlurHeavy", 0, 10},     {24, "BlurMotion", 0, 360},
-    {25, "BlurFar", 0, 50},        {26, "BlurRadial", 0, 30},    {27, "BlurZoom", 0, 200},
-    {28, "TonesGray", -255, 255},  {30, "TonesAmbient", 0, 255}, {31, "TonesAdjustment", 0, 255},
-    {32, "WaveSimple", 0, 20},     {33, "WaveBlock", 0, 20},     {34, "WaveCircular", 0, 20},
-    {35, "WaveEnhanced", 0, 20},   {37, "BordersEmboss", -255, 255}, {38, "BordersNeon", 0, 5},
-    {40, "BordersEdges", 0, 5},    {44, "Metallic", 0, 255},     {45, "MetallicGold", 0, 255},
-    {46, "MetallicIce", 0, 255},   {47, "Invertion", 0, 255},    {48, "Monochrome", 0, 255},
-    {49, "RandomPoints", 2, 102},  {53, "TILE", 0, 100},         {54, "Fragment", 0, 50},
-    {55, "Fog", 0, 127},           {56, "OilPaint", 0, 255},     {66, "Rock", 0, 6},
-    {67, "Noise", -255, 255},      {69, "FishEye", -255, 255},   {70, "TWIRL", -100, 100},
-    {71, "swirl", -255, 255},      {77, "Cylindrical", -30, 30}, {78, "Mosaic", 0, 255},
+    {7, "SATURATION", -255, 512},
+    {11, "Gamma", 0, 255},
+    {13, "ColorBalance", -255, 255},
+    {14, "HueAdjustment", 0, 350},
+    {15, "ReduceColors", 0, 255},
+    {16, "ShiftEffect", 0, 255},
+    {17, "TonesEffect", 0, 255},
+    {22, "BlurHeavy", 0, 10},
+    {24, "BlurMotion", 0, 360},
+    {25, "BlurFar", 0, 50},
+    {26, "BlurRadial", 0, 30},
+    {27, "BlurZoom", 0, 200},
+    {28, "TonesGray", -255, 255},
+    {30, "TonesAmbient", 0, 255},
+    {31, "TonesAdjustment", 0, 255},
+    {32, "WaveSimple", 0, 20},
+    {33, "WaveBlock", 0, 20},
+    {34, "WaveCircular", 0, 20},
+    {35, "WaveEnhanced", 0, 20},
+    {37, "BordersEmboss", -255, 255},
+    {38, "BordersNeon", 0, 5},
+    {40, "BordersEdges", 0, 5},
+    {44, "Metallic", 0, 255},
+    {45, "MetallicGold", 0, 255},
+    {46, "MetallicIce", 0, 255},
+    {47, "Invertion", 0, 255},
+    {48, "Monochrome", 0, 255},
+    {49, "RandomPoints", 2, 102},
+    {53, "TILE", 0, 100},
+    {54, "Fragment", 0, 50},
+    {55, "Fog", 0, 127},
+    {56, "OilPaint", 0, 255},
+    {66, "Rock", 0, 6},
+    {67, "Noise", -255, 255},
+    {69, "FishEye", -255, 255},
+    {70, "TWIRL", -100, 100},
+    {71, "swirl", -255, 255},
+    {77, "Cylindrical", -30, 30},
+    {78, "Mosaic", 0, 255},
 };
 
 TEST_F(TaskPanelsTest, EveryTaskShowsOnePanelWithItsCaption) {
-    const std::set<std::int32_t> noOptions{20, 21, 23, 29, 50, 52, 57, 58, 65, 68, 72, 73, 74, 75, 76};
+    const std::set<std::int32_t> noOptions{20, 21, 23, 29, 50, 52, 57, 58,
+                                           65, 68, 72, 73, 74, 75, 76};
     const std::set<std::int32_t> backColour{3, 5, 30, 31, 49};
     const std::map<std::int32_t, const char*> ownPanels{
-        {1, "picCrop"},        {2, "picResize"},   {3, "picCanvas"}, {4, "picFlip"},
-        {5, "picRotate"},      {8, "picBrightness"}, {9, "picContrast"}, {10, "picBlur"},
-        {12, "picSharpen"},    {59, "picNothing"},  {60, "picFrame"},  {61, "picMask"},
-        {62, "picShadow"},     {63, "picWatermark"}, {64, "picText"},  {80, "picRedEye"}};
+        {1, "picCrop"},     {2, "picResize"},     {3, "picCanvas"},   {4, "picFlip"},
+        {5, "picRotate"},   {8, "picBrightness"}, {9, "picContrast"}, {10, "picBlur"},
+        {12, "picSharpen"}, {59, "picNothing"},   {60, "picFrame"},   {61, "picMask"},
+        {62, "picShadow"},  {63, "picWatermark"}, {64, "picText"},    {80, "picRedEye"}};
     const std::map<std::int32_t, const char*> captions{
-        {4, "Flip"}, {11, "Gamma Correction"}, {28, "Gray Tone"}, {40, "Find Edges"},
-        {59, "Negative"}, {63, "Watermark/merge"}, {64, "Add Text"}, {80, "Red Eye Correction"}};
+        {4, "Flip"},      {11, "Gamma Correction"}, {28, "Gray Tone"}, {40, "Find Edges"},
+        {59, "Negative"}, {63, "Watermark/merge"},  {64, "Add Text"},  {80, "Red Eye Correction"}};
     setStored("Edit", "Frame.Style", "0");
     for (const TaskCatalogueEntry& task : taskCatalogue()) {
         const std::int32_t id = task.id;
@@ -104,7 +131,8 @@ TEST_F(TaskPanelsTest, EveryTaskShowsOnePanelWithItsCaption) {
 TEST_F(TaskPanelsTest, TheEffectsSliderTakesEachTasksRangeAndStoredValue) {
     for (const SliderRow& row : kSliderRows) {
         const int stored = row.min + 1;
-        setStored("Edit.Filter", (QByteArray(row.key) + ".iValue").constData(), QString::number(stored));
+        setStored("Edit.Filter", (QByteArray(row.key) + ".iValue").constData(),
+                  QString::number(stored));
         open(row.id);
         EXPECT_EQ(ed->sldFilters->minimum(), row.min) << row.key;
         EXPECT_EQ(ed->sldFilters->maximum(), row.max) << row.key;
