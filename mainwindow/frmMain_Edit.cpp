@@ -160,7 +160,8 @@ void frmMain::subConnectTaskEditing() {
     connect(CmdPreviewEdit, &QPushButton::clicked, this, [this] { CmdPreviewEdit_Click(); });
     for (std::size_t i = 0; i < cmdEditBar.size(); ++i) {
         const auto index = std::int16_t(i);
-        connect(cmdEditBar[i], &QPushButton::clicked, this, [this, index] { cmdEditBar_Click(index); });
+        connect(cmdEditBar[i], &QPushButton::clicked, this,
+                [this, index] { cmdEditBar_Click(index); });
         connect(cmdEditPreview[i], &QPushButton::clicked, this,
                 [this, index] { cmdEditPreview_Click(index); });
     }
