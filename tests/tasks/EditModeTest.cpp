@@ -4,6 +4,8 @@
 #include "controls/splitter/Splitter.h"
 #include "controls/taskpane/zuZudozodiDid.h"
 
+#include "platform/ui/ImageList.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,29 +16,35 @@ class EditModeTest : public TaskEditingTest {};
 
 TEST_F(EditModeTest, PaneHoldsTheSpecialGroupThenTheDialogAndBasketGroups) {
     const auto& special = w->eb->specialGroup();
-    const QStringList keys{"save_image",
-                           "save_advanced",
-                           "save_greeting",
-                           "save_screensaver",
-                           "save_HTMLArt",
-                           "save_append",
-                           "save_EXIF",
-                           "save_IPTC",
-                           "print",
-                           "sep1",
-                           "wallpaper_center",
-                           "wallpaper_stretch",
-                           "wallpaper_tile",
-                           "sep2",
-                           "adjustments",
-                           "filters",
-                           "add"};
-    ASSERT_EQ(special.Items.size(), keys.size());
-    for (int i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(special.Items[i].sKey, keys[i]) << i;
-    EXPECT_EQ(special.Items[9].sCaption, QString());
-    EXPECT_EQ(special.Items[9].iIconIndex, -1);
-    EXPECT_EQ(special.Items[16].sCaption, QStringLiteral("Add Enhancement"));
+    EXPECT_EQ(special.sCaption, QStringLiteral("Generate Document"));
+    // Key, caption, icon key of the image list ("" for the separators).
+    const std::array<const char*, 3> items[] = {
+        {"save_image", "Save as image document", "save_image"},
+        {"save_advanced", "Save with interactive preview", "save_advanced"},
+        {"save_greeting", "Save as greeting image", "save_greeting"},
+        {"save_screensaver", "Save As screensaver", "save_screensaver"},
+        {"save_HTMLArt", "Save as HTML art", "save_HTMLArt"},
+        {"save_append", "Append to an existing file", "save_append"},
+        {"save_EXIF", "Export EXIF Info to file", "save_metadata"},
+        {"save_IPTC", "Export IPTC Info to file", "save_metadata"},
+        {"print", "Print", "print"},
+        {"sep1", "", ""},
+        {"wallpaper_center", "Set as Wallpaper - Center", "wallpaper_center"},
+        {"wallpaper_stretch", "Set as Wallpaper - Stretch", "wallpaper_stretch"},
+        {"wallpaper_tile", "Set as Wallpaper - Tile", "wallpaper_tile"},
+        {"sep2", "", ""},
+        {"adjustments", "Image Adjustment", "adjustment"},
+        {"filters", "Image Filters", "filters"},
+        {"add", "Add Enhancement", "enhancement"}};
+    ASSERT_EQ(special.Items.size(), qsizetype(std::size(items)));
+    for (int i = 0; i < special.Items.size(); ++i) {
+        const auto& [key, caption, icon] = items[i];
+        EXPECT_EQ(special.Items[i].sKey, QString::fromLatin1(key)) << i;
+        EXPECT_EQ(special.Items[i].sCaption, QString::fromLatin1(caption)) << i;
+        const int expectedIcon =
+            *icon ? w->ilEdit->listImages().Item(QString::fromLatin1(icon))->Index() : -1;
+        EXPECT_EQ(special.Items[i].iIconIndex, expectedIcon) << i;
+    }
     ASSERT_EQ(w->eb->groupCount(), 2);
     EXPECT_EQ(w->eb->group(1).sKey, QStringLiteral("Dialog"));
     EXPECT_EQ(w->eb->group(1).sCaption, QStringLiteral(" Task Options"));
