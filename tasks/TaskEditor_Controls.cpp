@@ -49,11 +49,12 @@ struct NumberFieldSpec {
     int maxLength;
 };
 
-// Runs `handler` when the focus enters (true) or leaves (false) a control.
+// Runs `handler` when the focus enters (true) or leaves (false) a control, for as long as its
+// owner lives.
 class FocusWatcher : public QObject {
 public:
-    FocusWatcher(QWidget* control, std::function<void(bool)> handler)
-        : QObject(control), handler_(std::move(handler)) {
+    FocusWatcher(QObject* owner, QWidget* control, std::function<void(bool)> handler)
+        : QObject(owner), handler_(std::move(handler)) {
         control->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -161,7 +162,7 @@ void TaskEditor::subConnectNumberFields() {
         const auto range = field.range;
         QScrollBar* spin = field.spin;
         const bool isTop = box == txtCropTop;
-        new FocusWatcher(box, [box, caret, range, spin, isTop, clampTop](bool entering) {
+        new FocusWatcher(this, box, [box, caret, range, spin, isTop, clampTop](bool entering) {
             if (entering) {
                 if (caret)
                     gf::subCaretToEnd(box);
@@ -350,7 +351,7 @@ void TaskEditor::subConnectChoices() {
             gf::subDefaultIfEmpty(sizeText, QStringLiteral("0"));
             subMarkChanged();
         });
-        new FocusWatcher(sizeText, [sizeText](bool entering) {
+        new FocusWatcher(this, sizeText, [sizeText](bool entering) {
             if (!entering)
                 gf::subClampValue(sizeText, 0, 200);
         });

@@ -145,6 +145,12 @@ TEST_F(EditModeTest, ClickingATaskRowShowsTheImageAfterThatTask) {
     w->lvEditPreview_ItemClick(list->listItems().Item(2));
     EXPECT_EQ(box().ImageWidth(), 200);
     EXPECT_EQ(frmMainBaskets().gvarConfirmedImage, confirmed);
+    // In browse mode the browse pane's list chooses where the replay ends.
+    w->CmdPreviewEdit_Click();
+    ui::ListView* browse = frmMainBaskets().lvEdit;
+    browse->listItems().Item(1)->setSelected(true);
+    w->lvEdit_ItemClick(browse->listItems().Item(1));
+    EXPECT_EQ(box().ImageWidth(), 400);
 }
 
 TEST_F(EditModeTest, BackToTheOriginalAsksOnlyWithTasksAndEmptiesAllThreeLists) {

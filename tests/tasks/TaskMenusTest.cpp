@@ -91,7 +91,12 @@ TEST_F(TaskMenusTest, AMenuEntersEditModeAndTheCaptionStaysWithThePanelForNoTask
 TEST_F(TaskMenusTest, APendingPreviewIsSettledUnderItsOwnTask) {
     loadImage(640, 480);
     std::vector<std::pair<char, std::int32_t>> calls;
-    ed->window().cmdOK_Click = [&] { calls.push_back({'C', gCurrentTask.functionID}); };
+    ed->window().cmdOK_Click = [&] {
+        calls.push_back({'C', gCurrentTask.functionID});
+        // The previewed task keeps its list name and the parameters Preview wrote.
+        EXPECT_EQ(gCurrentTask.tag, QStringLiteral("blur"));
+        EXPECT_EQ(gCurrentTask.p[0], QStringLiteral("7"));
+    };
     ed->window().cmdReset_Click = [&] { calls.push_back({'R', gCurrentTask.functionID}); };
     const struct {
         int answer;
@@ -107,6 +112,7 @@ TEST_F(TaskMenusTest, APendingPreviewIsSettledUnderItsOwnTask) {
         choose("mnuAdjust", 10);
         ASSERT_EQ(gCurrentTask.functionID, tfBlur);
         frmMainBaskets().blnPreviewed = true;
+        gCurrentTask.p[0] = QStringLiteral("7");
         calls.clear();
         questions_.clear();
         answer_ = c.answer;

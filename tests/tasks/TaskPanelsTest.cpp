@@ -182,6 +182,14 @@ TEST_F(TaskPanelsTest, PanelsLoadTheirStoredValues) {
     EXPECT_EQ(ed->txtCanvasCustom[0]->text(), QStringLiteral("11"));
     EXPECT_EQ(ed->txtCanvasCustom[1]->text(), QStringLiteral("22"));
 
+    setStored("Edit", "Frame.Style", "1");
+    setStored("Edit", "Frame.FrameColor", "65280");
+    open(tfFrame);
+    EXPECT_FALSE(ed->picFrameColor->isHidden());
+    EXPECT_TRUE(ed->picFrameImage->isHidden());
+    EXPECT_FALSE(ed->FrameBackColor->isHidden());
+    EXPECT_EQ(ed->picCropBackColor->BackColor(), 65280);
+
     setStored("Edit", "Shadow.ShadowIndex", "3");
     open(tfShadow);
     EXPECT_TRUE(ed->OptShadow[3]->isChecked());
