@@ -161,21 +161,6 @@ public:
     static QString fncColorFormatName(std::int32_t format);
     // The camera RAW type name of an extension; empty for an extension that is no camera RAW.
     static QString fncRawTypeName(const QString& extension);
-    // Task editing (frmMain_Edit.cpp): the handlers forward to the task editor --------------
-    void CmdPreviewEdit_Click();
-    void cmdOriginalImage_Click();
-    void cmdEditBar_Click(std::int16_t Index);
-    void cmdEditPreview_Click(std::int16_t Index);
-    void lvEdit_ItemClick(const ui::ListItemPtr& item);
-    void lvEditPreview_ItemClick(const ui::ListItemPtr& item);
-    void subLoadFilters();
-    void subLoadTaskPanel();
-    // The preview toolbar's buttons that pop up the task menus.
-    void cmdAdjust_Click();
-    void cmdFilters_Click();
-    void cmdTools_Click();
-    // The task panels, their controls and the edit state.
-    std::unique_ptr<TaskEditor> taskEditor;
 
     // Public variables -------------------------------------------------------------------
     std::unique_ptr<cGDIP> gdip;
@@ -324,6 +309,22 @@ public:
     std::unique_ptr<frmFrameDummy> FrameDummy;
     std::unique_ptr<frmDummy> Dummy;
 
+    // Task editing (frmMain_Edit.cpp): the handlers forward to the task editor --------------
+    void CmdPreviewEdit_Click();
+    void cmdOriginalImage_Click();
+    void cmdEditBar_Click(std::int16_t Index);
+    void cmdEditPreview_Click(std::int16_t Index);
+    void lvEdit_ItemClick(const ui::ListItemPtr& item);
+    void lvEditPreview_ItemClick(const ui::ListItemPtr& item);
+    void subLoadFilters();
+    void subLoadTaskPanel();
+    // The preview toolbar's buttons that pop up the task menus.
+    void cmdAdjust_Click();
+    void cmdFilters_Click();
+    void cmdTools_Click();
+    // The task panels, their controls and the edit state.
+    std::unique_ptr<TaskEditor> taskEditor;
+
     // Private state shared by several parts of the window (public for the forms and tests).
     bool blnSuppressPreview = false;
     bool blnOptimizedView = false;
@@ -345,6 +346,9 @@ private:
     void subCreatePreviewPane();
     void subCreateTaskPane();
     void subCreateTaskPanels();
+    void subConnectTaskEditing();
+    void subBindTaskMenus();
+    void subPopupTaskMenu(QMenu* menu, QWidget* button);
     void subCreateMetadataPane();
     void subCreateFolderPane();
     void subCreateBasketPane();
@@ -365,9 +369,6 @@ private:
     void subFillFixedLists();
     void subSetupTaskPane();
     void subLoadMenuForms();
-    void subConnectTaskEditing();
-    void subBindTaskMenus();
-    void subPopupTaskMenu(QMenu* menu, QWidget* button);
     void subBindSharedControls();
 
     // Settings.
