@@ -6,6 +6,7 @@
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "batch/tasks/modProcessAllTasks.h"
 #include "controls/splitter/Splitter.h"
+#include "core/errors/modGlobalErrorHandling.h"
 #include "platform/vb/MsgBox.h"
 #include "tasks/EditGlobals.h"
 
@@ -38,10 +39,14 @@ void TaskEditor::CmdPreviewEdit_Click() {
     BatchImageBox* box = frmMainBaskets().ibMain;
     if (!box || !box->ImageLoaded())
         return;
-    if (fncInEditMode())
-        subLeaveEditMode();
-    else
-        subEnterEditMode();
+    try {
+        if (fncInEditMode())
+            subLeaveEditMode();
+        else
+            subEnterEditMode();
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(0, "FrmMain.CmdPreviewEdit_Click");
+    }
 }
 
 void TaskEditor::subEnterEditMode() {
