@@ -102,7 +102,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     subCreateStatusBar();
     subCreateMenuBar();
     subConnectFolderPane();
+    subConnectFolderList();
     subConnectPreviewPane();
+    subConnectBasketPane();
     resize(640, 480);
 }
 
@@ -640,6 +642,7 @@ void frmMain::subBindSharedControls() {
     w.lvIPTC = lvIPTC;
     installBatchServices(batchServices());
     ToolsBindings::subBindRawExifCopy(batchServices());
+    subBindBasketAdding();
 }
 
 }  // namespace pixmoor
