@@ -63,6 +63,21 @@ protected:
         return w;
     }
 
+    // A shown window whose folder holds these pictures (the i-th one 10 + 2i pixels square),
+    // listed in the detail view, with every one of them added to the basket.
+    std::unique_ptr<frmMain> startWithBasket(const QStringList& names) {
+        auto w = startShown();
+        for (int i = 0; i < names.size(); ++i)
+            picture(names[i], 10 + 2 * i, 10 + 2 * i);
+        list(*w, folder_, kDetailView);
+        select(w->lvFolder, names);
+        w->cmdAddToQueue_Click();
+        EXPECT_EQ(w->lvPages->listItems().Count(), names.size());
+        return w;
+    }
+
+    QString path(const QString& name) const { return folder_ + "/" + name; }
+
     // Lists a folder in the detail (3) or thumbnail (0) view as a folder change does.
     static void list(frmMain& w, const QString& folder, int view) {
         gFolder.view = std::uint8_t(view);
@@ -338,12 +353,7 @@ TEST_F(BasketTest, DropFromTheFolderListUsesItsOwnNamesAndTheFolderThumbnails) {
 }
 
 TEST_F(BasketTest, DropsMoveBasketRowsOrDoNothingWithoutAFocusedList) {
-    auto w = startShown();
-    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
-        picture(QString::fromLatin1(name), 10, 10);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png", "c.png", "d.png"});
-    w->cmdAddToQueue_Click();
+    auto w = startWithBasket({"a.png", "b.png", "c.png", "d.png"});
     ASSERT_EQ(texts(w->lvPages), QStringList({"a", "b", "c", "d"}));
 
     // No list had the focus: the drop changes nothing.
@@ -366,12 +376,7 @@ TEST_F(BasketTest, DropsMoveBasketRowsOrDoNothingWithoutAFocusedList) {
 }
 
 TEST_F(BasketTest, DragOverHighlightsABasketRowOnlyForRowsOfTheBasket) {
-    auto w = startShown();
-    picture("a.png", 10, 10);
-    picture("b.png", 10, 10);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png"});
-    w->cmdAddToQueue_Click();
+    auto w = startWithBasket({"a.png", "b.png"});
     const QPoint second = rowPoint(w->lvPages, 2);
 
     w->strActiveList = QStringLiteral("lvFolder");
@@ -388,12 +393,7 @@ TEST_F(BasketTest, DragOverHighlightsABasketRowOnlyForRowsOfTheBasket) {
 // Keys, mouse and sorting of the two lists -------------------------------------------------------
 
 TEST_F(BasketTest, ColumnClicksSortByTheColumnTextAndToggleTheOrder) {
-    auto w = startShown();
-    picture("a.png", 10, 10);
-    picture("b.png", 90, 90, qRgb(1, 200, 3));  // the larger file
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png"});
-    w->cmdAddToQueue_Click();
+    auto w = startWithBasket({"a.png", "b.png"});
     for (ui::ListView* list : {w->lvFolder, w->lvPages}) {
         QHeaderView* header = static_cast<QTableView*>(list->itemView())->horizontalHeader();
         const QPoint sizeColumn(header->sectionViewportPosition(2) + 5, header->height() / 2);
@@ -430,15 +430,15 @@ TEST_F(BasketTest, EnterAndDoubleClickInTheFolderListAddTheSelectedFiles) {
 }
 
 TEST_F(BasketTest, CtrlASelectsEveryRowOfEitherList) {
-    auto w = startShown();
-    // Empty lists: nothing happens.
-    for (ui::ListView* list : {w->lvFolder, w->lvPages})
-        QTest::keyClick(list->itemView(), Qt::Key_A, Qt::ControlModifier);
-    for (const char* name : {"a.png", "b.png", "c.png"})
-        picture(QString::fromLatin1(name), 10, 10);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png", "c.png"});
-    w->cmdAddToQueue_Click();
+    {
+        // Empty lists: nothing happens.
+        auto empty = startShown();
+        for (ui::ListView* list : {empty->lvFolder, empty->lvPages})
+            QTest::keyClick(list->itemView(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(empty->lvPages->listItems().Count(), 0);
+        close(empty);
+    }
+    auto w = startWithBasket({"a.png", "b.png", "c.png"});
     for (ui::ListView* list : {w->lvFolder, w->lvPages}) {
         select(list, {list->listItems().Item(2)->Text()});
         list->itemView()->setFocus();
@@ -450,12 +450,8 @@ TEST_F(BasketTest, CtrlASelectsEveryRowOfEitherList) {
 }
 
 TEST_F(BasketTest, ArrowKeysPreviewTheFocusedRowUnlessSuppressed) {
-    auto w = startShown();
-    const QString a = picture("a.png", 10, 10);
-    const QString b = picture("b.png", 12, 12);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png"});
-    w->cmdAddToQueue_Click();
+    auto w = startWithBasket({"a.png", "b.png"});
+    const QString a = path("a.png"), b = path("b.png");
     for (ui::ListView* list : {w->lvFolder, w->lvPages}) {
         SCOPED_TRACE(list->objectName().toStdString());
         w->subPreviewItem(list->listItems().Item(1));
@@ -474,12 +470,8 @@ TEST_F(BasketTest, ArrowKeysPreviewTheFocusedRowUnlessSuppressed) {
 }
 
 TEST_F(BasketTest, CtrlClickPreviewsInTheFolderListButNotInTheBasket) {
-    auto w = startShown();
-    const QString a = picture("a.png", 10, 10);
-    const QString b = picture("b.png", 12, 12);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png"});
-    w->cmdAddToQueue_Click();
+    auto w = startWithBasket({"a.png", "b.png"});
+    const QString a = path("a.png"), b = path("b.png");
     struct Case {
         ui::ListView* list;
         QString previewed;
@@ -498,12 +490,7 @@ TEST_F(BasketTest, CtrlClickPreviewsInTheFolderListButNotInTheBasket) {
 }
 
 TEST_F(BasketTest, TheBasketLosingTheFocusSuppressesItsNextPreview) {
-    auto w = startShown();
-    const QString a = picture("a.png", 10, 10);
-    picture("b.png", 12, 12);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png"});
-    w->cmdAddToQueue_Click();
+    auto w = startWithBasket({"a.png", "b.png"});
     w->lvPages->itemView()->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(w->strActiveList, QStringLiteral("lvPages"));
@@ -514,19 +501,13 @@ TEST_F(BasketTest, TheBasketLosingTheFocusSuppressesItsNextPreview) {
     EXPECT_TRUE(w->blnSuppressPreview);
     // A mouse-up in the basket only takes the focus back.
     w->lvPages_MouseUp(1, 0, 1, 1);
-    EXPECT_NE(w->ibMain->Tag(), a);
+    EXPECT_NE(w->ibMain->Tag(), path("a.png"));
     EXPECT_TRUE(w->lvPages->itemView()->hasFocus());
     close(w);
 }
 
 TEST_F(BasketTest, RightClickMenusFollowTheSelection) {
-    auto w = startShown();
-    picture("a.jpg", 10, 10);
-    picture("b.png", 10, 10);
-    picture("c.jpg", 10, 10);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.jpg", "b.png", "c.jpg"});
-    w->cmdAddToQueue_Click();
+    auto w = startWithBasket({"a.jpg", "b.png", "c.jpg"});
     QMenu* folderMenu = w->Dummy->mnuContextFolderParent;
     QMenu* basketMenu = w->Dummy->mnuContextBasketParent;
     QAction* folderJpeg = w->Dummy->mnuContextJPEGTransformParent->menuAction();
@@ -568,12 +549,7 @@ TEST_F(BasketTest, RightClickMenusFollowTheSelection) {
 }
 
 TEST_F(BasketTest, DeleteRemovesTheSelectedRowsAndTheirThumbnails) {
-    auto w = startShown();
-    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
-        picture(QString::fromLatin1(name), 10, 10);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png", "c.png", "d.png"});
-    w->cmdAddToQueue_Click();
+    auto w = startWithBasket({"a.png", "b.png", "c.png", "d.png"});
     select(w->lvPages, {"a", "c", "d"});
     w->lvPages->itemView()->setFocus();
     QTest::keyClick(w->lvPages->itemView(), Qt::Key_Delete);
@@ -586,13 +562,7 @@ TEST_F(BasketTest, DeleteRemovesTheSelectedRowsAndTheirThumbnails) {
 }
 
 TEST_F(BasketTest, PopupEntriesRenameAndRemoveAndTheToolbarRunsTheBasketCommands) {
-    auto w = startShown();
-    picture("a.png", 10, 10);
-    picture("b.png", 10, 10);
-    list(*w, folder_, kDetailView);
-    select(w->lvFolder, {"a.png", "b.png"});
-    w->cmdAddToQueue_Click();
-
+    auto w = startWithBasket({"a.png", "b.png"});
     select(w->lvPages, {"b"});
     w->subContextBasket(1);
     QWidget* editor = QApplication::focusWidget();
