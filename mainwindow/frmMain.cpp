@@ -361,6 +361,10 @@ void frmMain::subLoadMenuForms() {
     Dummy = std::make_unique<frmDummy>();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
                            [this](std::int16_t index) { subOptimizePreview(index); });
+    Dummy->setClickHandler(QStringLiteral("mnuContextBasket"),
+                           [this](std::int16_t index) { subContextBasket(index); });
+    Dummy->setClickHandler(QStringLiteral("mnuContextFolder"),
+                           [this](std::int16_t) { cmdAddToQueue_Click(); });
 }
 
 // Settings ---------------------------------------------------------------------------------

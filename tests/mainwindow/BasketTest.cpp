@@ -561,7 +561,7 @@ TEST_F(BasketTest, DeleteRemovesTheSelectedRowsAndTheirThumbnails) {
     close(w);
 }
 
-TEST_F(BasketTest, PopupEntriesRenameAndRemoveAndTheToolbarRunsTheBasketCommands) {
+TEST_F(BasketTest, PopupEntriesRenameRemoveAndAddAndTheToolbarRunsTheBasketCommands) {
     auto w = startWithBasket({"a.png", "b.png"});
     select(w->lvPages, {"b"});
     w->subContextBasket(1);
@@ -573,9 +573,14 @@ TEST_F(BasketTest, PopupEntriesRenameAndRemoveAndTheToolbarRunsTheBasketCommands
     QApplication::processEvents();
     EXPECT_EQ(texts(w->lvPages), QStringList({"a", "Harbour at dusk"}));
 
+    // "Remove from basket", as the popup's entry runs it.
     select(w->lvPages, {"a"});
-    w->subContextBasket(2);
+    w->Dummy->click(QStringLiteral("mnuContextBasket"), 2);
     EXPECT_EQ(texts(w->lvPages), QStringList({"Harbour at dusk"}));
+    // "Add to basket" of the folder list's popup.
+    select(w->lvFolder, {"a.png"});
+    w->Dummy->click(QStringLiteral("mnuContextFolder"));
+    EXPECT_EQ(texts(w->lvPages), QStringList({"Harbour at dusk", "a"}));
 
     // The toolbar's first button makes a new, empty basket.
     w->cmdPages[0]->click();
