@@ -4,6 +4,7 @@
 #include "core/helpers/BasketAdding.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
+#include "generators/frmAlbumDescription.h"
 #include "mainwindow/frmDummy.h"
 #include "platform/app/TempFolder.h"
 #include "platform/ui/CommandButton.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/StatusBar.h"
 #include "tests/batch/support/TiffFixtures.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -21,7 +23,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 
@@ -586,6 +591,49 @@ TEST_F(BasketTest, PopupEntriesRenameRemoveAndAddAndTheToolbarRunsTheBasketComma
     w->cmdPages[0]->click();
     EXPECT_EQ(w->lvPages->listItems().Count(), 0);
     EXPECT_EQ(w->sbMain->Panels(QStringLiteral("queue")).Text(), QStringLiteral("New Basket"));
+    close(w);
+}
+
+TEST_F(BasketTest, TheDescriptionDialogEditsTheFocusedRowOnlyWhenItIsSelected) {
+    auto w = startWithBasket({"a.png", "b.png"});
+    const ui::ListItemPtr b = row(w->lvPages, "b");
+    b->setSubItems(5, QStringLiteral("old words"));
+
+    // Typed quotes are refused, "&" is stripped on Add.
+    select(w->lvPages, {"b"});
+    QString shown;
+    test::whenModal<frmAlbumDescription>([&shown](frmAlbumDescription& dialog) {
+        shown = dialog.txtDescription->toPlainText();
+        dialog.txtDescription->clear();
+        dialog.txtDescription->setFocus();
+        QTest::keyClicks(dialog.txtDescription, QStringLiteral("Quay \"at\" dusk & dawn"));
+        dialog.cmdAdd->click();
+    });
+    w->lvPages_DblClick();
+    EXPECT_EQ(shown, QStringLiteral("old words"));
+    EXPECT_EQ(b->SubItems(5), QStringLiteral("Quay at dusk  dawn"));
+
+    // Cancel keeps the description, also after an edit; the popup entry opens the same dialog.
+    test::whenModal<frmAlbumDescription>([](frmAlbumDescription& dialog) {
+        dialog.txtDescription->setPlainText(QStringLiteral("changed"));
+        dialog.cmdCancel->click();
+    });
+    w->Dummy->click(QStringLiteral("mnuContextBasket"), 0);
+    EXPECT_EQ(b->SubItems(5), QStringLiteral("Quay at dusk  dawn"));
+
+    // The focused row unselected: nothing opens (a dialog that did is closed and counted).
+    b->setSelected(false);
+    bool opened = false;
+    QTimer::singleShot(200, w.get(), [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    w->lvPages_DblClick();
+    QTest::qWait(300);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(b->SubItems(5), QStringLiteral("Quay at dusk  dawn"));
     close(w);
 }
 
