@@ -103,7 +103,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     subCreateStatusBar();
     subCreateMenuBar();
     subConnectFolderPane();
+    subConnectFolderList();
     subConnectPreviewPane();
+    subConnectBasketPane();
     resize(640, 480);
 }
 
@@ -360,6 +362,10 @@ void frmMain::subLoadMenuForms() {
     Dummy = std::make_unique<frmDummy>();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
                            [this](std::int16_t index) { subOptimizePreview(index); });
+    Dummy->setClickHandler(QStringLiteral("mnuContextBasket"),
+                           [this](std::int16_t index) { subContextBasket(index); });
+    Dummy->setClickHandler(QStringLiteral("mnuContextFolder"),
+                           [this](std::int16_t) { cmdAddToQueue_Click(); });
     subBindTaskMenus();
 }
 
@@ -642,6 +648,7 @@ void frmMain::subBindSharedControls() {
     w.lvIPTC = lvIPTC;
     installBatchServices(batchServices());
     ToolsBindings::subBindRawExifCopy(batchServices());
+    subBindBasketAdding();
 }
 
 }  // namespace pixmoor

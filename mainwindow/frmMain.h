@@ -3,6 +3,7 @@
 #include "batch/ImageBoxAdapter.h"
 #include "batch/loading/cGDIP.h"
 #include "core/helpers/modResize.h"
+#include "platform/ui/ColumnHeader.h"
 #include "platform/ui/ListItem.h"
 
 #include <QMainWindow>
@@ -161,6 +162,34 @@ public:
     static QString fncColorFormatName(std::int32_t format);
     // The camera RAW type name of an extension; empty for an extension that is no camera RAW.
     static QString fncRawTypeName(const QString& extension);
+
+    // Folder list keys, sorting and drops (frmMain_Folder.cpp) ------------------------------
+    void lvFolder_ColumnClick(const ui::ColumnHeaderPtr& column);
+    void lvFolder_DblClick();
+    void lvFolder_KeyPress(std::int16_t keyAscii);
+    void lvFolder_KeyUp(std::int16_t keyCode, std::int16_t shift);
+    void lvFolder_OLEDragDrop(int x, int y);
+
+    // Image basket (frmMain_Basket.cpp) ----------------------------------------------------
+    // Adds the selected files of the folder list to the basket.
+    void cmdAddToQueue_Click();
+    // True while files are added to the basket, also while the add waits in one of its yields.
+    bool fncAddRuns() const { return addRuns_; }
+    void cmdPages_Click(std::int16_t index);
+    // The basket popup's entries: 0 album description, 1 rename, 2 remove.
+    void subContextBasket(std::int16_t index);
+    void subAlbumDescription();
+    void lvPages_ColumnClick(const ui::ColumnHeaderPtr& column);
+    void lvPages_DblClick();
+    void lvPages_GotFocus();
+    void lvPages_LostFocus();
+    void lvPages_ItemClick();
+    void lvPages_KeyPress(std::int16_t keyAscii);
+    void lvPages_KeyUp(std::int16_t keyCode, std::int16_t shift);
+    void lvPages_MouseUp(std::int16_t button, std::int16_t shift, int x, int y);
+    // x and y in pixels from the top left of the rows; `state` a ui::DragOverConstants.
+    void lvPages_OLEDragOver(int x, int y, int state);
+    void lvPages_OLEDragDrop(int x, int y);
 
     // Public variables -------------------------------------------------------------------
     std::unique_ptr<cGDIP> gdip;
@@ -385,6 +414,10 @@ private:
     // Folder listing and preview pieces.
     void subConnectFolderPane();
     void subConnectPreviewPane();
+    void subConnectBasketPane();
+    void subBindBasketAdding();
+    void subEndAdd();
+    void subConnectFolderList();
     void subShowFilesInFolder(QString path);
     void subListFolder(const QString& path);
     bool fncListFile(const QString& folder, const QString& name);
@@ -424,6 +457,7 @@ private:
     };
     std::unique_ptr<PreviewFit> previewFit_;
     bool listingRuns_ = false;
+    bool addRuns_ = false;
     std::optional<QString> listingWaiting_;
     QString helpFile_;
     bool loaded_ = false;

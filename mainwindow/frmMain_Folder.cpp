@@ -5,6 +5,7 @@
 #include "batch/loading/modBitmapPro.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
+#include "core/helpers/modListViewDrapDrop.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/modFSO.h"
@@ -215,8 +216,9 @@ void frmMain::pbQueue_Click() {
 
 // One listing at a time: a listing asked for while another waits in one of its yields (the
 // timer, or the thumbnail view relisting) starts when that one has ended; the last asked wins.
+// While files are added to the basket a listing waits for the add (subEndAdd).
 void frmMain::subShowFilesInFolder(QString path) {
-    if (listingRuns_) {
+    if (listingRuns_ || addRuns_) {
         listingWaiting_ = path;
         return;
     }
@@ -467,6 +469,63 @@ void frmMain::lvFolder_MouseUp(std::int16_t button, std::int16_t, int, int) {
         }
     });
     vb::ResumeNext([&] { lvFolder->itemView()->setFocus(); });
+}
+
+// The folder list's keys, sorting and drops ------------------------------------------------------
+
+void frmMain::subConnectFolderList() {
+    // The selected rows can be dragged onto the basket; a drop on the folder list itself only
+    // keeps the next mouse-up from previewing.
+    lvFolder->setOLEDragMode(ui::ccOLEDragAutomatic);
+    lvFolder->setOLEDropMode(ui::ccOLEDropManual);
+    connect(lvFolder, &ui::ListView::ColumnClick, this,
+            [this](const ui::ColumnHeaderPtr& column) { lvFolder_ColumnClick(column); });
+    connect(lvFolder, &ui::ListView::DblClick, this, [this] { lvFolder_DblClick(); });
+    connect(lvFolder, &ui::ListView::OLEDragDrop, this,
+            [this](int x, int y) { lvFolder_OLEDragDrop(x, y); });
+    QAbstractItemView* rows = lvFolder->itemView();
+    ui::onCharacterKey(rows, [this](std::int16_t keyAscii) { lvFolder_KeyPress(keyAscii); });
+    ui::onKeyUp(rows, [this](std::int16_t keyCode, std::int16_t shift) {
+        lvFolder_KeyUp(keyCode, shift);
+    });
+}
+
+void frmMain::lvFolder_ColumnClick(const ui::ColumnHeaderPtr& column) {
+    modListViewDrapDrop::subSortColumn(lvFolder, column);
+}
+
+void frmMain::lvFolder_DblClick() {
+    cmdAddToQueue_Click();
+}
+
+void frmMain::lvFolder_KeyPress(std::int16_t keyAscii) {
+    if (lvFolder->listItems().Count() == 0)
+        return;
+    switch (keyAscii) {
+        case 13:
+            cmdAddToQueue_Click();
+            break;
+        case 1:  // Ctrl+A
+            vb::ResumeNext([&] {
+                for (const ui::ListItemPtr& row : lvFolder->listItems().items())
+                    row->setSelected(true);
+            });
+            break;
+        default:
+            break;
+    }
+}
+
+void frmMain::lvFolder_KeyUp(std::int16_t keyCode, std::int16_t) {
+    // Only the arrow keys (37 left to 40 down) preview.
+    if (keyCode < 37 || keyCode > 40 || blnSuppressPreview)
+        return;
+    vb::ResumeNext([&] { subPreviewItem(lvFolder->SelectedItem()); });
+    vb::ResumeNext([&] { subResize(); });
+}
+
+void frmMain::lvFolder_OLEDragDrop(int, int) {
+    blnSuppressPreview = true;
 }
 
 }  // namespace pixmoor

@@ -7,6 +7,7 @@
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "core/errors/modMain.h"
 #include "core/errors/modGlobalErrorHandling.h"
+#include "core/helpers/BasketAdding.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/modFSO.h"
@@ -16,7 +17,6 @@
 #include "platform/vb/MsgBox.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <vector>
@@ -41,8 +41,6 @@ constexpr std::int32_t kThumbnailOfBox = 2;  // load mode: the box size, image f
 constexpr std::int32_t kBitmapPicture = 1;
 // Far beyond any real basket; bounds what a damaged or hostile file can make us allocate.
 constexpr qsizetype kMaxBasketRecords = 1000000;
-// Random numbers drawn for a page file name before giving up.
-constexpr int kPageFileAttempts = 100;
 
 const QString kOpenFilter = QStringLiteral(
     "Image basket formats (*.ibf;*.ibd)|*.ibf;*.ibd|Image basket favorite file (*.ibf)|*.ibf|"
@@ -96,23 +94,7 @@ QString fncDisplayName(const QString& path) {
 }  // namespace
 
 QString fncCreatePageFile(const QString& baseName, int page, const ui::ListView& basket) {
-    QString folder = modFileSystem::fncGetTempPath();
-    modFileSystem::fncAddBackslash(folder);
-    for (int attempt = 0; attempt < kPageFileAttempts; ++attempt) {
-        const QString name = QStringLiteral("%1%2%3_%4.tif")
-                                 .arg(folder, baseName)
-                                 .arg(page)
-                                 .arg(QRandomGenerator::global()->bounded(9999));
-        if (basket.listItems().find(name))
-            continue;
-        QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return name;
-        if (!file.exists())
-            break;
-    }
-    throw vb::Err(vb::vbErrPathFileAccess,
-                  QStringLiteral("Cannot create a page file in the temporary folder"));
+    return BasketAdding::fncCreatePageFile(baseName, page, &basket);
 }
 
 void subAddBasketRow(ui::ListView& basket, ui::ImageList& thumbnails, const QString& loadPath,

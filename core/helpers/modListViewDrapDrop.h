@@ -10,6 +10,8 @@ class QListWidget;
 namespace pixmoor::ui {
 class ImageList;
 class ListView;
+class ProgressBar;
+class StatusBar;
 using ColumnHeaderPtr = std::shared_ptr<ColumnHeader>;
 }  // namespace pixmoor::ui
 
@@ -32,5 +34,18 @@ void subDragItemsWithinControl(ui::ListView* list, float x, float y, std::int16_
 // them; then the remaining rows show the remaining thumbnails by key again. `scratch` is a
 // work list (cleared here). An unexpected error is reported and ends the procedure.
 void subDeleteSelectedItems(ui::ListView* list, QListWidget* scratch, ui::ImageList* images);
+
+// Rows of the folder list dropped on the image basket: the selected rows of `source` become
+// basket rows of `target` with thumbnails in `targetImages` (BasketAdding, with the page rows
+// named "scan(3)"), files already in the basket are skipped; the row added last is selected.
+// The thumbnail of a one-page file is the folder list's own (`sourceImages`, when it shows
+// thumbnails) redrawn at the basket's size, else the file loaded at that size. Files without a
+// thumbnail are named in `scratch`. `progress` counts the rows and the pages; the status
+// panel "folder" of `status` shows the page being split and is emptied at the end. An
+// unexpected error is reported and ends the procedure.
+void subDragFilesToNewControl_OwnImageList(ui::ListView* source, ui::ImageList* sourceImages,
+                                           ui::ListView* target, ui::ImageList* targetImages,
+                                           ui::ListView* scratch, ui::ProgressBar* progress,
+                                           ui::StatusBar* status);
 
 }  // namespace pixmoor::modListViewDrapDrop

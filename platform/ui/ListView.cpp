@@ -6,11 +6,13 @@
 #include "platform/vb/Err.h"
 
 #include <QCollator>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QStackedLayout>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -48,6 +50,7 @@ ListView::ListView(QWidget* parent)
                 emit ItemClick(items_.items()[static_cast<std::size_t>(index.row())]);
         });
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
+        view->viewport()->installEventFilter(this);
         stack_->addWidget(view);
     }
     report_->verticalHeader()->hide();
@@ -55,6 +58,10 @@ ListView::ListView(QWidget* parent)
     report_->setShowGrid(false);
     report_->setWordWrap(false);
     report_->horizontalHeader()->setSectionsClickable(true);
+    // A click on a column header is a column click only: it selects no cells (which would
+    // also scroll a narrow list under the pointer and lose the click).
+    disconnect(report_->horizontalHeader(), &QHeaderView::sectionPressed, report_, nullptr);
+    disconnect(report_->horizontalHeader(), &QHeaderView::sectionEntered, report_, nullptr);
     connect(report_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < columns_.Count())
             emit ColumnClick(columns_.items()[static_cast<std::size_t>(section)]);
@@ -66,10 +73,13 @@ ListView::ListView(QWidget* parent)
     connect(selection_, &QItemSelectionModel::currentChanged, this,
             [this] { viewCurrentChanged(); });
     applySelectionMode();
+    applyDragDropModes();
     setView(lvwIcon);
 }
 
 ListView::~ListView() {
+    report_->viewport()->removeEventFilter(this);
+    iconView_->viewport()->removeEventFilter(this);
     // The views and the model ask this object for rows: they go before its members do.
     delete report_;
     delete iconView_;
@@ -368,6 +378,66 @@ void ListView::StartLabelEdit() {
     const QModelIndex index = model_->index(item->index_ - 1, 0);
     itemView()->setCurrentIndex(index);
     itemView()->edit(index);
+}
+
+// ---- Drag and drop --------------------------------------------------------------------
+
+void ListView::setOLEDragMode(int mode) {
+    if (mode != ccOLEDragManual && mode != ccOLEDragAutomatic)
+        throw vb::Err(vb::vbErrInvalidPropertyValue);
+    oleDragMode_ = mode;
+    applyDragDropModes();
+}
+
+void ListView::setOLEDropMode(int mode) {
+    if (mode != ccOLEDropNone && mode != ccOLEDropManual)
+        throw vb::Err(vb::vbErrInvalidPropertyValue);
+    oleDropMode_ = mode;
+    applyDragDropModes();
+}
+
+void ListView::applyDragDropModes() {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(iconView_)}) {
+        view->setDragEnabled(oleDragMode_ == ccOLEDragAutomatic);
+        // A drag leaves the rows where they are: whoever takes the drop copies them.
+        view->setDefaultDropAction(Qt::CopyAction);
+        view->viewport()->setAcceptDrops(oleDropMode_ == ccOLEDropManual);
+    }
+}
+
+bool ListView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool drag = type == QEvent::DragEnter || type == QEvent::DragMove ||
+                      type == QEvent::DragLeave || type == QEvent::Drop;
+    if (!drag || oleDropMode_ != ccOLEDropManual ||
+        (watched != report_->viewport() && watched != iconView_->viewport()))
+        return QWidget::eventFilter(watched, event);
+    switch (type) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+            const QPoint at = drag->position().toPoint();
+            emit OLEDragOver(at.x(), at.y(), event->type() == QEvent::DragEnter ? vbEnter : vbOver);
+            return true;
+        }
+        case QEvent::DragLeave:
+            emit OLEDragOver(-1, -1, vbLeave);
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            const QPoint at = drop->position().toPoint();
+            // The drop's handling may take long and yield: it runs once the drag has ended.
+            QTimer::singleShot(0, this, [this, at] { emit OLEDragDrop(at.x(), at.y()); });
+            return true;
+        }
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
 }
 
 }  // namespace pixmoor::ui

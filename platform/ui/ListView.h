@@ -20,6 +20,10 @@ class ListViewModel;
 
 enum ListViewStyle : int { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
 enum ListSortOrder : int { lvwAscending = 0, lvwDescending = 1 };
+enum OLEDragConstants : int { ccOLEDragManual = 0, ccOLEDragAutomatic = 1 };
+enum OLEDropConstants : int { ccOLEDropNone = 0, ccOLEDropManual = 1 };
+// The state of a drag over a control, as OLEDragOver reports it.
+enum DragOverConstants : int { vbEnter = 0, vbLeave = 1, vbOver = 2 };
 
 // The list view control: rows (listItems) with text, key, tag, sub-items, icons and
 // selection; columns (columnHeaders); report, icon, small-icon and list views; sorting by a
@@ -76,6 +80,14 @@ public:
     // Starts editing the current row's text in place; AfterLabelEdit reports the result.
     void StartLabelEdit();
 
+    // Drag and drop. Automatic drag mode: the selected rows can be dragged away (as a copy;
+    // the list keeps them). Manual drop mode: the list takes every drag and reports it by
+    // OLEDragOver and OLEDragDrop; what is dragged is not read.
+    int OLEDragMode() const { return oleDragMode_; }
+    void setOLEDragMode(int mode);
+    int OLEDropMode() const { return oleDropMode_; }
+    void setOLEDropMode(int mode);
+
     // The view that currently shows the rows (the report table or the icon list), for event
     // filters, drag and drop set-up and tests.
     QAbstractItemView* itemView() const;
@@ -91,6 +103,15 @@ signals:
     void DblClick();
     // After an in-place edit: set *cancel to keep the old text, or change *newText.
     void AfterLabelEdit(const pixmoor::ui::ListItemPtr& item, QString* newText, bool* cancel);
+    // A drag entered, moves over or left the rows (`state` a DragOverConstants); x and y in
+    // pixels from the top left of the rows area.
+    void OLEDragOver(int x, int y, int state);
+    // Something was dropped on the rows at (x, y), pixels as above. Sent once the drag has
+    // ended.
+    void OLEDragDrop(int x, int y);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class ListItem;
@@ -114,6 +135,7 @@ private:
     void applyColumnWidths();
     void imagesChanged();
     void applySelectionMode();
+    void applyDragDropModes();
 
     ListItems items_;
     ColumnHeaders columns_;
@@ -129,6 +151,8 @@ private:
     bool multiSelect_ = false;
     bool fullRowSelect_ = false;
     bool gridLines_ = false;
+    int oleDragMode_ = ccOLEDragManual;
+    int oleDropMode_ = ccOLEDropNone;
     QPointer<ImageList> icons_;
     QPointer<ImageList> smallIcons_;
     std::weak_ptr<ListItem> dropHighlight_;

@@ -17,7 +17,7 @@ DesktopSession::DesktopSession(const QString& root) {
     if (!asan.contains(QLatin1String("detect_leaks")))
         env_.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty() ? QStringLiteral("detect_leaks=0")
                                                                    : asan + QStringLiteral(":detect_leaks=0"));
-    const QStringList folders{"home", "config", "data", "cache", "runtime"};
+    const QStringList folders{"home", "config", "data", "cache", "runtime", "tmp"};
     for (const QString& folder : folders)
         QDir().mkpath(root + "/" + folder);
     QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -26,6 +26,7 @@ DesktopSession::DesktopSession(const QString& root) {
     env_.insert("XDG_DATA_HOME", root + "/data");
     env_.insert("XDG_CACHE_HOME", root + "/cache");
     env_.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    env_.insert("TMPDIR", root + "/tmp");
 
     // The server tells the display it took on the descriptor given to it.
     auto server = std::make_unique<QProcess>();

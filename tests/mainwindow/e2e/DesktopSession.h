@@ -12,8 +12,8 @@
 namespace pixmoor::test {
 
 // A private X desktop for one test: an Xvfb server on a free display, a window manager on it,
-// and a user with its own HOME and XDG folders below `root`. Programs started here see only
-// that display and those folders.
+// and a user with its own HOME, XDG and temporary folders below `root`. Programs started here
+// see only that display and those folders.
 class DesktopSession {
 public:
     explicit DesktopSession(const QString& root);

@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -37,9 +38,10 @@ protected:
     }
     void TearDown() override {
         if (HasFailure()) {
-            const QString shot = QString::fromLatin1(kShots) + "/failure-" +
-                                 QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                 ".png";
+            const QString shot =
+                QString::fromLatin1(kShots) + "/failure-" +
+                QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                ".png";
             if (session_->screenshot(shot))
                 std::cerr << "screenshot kept: " << shot.toStdString() << "\n";
         }
@@ -53,6 +55,51 @@ protected:
     }
 
     QString hive() const { return scratch_.file("config/Korrin Imaging/registry.reg"); }
+
+    // The program's first run stores every setting; then its browse folder becomes `folder`,
+    // which the next start lists.
+    void storeBrowseFolder(const QString& folder) {
+        QProcess* first = session_->start(QString::fromLatin1(kProgram));
+        const QString window = findWindow(QStringLiteral("^Tarvik Pixmoor$"));
+        ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+        session_->xdotool({"windowactivate", "--sync", window});
+        session_->xdotool({"key", "--clearmodifiers", "alt+F4"});
+        ASSERT_EQ(waitForExit(first, 60000), 0);
+        QByteArray text = readAll(hive());
+        const QRegularExpression stored(QStringLiteral("\"browsePath\"=\"[^\"\\n]*\""));
+        ASSERT_TRUE(stored.match(QString::fromUtf8(text)).hasMatch());
+        text = QString::fromUtf8(text)
+                   .replace(stored, QStringLiteral("\"browsePath\"=\"") + folder + "\"")
+                   .toUtf8();
+        writeAll(hive(), text);
+    }
+
+    // A TIFF of `pages` pages of different colours, joined by the TIFF tools from netpbm pages.
+    bool writeTiff(const QString& path, int pages) {
+        QStringList parts;
+        for (int p = 1; p <= pages; ++p) {
+            QImage page(120 + 20 * p, 90, QImage::Format_RGB32);
+            page.fill(QColor::fromHsv(p * 100 % 360, 200, 220));
+            const QString ppm = scratch_.file(QStringLiteral("page%1.ppm").arg(p));
+            const QString tif = scratch_.file(QStringLiteral("page%1.tif").arg(p));
+            QByteArray converted;
+            if (!page.save(ppm) || runProgram("pnmtotiff", {ppm}, &converted) != 0)
+                return false;
+            writeAll(tif, converted);
+            parts << tif;
+        }
+        return runProgram("tiffcp", parts << path) == 0;
+    }
+
+    // The page files the program keeps in its private temporary folder.
+    QStringList pageFiles() const {
+        QStringList found;
+        QDirIterator it(scratch_.file("tmp"), {"*.tif"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QFileInfo(it.next()).fileName();
+        found.sort();
+        return found;
+    }
 
     ScratchDir scratch_;
     std::unique_ptr<DesktopSession> session_;
@@ -165,6 +212,61 @@ TEST_F(ProgramSessionTest, ListsTheStoredFolderAndPreviewsAClickedPhoto) {
         previewed = countColour(QImage(shots + "/photo-previewed.png"), previewPane, sea, 24);
     }
     EXPECT_GE(previewed, 10000) << "the preview does not show sea.jpg";
+}
+
+TEST_F(ProgramSessionTest, CtrlAAndEnterInTheFolderListAddTheFilesToTheBasket) {
+    const QString album = scratch_.file("home/Pictures/album");
+    QDir().mkpath(album);
+    QImage photo(160, 120, QImage::Format_RGB32);
+    photo.fill(QColor(40, 120, 200));
+    ASSERT_TRUE(photo.save(album + "/photo.jpg"));
+    ASSERT_TRUE(writeTiff(album + "/scan.tif", 3));
+    storeBrowseFolder(album);
+    ASSERT_FALSE(HasFatalFailure());
+
+    QProcess* program = session_->start(QString::fromLatin1(kProgram));
+    const QString window = findWindow(QStringLiteral("^Tarvik Pixmoor$"));
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+    // The stored folder is listed once the window is up.
+    QThread::msleep(3000);
+    session_->xdotool({"windowactivate", "--sync", window});
+    // A click into the rows area of the folder list (lower left) gives it the focus.
+    const QString geometry = session_->xdotool({"getwindowgeometry", "--shell", window});
+    const auto size = [&](const char* key) {
+        return QRegularExpression(QString::fromLatin1(key) + QStringLiteral("=(\\d+)"))
+            .match(geometry)
+            .captured(1)
+            .toInt();
+    };
+    const int x = size("WIDTH") / 10;
+    const int y = size("HEIGHT") * 83 / 100;
+    session_->xdotool(
+        {"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+    QThread::msleep(500);
+    session_->xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    session_->xdotool({"key", "--clearmodifiers", "Return"});
+
+    // Each page of the document becomes a page file of its own.
+    QElapsedTimer clock;
+    clock.start();
+    QStringList pages;
+    while (clock.elapsed() < 60000) {
+        pages = pageFiles();
+        if (pages.size() >= 3)
+            break;
+        QThread::msleep(250);
+    }
+    ASSERT_EQ(pages.size(), 3) << pages.join(' ').toStdString();
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_TRUE(pages[p - 1].startsWith(QStringLiteral("scan.tif%1_").arg(p)))
+            << pages[p - 1].toStdString();
+    QThread::msleep(1500);
+    session_->screenshot(QString::fromLatin1(kShots) + "/basket.png");
+
+    // Closing ends the program normally and takes the page files with it.
+    session_->xdotool({"key", "--clearmodifiers", "alt+F4"});
+    EXPECT_EQ(waitForExit(program, 60000), 0);
+    EXPECT_TRUE(pageFiles().isEmpty());
 }
 
 }  // namespace
