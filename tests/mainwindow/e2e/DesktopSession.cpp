@@ -17,7 +17,7 @@ DesktopSession::DesktopSession(const QString& root) {
     if (!asan.contains(QLatin1String("detect_leaks")))
         env_.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty() ? QStringLiteral("detect_leaks=0")
                                                                    : asan + QStringLiteral(":detect_leaks=0"));
-    const QStringList folders{"home", "config", "data", "cache", "runtime"};
+    const QStringList folders{"home", "config", "data", "cache", "runtime", "tmp"};
     for (const QString& folder : folders)
         QDir().mkpath(root + "/" + folder);
     QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -26,6 +26,7 @@ DesktopSession::DesktopSession(const QString& root) {
     env_.insert("XDG_DATA_HOME", root + "/data");
     env_.insert("XDG_CACHE_HOME", root + "/cache");
     env_.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    env_.insert("TMPDIR", root + "/tmp");
 
     // The server tells the display it took on the descriptor given to it.
     auto server = std::make_unique<QProcess>();
@@ -87,6 +88,26 @@ QString DesktopSession::xdotool(const QStringList& args, int timeoutMs) {
         return {};
     }
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QString DesktopSession::findWindow(const QString& title, int timeoutMs) {
+    // A search fails outright when a window it looks at goes away meanwhile (a popup closing):
+    // it is asked again until the time is up.
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const QString found = xdotool({"search", "--onlyvisible", "--name", title}, 10000);
+        if (!found.isEmpty())
+            return found.section(QLatin1Char('\n'), 0, 0);
+        QThread::msleep(250);
+    } while (clock.elapsed() < timeoutMs);
+    return {};
+}
+
+int DesktopSession::waitForExit(QProcess* process, int timeoutMs) {
+    if (!process->waitForFinished(timeoutMs))
+        return -1;
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
 }
 
 bool DesktopSession::screenshot(const QString& file) {
