@@ -1,8 +1,11 @@
 // The lossless turn of a 24-megapixel JPEG file, run side by side with jpegtran turning the
-// same file: the graphic engine turning the file in place (read, turn, write beside it, flush,
-// rename), jpegtran -rotate 90 -copy all (a process per turn), and the JPEG toolbar's whole
-// action on the previewed file (turn, preview reloaded and fitted, image as loaded kept,
-// information list, basket thumbnail).
+// same file:
+// - the graphic engine turning the file in place (read, turn, write beside it, flush, rename)
+//   and `jpegtran -rotate 90 -copy all` (a process per turn) in the same iterations (counters:
+//   ours_ms and jpegtran_ms per turn, ratio = ours / jpegtran);
+// - each of the two alone;
+// - the JPEG toolbar's whole action on the previewed file (turn, preview reloaded and fitted,
+//   image as loaded kept, information list, basket thumbnail).
 #include "batch/loading/modGraphicEngine.h"
 #include "mainwindow/frmMain.h"
 #include "platform/graphicengine/JpegCodec.h"
@@ -11,6 +14,7 @@
 #include "tests/platform/graphicengine/Fixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,6 +41,38 @@ QString writePhoto(const QTemporaryDir& dir, const QString& name) {
     return path;
 }
 
+// Runs jpegtran turning `source` by 90 degrees into `target`, keeping every marker.
+bool runJpegtran(const QString& source, const QString& target) {
+    return QProcess::execute(QStringLiteral("jpegtran"),
+                             {"-rotate", "90", "-copy", "all", "-outfile", target, source}) == 0;
+}
+
+void BM_TurnBesideJpegtran(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = writePhoto(dir, QStringLiteral("turn.jpg"));
+    const QString source = writePhoto(dir, QStringLiteral("source.jpg"));
+    const QString out = dir.filePath(QStringLiteral("turned.jpg"));
+    graphicengine::GraphicEngine& engine = modGraphicEngine::fncGraphicEngine();
+    double ours = 0, theirs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        benchmark::DoNotOptimize(engine.TransformJPEG(path, path, 1));
+        ours += double(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        if (!runJpegtran(source, out)) {
+            state.SkipWithError("jpegtran did not run");
+            return;
+        }
+        theirs += double(clock.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["jpegtran_ms"] = theirs / n;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+BENCHMARK(BM_TurnBesideJpegtran)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_EngineTurn(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = writePhoto(dir, QStringLiteral("turn.jpg"));
@@ -51,9 +87,8 @@ void BM_Jpegtran(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = writePhoto(dir, QStringLiteral("source.jpg"));
     const QString out = dir.filePath(QStringLiteral("turned.jpg"));
-    const QStringList arguments{"-rotate", "90", "-copy", "all", "-outfile", out, path};
     for (auto _ : state) {
-        if (QProcess::execute(QStringLiteral("jpegtran"), arguments) != 0) {
+        if (!runJpegtran(path, out)) {
             state.SkipWithError("jpegtran did not run");
             break;
         }

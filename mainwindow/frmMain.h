@@ -178,6 +178,9 @@ public:
     void fncReadFile(const QString& path, ImageBoxAdapter& box);
     // The preview road of a folder or basket row (Tag = path, SubItems(1) = resolution).
     void subPreviewItem(const ui::ListItemPtr& item);
+    // The preview's image as it is now becomes the image as loaded (gvarOriginalImage, encoded
+    // when first read).
+    void subKeepImageAsLoaded();
     void subShowMetadataPane(bool blnExif, bool blnIptc);
     void subPreviewNextItem(ui::ListView* list);
     void subPreviewPreviousItem(ui::ListView* list);

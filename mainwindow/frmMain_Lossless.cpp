@@ -2,7 +2,6 @@
 // engine, and the refresh of the preview, the file information and the file's thumbnails.
 #include "mainwindow/frmMain.h"
 
-#include "batch/baskets/MainWindowBaskets.h"
 #include "batch/loading/modBitmapPro.h"
 #include "batch/loading/modGraphicEngine.h"
 #include "batch/output/modSaveToAllFormat.h"
@@ -23,7 +22,6 @@ namespace {
 // horizontally, flip vertically, transpose, transverse.
 constexpr std::int32_t kToolbarTransforms[] = {3, 1, 2, 4, 5, 6, 7};
 
-constexpr std::int32_t kJpegBinaryFormat = 2;
 constexpr std::int32_t kFitted = 2;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
@@ -57,8 +55,7 @@ void frmMain::subJPEGTransformation(const QString& strJPEGFile, std::int32_t Tra
         if (ibMain->Tag().compare(strJPEGFile, Qt::CaseInsensitive) == 0) {
             ibMain->LoadFromFile(strJPEGFile);
             // The turned file is now the image as loaded: restoring the original view shows it.
-            ibMain->setJPEGQuality(100);
-            frmMainBaskets().gvarOriginalImage = ibMain->WriteBinary(kJpegBinaryFormat);
+            subKeepImageAsLoaded();
             subResize();
         }
         line = 30;

@@ -69,7 +69,7 @@ TEST_F(LosslessTest, EachToolbarButtonGivesJpegtransPixelsAndThePreviewFollows) 
         const QImage expected(reference);
         EXPECT_EQ(QImage(turned), expected) << "button " << k;
         EXPECT_EQ(window_->ibMain->ImageWidth(), expected.width());
-        EXPECT_EQ(QImage::fromData(frmMainBaskets().gvarOriginalImage).size(), expected.size());
+        EXPECT_EQ(QImage::fromData(frmMainBaskets().gvarOriginalImage.bytes()).size(), expected.size());
         const QString size = QStringLiteral("%1 x %2").arg(expected.width()).arg(expected.height());
         EXPECT_TRUE(infoImage().contains(size)) << infoImage().toStdString();
         EXPECT_EQ(window_->lvPages->listItems().find(turned)->SubItems(1), size);
@@ -117,7 +117,7 @@ TEST_F(LosslessTest, AReadOnlyFileGetsThePermissionMessageAndStaysAsItWas) {
     EXPECT_EQ(readAll(locked), before);
     EXPECT_EQ(messages_, QStringList{modSaveToAllFormat::kPermissionMessage});
     EXPECT_EQ(window_->ibMain->ImageWidth(), 64);
-    EXPECT_EQ(frmMainBaskets().gvarOriginalImage, snapshot);
+    EXPECT_EQ(frmMainBaskets().gvarOriginalImage.bytes(), snapshot);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 

@@ -126,7 +126,7 @@ TEST_F(PrintBasketTest, InEditModeTheBasketPrintsBesideTheEditSnapshots) {
     window_->subPrintBasket();
     EXPECT_EQ(dialogs_, 1);
     EXPECT_EQ(pages(), 2);
-    EXPECT_EQ(shared.gvarOriginalImage, "original snapshot");
+    EXPECT_EQ(shared.gvarOriginalImage.bytes(), "original snapshot");
     EXPECT_EQ(shared.gvarConfirmedImage, "confirmed snapshot");
     EXPECT_EQ(window_->ibMain->Tag(), dir_.file("p0.jpg"));
     EXPECT_DOUBLE_EQ(gPrint.PrintScale, 80);
