@@ -184,6 +184,11 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
             try {
                 outcome = processRow(run, *row, i);
             } catch (const vb::Err& e) {
+                if (e.number() == vb::vbErrDiskFull) {
+                    progress.hide();
+                    reportEarlyEnd(run, items, e.description());
+                    return false;
+                }
                 if (e.number() != kImageBoxFailure)
                     throw;
                 reportEarlyEnd(run, items, modSaveToAllFormat::kPermissionMessage);

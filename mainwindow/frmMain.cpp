@@ -16,7 +16,9 @@
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/modFSO.h"
 #include "core/settings/modINI.h"
+#include "generators/frmASCIIWeb.h"
 #include "mainwindow/FormBuilder.h"
+#include "mainwindow/FormOpeners.h"
 #include "mainwindow/ToolsBindings.h"
 #include "mainwindow/frmDummy.h"
 #include "tasks/TaskEditor.h"
@@ -102,6 +104,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     subCreateBasketPane();
     subCreateStatusBar();
     subCreateMenuBar();
+    subConnectDispatch();
     subConnectFolderPane();
     subConnectFolderList();
     subConnectPreviewPane();
@@ -116,6 +119,8 @@ frmMain::~frmMain() {
     MainWindowBaskets& w = frmMainBaskets();
     if (w.lvPages == lvPages)
         w = MainWindowBaskets{};
+    formOpeners() = FormOpeners{};
+    frmASCIIWeb::fncGeneric_LoadFiles = nullptr;
     Dummy.reset();
     FrameDummy.reset();
 }
@@ -360,6 +365,7 @@ void frmMain::subLoadMenuForms() {
     FrameDummy = std::make_unique<frmFrameDummy>(std::make_unique<ImageBoxAdapter>());
     FrameDummy->setObjectName(QStringLiteral("frmFrameDummy"));
     Dummy = std::make_unique<frmDummy>();
+    subBindMenuForms();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
                            [this](std::int16_t index) { subOptimizePreview(index); });
     Dummy->setClickHandler(QStringLiteral("mnuContextBasket"),
@@ -649,6 +655,10 @@ void frmMain::subBindSharedControls() {
     installBatchServices(batchServices());
     ToolsBindings::subBindRawExifCopy(batchServices());
     subBindBasketAdding();
+    installFormOpeners(formOpeners(), *this);
+    frmASCIIWeb::fncGeneric_LoadFiles = [this](const QString& path, std::uint8_t& processFlag) {
+        return fncGeneric_LoadFiles(path, processFlag);
+    };
 }
 
 }  // namespace pixmoor

@@ -51,7 +51,10 @@ class StatusBar;
 // (the layout pass), frmMain_Folder.cpp (browse and folder panes, the folder listing),
 // frmMain_Preview.cpp (preview and metadata panes, the preview road), frmMain_View.cpp (the
 // preview's view modes), frmMain_FileInfo.cpp (the file information list), frmMain_Basket.cpp,
-// frmMain_Edit.cpp (task pane and task panels) and frmMain_Menus.cpp (menu bar).
+// frmMain_Edit.cpp (task pane and task panels), frmMain_Menus.cpp (menu bar, the hidden menu
+// forms' items, toolbar, task-pane and title dispatch, Help), frmMain_Output.cpp (the output
+// and tool dispatchers, batch start, multi-page outputs, basket printing) and
+// frmMain_Lossless.cpp (lossless JPEG transforms).
 // Every control carries its name as its objectName.
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -108,6 +111,53 @@ public:
     QString fncBrowsePath() const;
     void subSetBrowsePath(const QString& path);
 
+    // Menus and dispatch (frmMain_Menus.cpp) -----------------------------------------------
+    // The basket toolbar, the task pane's items, the pane titles 27 to 29 and the menu bar.
+    void cmdBasket_Click(std::int16_t index);
+    void eb_ItemClick(const QString& group, const QString& itemKey);
+    void lbl_Click(std::int16_t index);
+    void mnuMetadata_Click();
+    void mnuAdjustment_Click();
+    void mnuFilters_Click();
+    void mnuEnhancement_Click();
+    void mnuImageBasket_Click();
+    void mnuTaskBasket_Click();
+    void mnTools_Click();
+    void mnuAbout_Click(std::int16_t index);
+    void subShowPreferences();
+    void subShowHelpMenu();
+    // The addresses the Help menu opens: the tutorials page and the home page.
+    static QString fncTutorialsPage();
+    static QString fncHomePage();
+
+    // Output and tool dispatch (frmMain_Output.cpp) -----------------------------------------
+    // Kinds are the indexes of frmDummy's mnuSaveAs, mnuSavePreviewAs and mnuTools; styles 0
+    // tile, 1 centre, 2 stretch.
+    void subSaveDocumentsBatch(std::int16_t kind);
+    void subSaveSingleDocument(std::int16_t kind);
+    void subTools(std::int16_t kind);
+    void subSetWallapaper(std::int16_t style);
+    // Batch start and multi-page outputs. Filter: 0 TIFF, 1 PDF, 2 both.
+    void subSaveAsSinglePage();
+    void subSaveAsMultiPage();
+    void cmdsaveAppend_Click();
+    bool fncSaveToFileDialog(std::int32_t& Filter);
+    bool fncAppendToFileDialog(std::int32_t& Filter);
+    QString fncSaveMultiPageFile_Dialog(bool blnAppendMode, const QString& strTitle);
+    void fncAppendPreviewToExistingfile();
+    // The batch driver that Save of the batch output runs with the window's lists and boxes
+    // (modCommonPixmoor::fncSaveSinglePage; tests put a recorder in its place).
+    std::function<bool(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,
+                       ui::ProgressBar& progress, ui::PictureBox& picture)>
+        fncBatchDriver;
+    // Basket printing and the work image.
+    void subPrintBasket();
+    bool fncGeneric_LoadFiles(const QString& sourceFileName, std::uint8_t& bProcessTask);
+
+    // Lossless JPEG transforms (frmMain_Lossless.cpp) ---------------------------------------
+    void cmdJPEGTransform_Click(std::int16_t index);
+    void subJPEGTransformation(const QString& strJPEGFile, std::int32_t TranformIndex);
+    void fncUpdateFileThumbnail(const QString& strFilePath, ui::ListView* lv, ui::ImageList* IL);
     // Folder listing (frmMain_Folder.cpp) --------------------------------------------------
     // The tree's folder change: an empty path (a node that is no folder) changes nothing;
     // otherwise a running listing is asked to stop and the folder is listed 200 ms later.
@@ -130,6 +180,9 @@ public:
     void fncReadFile(const QString& path, ImageBoxAdapter& box);
     // The preview road of a folder or basket row (Tag = path, SubItems(1) = resolution).
     void subPreviewItem(const ui::ListItemPtr& item);
+    // The preview's image as it is now becomes the image as loaded (gvarOriginalImage, encoded
+    // when first read).
+    void subKeepImageAsLoaded();
     void subShowMetadataPane(bool blnExif, bool blnIptc);
     void subPreviewNextItem(ui::ListView* list);
     void subPreviewPreviousItem(ui::ListView* list);
@@ -399,6 +452,20 @@ private:
     void subSetupTaskPane();
     void subLoadMenuForms();
     void subBindSharedControls();
+    // The click handlers of the hidden menu forms' items and of the window's own dispatch
+    // controls (menu bar, basket and JPEG toolbars, task pane, pane titles).
+    void subBindMenuForms();
+    void subConnectDispatch();
+
+    // Dispatch pieces.
+    void subPopupMenu(QMenu* menu, const QPoint& globalPos);
+    QPoint fncUnderMenuBar() const;
+    QString fncChooseFile(const QString& title, const QString& filter);
+    void subCopyMetadataTo(bool exif);
+    void subImportMetadata();
+    void subJPEGComment();
+    bool fncConfirmReplacingSources();
+    void subPrintRow(int row, bool workBox);
 
     // Settings.
     void subLoadSettings();

@@ -178,7 +178,7 @@ void frmMain::subConnectFolderPane() {
             ftvBrowse->scrollTo(ftvBrowse->currentIndex());
     });
     connect(timerShowFiles, &QTimer::timeout, this, [this] { timerShowFiles_Timer(); });
-    for (std::int16_t i : {0, 1})
+    for (std::int16_t i : {0, 1, 2, 3})
         connect(cmdFolderView[std::size_t(i)], &QPushButton::clicked, this,
                 [this, i] { cmdFolderView_Click(i); });
     connect(lvFolder, &ui::ListView::ItemClick, this, [this] { lvFolder_ItemClick(); });
@@ -405,6 +405,8 @@ void frmMain::cmdFolderView_Click(std::int16_t index) {
     switch (index) {
         case 0: subSetDetailView(); break;
         case 1: subSetThumbnailView(); break;
+        case 2: subShowPreferences(); break;
+        case 3: subShowHelpMenu(); break;
         default: break;
     }
 }

@@ -351,11 +351,15 @@ bool frmMain::fncLoadThroughPipeline(const QString& path) {
     return true;
 }
 
+void frmMain::subKeepImageAsLoaded() {
+    ibMain->setJPEGQuality(100);
+    frmMainBaskets().gvarOriginalImage.setEncoding(fncOriginalImageEncoding(ibMain->box()));
+}
+
 // Steps 6 to 13 of the load.
 void frmMain::subFinishReadFile(const QString& path, std::int32_t& line) {
     line = 60;
-    ibMain->setJPEGQuality(100);
-    frmMainBaskets().gvarOriginalImage.setEncoding(fncOriginalImageEncoding(ibMain->box()));
+    subKeepImageAsLoaded();
     line = 70;
     if (blnOptimizedView)
         modProcessAllTasks::subProcessPages(lvEdit, *lvEditBatch, *ibMain, lvEditPreview, 0);

@@ -28,6 +28,8 @@ constexpr std::int32_t kOwnSize = 0;
 constexpr std::uint8_t kBeginningOfFile = 0;
 constexpr std::uint8_t kEndOfFile = 1;
 constexpr std::uint8_t kNewFile = 1;
+// The "Software" attribute of the TIFF pages the basket jobs insert.
+const QString kMultiPageSoftware = QStringLiteral("Tarvik MultiPage");
 // Random numbers drawn for the name of a copy before giving up.
 constexpr int kCopyNameAttempts = 100;
 
@@ -170,8 +172,26 @@ void fncWriteDocument(BatchImageBox& box, const QString& target, bool tiff, int 
         throw vb::Err(vb::vbErrPathFileAccess, QStringLiteral("Cannot write %1").arg(target));
 }
 
-// The copy of output mode "New File": "_new" before the extension, or "_" and a random
-// number when that name is taken; never the name of an existing file.
+// Inserts the box's image into the document `work` as page `position` (0: after the last); a
+// TIFF page carries `software` as its "Software" attribute.
+void fncInsertPage(BatchImageBox& box, const QString& work, bool tiff, std::int32_t position,
+                   int recode, const QString& software) {
+    if (!tiff) {
+        box.InsertPDF(work, work, position);
+        return;
+    }
+    box.ExifSetAttribute(QStringLiteral("Software"), software);
+    if (!recode) {
+        box.InsertTIF(work, work, position);
+        return;
+    }
+    const ScratchFile page(fncScratchName());
+    box.InsertTIF(page.path(), page.path(), 0);
+    TiffPageTranscoder::appendPage(page.path(), work, recode, position);
+}
+
+}  // namespace
+
 QString fncCopyName(const QString& path, const QString& extension) {
     const QString stem = modFileSystem::fncRemoveExtension(path);
     QString name = stem + QStringLiteral("_new.") + extension;
@@ -187,24 +207,26 @@ QString fncCopyName(const QString& path, const QString& extension) {
     return name;
 }
 
-// Inserts the box's image into the document `work` as page `position` (0: after the last).
-void fncInsertPage(BatchImageBox& box, const QString& work, bool tiff, std::int32_t position,
-                   int recode) {
-    if (!tiff) {
-        box.InsertPDF(work, work, position);
-        return;
-    }
-    box.ExifSetAttribute(QStringLiteral("Software"), QStringLiteral("Tarvik MultiPage"));
-    if (!recode) {
-        box.InsertTIF(work, work, position);
-        return;
-    }
-    const ScratchFile page(fncScratchName());
-    box.InsertTIF(page.path(), page.path(), 0);
-    TiffPageTranscoder::appendPage(page.path(), work, recode, position);
+void fncInsertImage(BatchImageBox& box, const QString& source, const QString& document,
+                    std::uint8_t appendMode, std::int16_t compression, const QString& software) {
+    const QString extension = modFileSystem::fncGetExtension(document).toLower();
+    const bool tiff = extension == QStringLiteral("tif") || extension == QStringLiteral("tiff");
+    const TiffCompression plan = tiff ? fncTiffCompression(compression) : TiffCompression{compression, 0};
+    const bool written = app::replaceFile(document, [&](const QString& temp) {
+        const ScratchFile work(temp + QStringLiteral(".") + extension);
+        if (QFileInfo(source).isFile())
+            modFileSystem::subCopyFile(source, work.path());
+        box.setCompression(plan.box);
+        fncInsertPage(box, work.path(), tiff, appendMode == kBeginningOfFile ? 1 : 0, plan.recode,
+                      software);
+        if (!QFileInfo(work.path()).isFile())
+            return false;
+        fncMoveOver(work.path(), temp);
+        return true;
+    });
+    if (!written)
+        throw vb::Err(vb::vbErrPathFileAccess, QStringLiteral("Cannot write %1").arg(document));
 }
-
-}  // namespace
 
 bool fncSaveToMultiPage(std::uint8_t kind, ui::ListView& basket, ui::ListView& tasks,
                         BatchImageBox& box, QString& filePath, ui::ProgressBar& progress,
@@ -292,9 +314,11 @@ bool fncAppendToMultiPage(ui::ListView& basket, ui::ListView& tasks, BatchImageB
                         box.setCompression(plan.box);
                         box.setColorFormat(colorDepth);
                         if (appendMode == kBeginningOfFile)
-                            fncInsertPage(box, work.path(), tiff, ++inserted, plan.recode);
+                            fncInsertPage(box, work.path(), tiff, ++inserted, plan.recode,
+                                          kMultiPageSoftware);
                         else if (appendMode == kEndOfFile)
-                            fncInsertPage(box, work.path(), tiff, 0, plan.recode);
+                            fncInsertPage(box, work.path(), tiff, 0, plan.recode,
+                                          kMultiPageSoftware);
                     }
                     if (!stopped)
                         progress.setValue(i);

@@ -38,4 +38,19 @@ bool fncAppendToMultiPage(ui::ListView& basket, ui::ListView& tasks, BatchImageB
                           std::int16_t compression, std::int16_t colorDepth,
                           std::uint8_t processTasks);
 
+// The copy of output mode "New File": `path` with "_new" before the extension, or "_" and a
+// random number from 0 to 9998 when that name is taken; never the name of an existing file
+// (vb::Err 75 when no free name turns up).
+QString fncCopyName(const QString& path, const QString& extension);
+
+// Writes `document` as the TIFF or PDF document `source` (the same file, or the copy of output
+// mode "New File") with the box's current image inserted as one more page: the first page with
+// append mode 0, after the last page with 1 (a missing source gives a one-page document). The
+// type follows the extension of `document` ("tif" or "tiff": TIFF). TIFF pages get the
+// panel's compression (the index of fncSaveToMultiPage) and `software` as their "Software"
+// attribute. The document is replaced only by the complete new one; vb::Err 75 when it cannot
+// be written (a read-only document included), the box's own errors as they come.
+void fncInsertImage(BatchImageBox& box, const QString& source, const QString& document,
+                    std::uint8_t appendMode, std::int16_t compression, const QString& software);
+
 }  // namespace pixmoor::modMultiPage

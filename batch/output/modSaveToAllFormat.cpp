@@ -13,10 +13,13 @@
 #include "platform/vb/MsgBox.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QStorageInfo>
 
 #include <array>
 #include <cstdio>
+#include <unistd.h>
 
 namespace pixmoor::modSaveToAllFormat {
 
@@ -296,7 +299,39 @@ bool saveByExtension(BatchImageBox& box, const QString& target, const QString& e
     return false;
 }
 
+FreeSpaceQuery& freeSpaceQuery() {
+    static FreeSpaceQuery query;
+    return query;
+}
+
+// The room a write of the box's image may need: its pixels at four bytes each, and a margin
+// for headers and metadata.
+std::int64_t fncBytesNeeded(const BatchImageBox& box) {
+    return std::int64_t(box.ImageWidth()) * box.ImageHeight() * 4 + 64 * 1024;
+}
+
+// A failed write into a full disk ends the batch with its own message: vb::Err 61.
+void throwWhenDiskFull(const BatchImageBox& box, const QString& target) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (fncDiskFull(folder, fncBytesNeeded(box)))
+        throw vb::Err(vb::vbErrDiskFull, QStringLiteral("The disk of the folder \"%1\" is full.").arg(folder));
+}
+
 }  // namespace
+
+bool fncDiskFull(const QString& folder, std::int64_t bytesNeeded) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return false;
+    const FreeSpaceQuery& query = freeSpaceQuery();
+    const std::int64_t available = query ? query(folder) : QStorageInfo(folder).bytesAvailable();
+    return available >= 0 && available < bytesNeeded;
+}
+
+FreeSpaceQuery setFreeSpaceQuery(FreeSpaceQuery query) {
+    FreeSpaceQuery previous = std::move(freeSpaceQuery());
+    freeSpaceQuery() = std::move(query);
+    return previous;
+}
 
 QString fncFormatExtension(std::int32_t formatIndex) {
     if (formatIndex < 0 || formatIndex >= kFormatCount)
@@ -316,9 +351,15 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth) {
 
 bool fncSaveToManyFormats(BatchImageBox& box, const QString& target) {
     try {
-        return saveByExtension(box, target, modFileSystem::fncGetExtension(target).toLower(),
-                               gSaveSingle.tSetting, false);
+        const bool written = saveByExtension(box, target, modFileSystem::fncGetExtension(target).toLower(),
+                                             gSaveSingle.tSetting, false);
+        if (!written)
+            throwWhenDiskFull(box, target);
+        return written;
     } catch (const vb::Err& e) {
+        if (e.number() == vb::vbErrDiskFull)
+            throw;
+        throwWhenDiskFull(box, target);
         if (e.number() != kImageBoxFailure) {
             modGlobalErrorHandling::subHandleCurrentException(0, QStringLiteral("fncSaveToManyFormats"));
             return false;
@@ -326,6 +367,7 @@ bool fncSaveToManyFormats(BatchImageBox& box, const QString& target) {
         vb::MsgBox(kPermissionMessage, vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
         return false;
     } catch (...) {
+        throwWhenDiskFull(box, target);
         modGlobalErrorHandling::subHandleCurrentException(0, QStringLiteral("fncSaveToManyFormats"));
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The batch writer: the twenty output formats of the batch and how each is written from the
 // work image box (the box's own writers, FreeImage, DevIL or the graphic engine), with the
@@ -24,8 +25,19 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth);
 // setting the box's format properties from gSaveSingle.tSetting first (they stay set). An
 // existing target is replaced only by a complete new file. True when the file was written;
 // False when the extension has no writer, a library wrote nothing, or an error stopped the
-// write (a box failure shows the permission message, other errors the error report).
+// write (a box failure shows the permission message, other errors the error report). A write
+// that failed because the target's disk is full (fncDiskFull) tells nothing and throws
+// vb::Err 61 (disk full) naming the folder.
 bool fncSaveToManyFormats(BatchImageBox& box, const QString& target);
+
+// True when a write of about `bytesNeeded` bytes into `folder` can have failed for want of
+// room: the folder may be written and its file system has fewer free bytes than that.
+bool fncDiskFull(const QString& folder, std::int64_t bytesNeeded);
+
+// The free bytes of the file system holding a folder (-1 when unknown). Tests put their own
+// query in place; an empty function restores the system's. Returns the one in place before.
+using FreeSpaceQuery = std::function<std::int64_t(const QString& folder)>;
+FreeSpaceQuery setFreeSpaceQuery(FreeSpaceQuery query);
 
 // The preview save's writer: the roads of fncSaveToManyFormats with the options of
 // gSavePreview.iFormat, except that BMP, TGA and SGI are written in true colour, GIF in 256

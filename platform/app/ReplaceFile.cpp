@@ -24,8 +24,18 @@ bool syncFile(const QString& path) {
 
 }  // namespace
 
+bool fncIsReadOnly(const QString& path) {
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return (status.st_mode & S_IWUSR) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
 bool replaceFile(const QString& target, const std::function<bool(const QString&)>& write) {
     const QFileInfo info(target);
+    if (fncIsReadOnly(target))
+        return false;
     QString tempPath;
     {
         QTemporaryFile temp(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");

@@ -2,6 +2,7 @@
 // overwrite, stop requests and the failure rules.
 #include "batch/BatchServices.h"
 #include "batch/modCommonPixmoor.h"
+#include "batch/output/modSaveToAllFormat.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/settings/SettingsRecords.h"
@@ -184,6 +185,33 @@ TEST_F(DriverTest, TwoFailedWritesEndTheRunAndTellTheUser) {
     ASSERT_EQ(messages_.size(), 3);
     EXPECT_TRUE(messages_[2].contains("0 of 4"));
     EXPECT_EQ(taskRuns_, 3);
+}
+
+TEST_F(DriverTest, AFullDiskEndsTheRunSayingSoWithTheFolderAndTheCount) {
+    addPhotos(4);
+    gSaveSingle.OptionNaming = 2;
+    // From the third image on, every write fails, with the disk nearly full.
+    std::unique_ptr<test::ScopedFileSizeLimit> full;
+    batchServices().subProcessPages = [&](ui::ListView*, ui::ListView&, BatchImageBox& box, ui::ListView*,
+                                          std::int32_t) {
+        box.ResizeFit(320, 320);
+        if (++taskRuns_ == 3)
+            full = std::make_unique<test::ScopedFileSizeLimit>(1024);
+    };
+    const auto previous = modSaveToAllFormat::setFreeSpaceQuery([](const QString&) { return std::int64_t(8192); });
+    EXPECT_FALSE(run());
+    full.reset();
+    modSaveToAllFormat::setFreeSpaceQuery(previous);
+    EXPECT_EQ(written(), (QStringList{"Sample1.png", "Sample2.png"}));
+    ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+    EXPECT_EQ(messages_[0], QStringLiteral("The disk of the folder \"%1\" is full.\r\n\r\n2 of 4 image(s) were "
+                                           "saved before the batch stopped.")
+                                .arg(out_.path()));
+    EXPECT_EQ(reports_, 0);
+    EXPECT_FALSE(progress_.Visible());
+    // The same failure with room on the disk is no full disk.
+    EXPECT_FALSE(modSaveToAllFormat::fncDiskFull(out_.path(), 1024));
+    EXPECT_FALSE(modSaveToAllFormat::fncDiskFull(out_.file("missing"), std::int64_t(1) << 60));
 }
 
 TEST_F(DriverTest, SideFilesImportByOutputFormat) {

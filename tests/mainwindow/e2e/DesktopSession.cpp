@@ -90,6 +90,26 @@ QString DesktopSession::xdotool(const QStringList& args, int timeoutMs) {
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+QString DesktopSession::findWindow(const QString& title, int timeoutMs) {
+    // A search fails outright when a window it looks at goes away meanwhile (a popup closing):
+    // it is asked again until the time is up.
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const QString found = xdotool({"search", "--onlyvisible", "--name", title}, 10000);
+        if (!found.isEmpty())
+            return found.section(QLatin1Char('\n'), 0, 0);
+        QThread::msleep(250);
+    } while (clock.elapsed() < timeoutMs);
+    return {};
+}
+
+int DesktopSession::waitForExit(QProcess* process, int timeoutMs) {
+    if (!process->waitForFinished(timeoutMs))
+        return -1;
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
+}
+
 bool DesktopSession::screenshot(const QString& file) {
     QDir().mkpath(QFileInfo(file).path());
     QProcess grab;

@@ -29,6 +29,11 @@ public:
     QString xdotool(const QStringList& args, int timeoutMs = 60000);
     // Saves a picture of the whole screen as a PNG; false when none could be taken.
     bool screenshot(const QString& file);
+    // The first visible window whose title matches the pattern, waiting for it to appear; ""
+    // when none does.
+    QString findWindow(const QString& title, int timeoutMs = 90000);
+    // Waits for a program to end: its exit code, -1 after the time, -2 after a crash.
+    static int waitForExit(QProcess* process, int timeoutMs);
 
 private:
     QString display_;

@@ -1,6 +1,7 @@
 // The program as a user runs it: started on a desktop with a window manager, refusing a second
 // copy, closed through the window manager.
 #include "tests/mainwindow/e2e/DesktopSession.h"
+#include "tests/mainwindow/e2e/ScreenColours.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -25,9 +26,7 @@ constexpr const char* kShots = PIXMOOR_SHOTS;
 
 // Waits for a process to end; its exit code, or -1 after the time.
 int waitForExit(QProcess* process, int timeoutMs) {
-    if (!process->waitForFinished(timeoutMs))
-        return -1;
-    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -2;
+    return DesktopSession::waitForExit(process, timeoutMs);
 }
 
 class ProgramSessionTest : public testing::Test {
@@ -49,10 +48,7 @@ protected:
     }
 
     // The first visible window whose title matches, waiting for it to appear.
-    QString findWindow(const QString& title) {
-        return session_->xdotool({"search", "--sync", "--onlyvisible", "--name", title}, 90000)
-            .section(QLatin1Char('\n'), 0, 0);
-    }
+    QString findWindow(const QString& title) { return session_->findWindow(title); }
 
     QString hive() const { return scratch_.file("config/Korrin Imaging/registry.reg"); }
 
@@ -142,32 +138,6 @@ TEST_F(ProgramSessionTest, StartsOnceRefusesASecondCopyAndClosesThroughTheWindow
     session_->xdotool({"key", "--clearmodifiers", "alt+F4"});
     EXPECT_EQ(waitForExit(first, 60000), 0);
     EXPECT_TRUE(QFileInfo::exists(hive()));
-}
-
-// The first point of `area` in a screen picture whose colour is within `tolerance` of `colour`
-// in every channel; a null point when none is.
-QPoint findColour(const QImage& screen, const QRect& area, QRgb colour, int tolerance) {
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = screen.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
-                std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
-                std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
-                return {x, y};
-        }
-    return {};
-}
-
-int countColour(const QImage& screen, const QRect& area, QRgb colour, int tolerance) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 2)
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            const QRgb p = screen.pixel(x, y);
-            count += std::abs(qRed(p) - qRed(colour)) <= tolerance &&
-                     std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
-                     std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
-        }
-    return count;
 }
 
 TEST_F(ProgramSessionTest, ListsTheStoredFolderAndPreviewsAClickedPhoto) {

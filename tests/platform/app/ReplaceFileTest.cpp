@@ -42,3 +42,25 @@ TEST(ReplaceFile, ReplacesOnlyOnSuccessAndLeavesNoTemporaryFile) {
     // A new file is readable by others like any new file, not private like the temporary one.
     EXPECT_TRUE(QFile(dir.file("fresh.png")).permissions() & QFile::ReadOther);
 }
+
+TEST(ReplaceFile, LeavesAReadOnlyTargetAsItWas) {
+    ScratchDir dir;
+    const QString target = dir.file("kept.jpg");
+    writeAll(target, "old");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_TRUE(pixmoor::app::fncIsReadOnly(target));
+    bool called = false;
+    EXPECT_FALSE(replaceFile(target, [&](const QString& tmp) {
+        called = true;
+        writeAll(tmp, "new");
+        return true;
+    }));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(pixmoor::app::fncIsReadOnly(target));
+    EXPECT_FALSE(pixmoor::app::fncIsReadOnly(dir.file("missing.jpg")));
+    EXPECT_FALSE(pixmoor::app::fncIsReadOnly(dir.path()));
+}

@@ -1,0 +1,174 @@
+// The batch output as a user runs it: the photos of the listed folder go into the basket by
+// the keyboard, the batch output dialog is opened from the "Image Basket" menu, PNG is chosen
+// and Save pressed; the PNG files that appear are read back with netpbm's decoder.
+#include "tests/mainwindow/e2e/DesktopSession.h"
+#include "tests/mainwindow/e2e/ScreenColours.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QSize>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace pixmoor::test {
+namespace {
+
+constexpr const char* kBatchProgram = PIXMOOR_PROGRAM;
+constexpr const char* kBatchShots = PIXMOOR_SHOTS;
+
+struct Photo {
+    const char* name;
+    QSize size;
+    QRgb colour;
+};
+
+constexpr Photo kPhotos[] = {{"harbour.jpg", {640, 480}, qRgb(200, 40, 40)},
+                             {"meadow.jpg", {300, 400}, qRgb(40, 160, 60)},
+                             {"sea.jpg", {512, 256}, qRgb(40, 70, 200)}};
+
+// A PNG file decoded by pngtopnm: its size and the colour of its middle point; an empty size
+// when the file does not decode (yet).
+struct Decoded {
+    QSize size;
+    QRgb middle = 0;
+};
+
+Decoded decodePng(const QString& path) {
+    QByteArray pnm;
+    if (runProgram(QStringLiteral("pngtopnm"), {path}, &pnm) != 0)
+        return {};
+    const QImage image = QImage::fromData(pnm, "PPM");
+    if (image.isNull())
+        return {};
+    return {image.size(), image.pixel(image.width() / 2, image.height() / 2)};
+}
+
+class BatchOutputSessionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        session_ = std::make_unique<DesktopSession>(scratch_.path());
+        ASSERT_TRUE(session_->ready()) << "no X display or window manager could be started";
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            const QString shot = QString::fromLatin1(kBatchShots) + "/failure-batch-output.png";
+            if (session_->screenshot(shot))
+                std::cerr << "screenshot kept: " << shot.toStdString() << "\n";
+        }
+        session_.reset();
+    }
+
+    // Takes screen pictures until `found` holds for one, for at most `timeoutMs`.
+    template <typename Found>
+    bool waitForScreen(const QString& name, int timeoutMs, Found found) {
+        const QString shot = QString::fromLatin1(kBatchShots) + "/" + name;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            if (session_->screenshot(shot) && found(QImage(shot)))
+                return true;
+            QThread::msleep(500);
+        }
+        return false;
+    }
+
+    ScratchDir scratch_;
+    std::unique_ptr<DesktopSession> session_;
+};
+
+TEST_F(BatchOutputSessionTest, TheListedPhotosAreSavedAsPngFilesOfTheirSizes) {
+    // My Pictures, the folder of a first start, holds the photos.
+    const QString pictures = scratch_.file("home/Pictures");
+    QDir().mkpath(pictures);
+    QList<QByteArray> sources;
+    for (const Photo& photo : kPhotos) {
+        QImage image(photo.size, QImage::Format_RGB32);
+        image.fill(photo.colour);
+        ASSERT_TRUE(image.save(pictures + "/" + photo.name, "JPEG", 90));
+        sources << readAll(pictures + "/" + photo.name);
+    }
+    QProcess* program = session_->start(QString::fromLatin1(kBatchProgram));
+    const QString window = session_->findWindow(QStringLiteral("^Tarvik Pixmoor$"));
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+
+    // The folder pane (lower left) lists the photos with their thumbnails; the basket pane
+    // (lower right) is empty.
+    const QRect folderPane(0, 740, 630, 240), basketPane(680, 780, 580, 200);
+    const auto showsAll = [](const QRect& area) {
+        return [area](const QImage& screen) {
+            for (const Photo& photo : kPhotos)
+                if (countColour(screen, area, photo.colour, 24) < 50)
+                    return false;
+            return true;
+        };
+    };
+    ASSERT_TRUE(waitForScreen("batch-folder-listed.png", 60000, showsAll(folderPane)))
+        << "the folder list does not show the three photos";
+
+    // A click on a row gives the list the focus; Ctrl+A and Enter put every file into the basket.
+    QImage listed(QString::fromLatin1(kBatchShots) + "/batch-folder-listed.png");
+    const QPoint row = findColour(listed, folderPane, kPhotos[0].colour, 24) + QPoint(10, 10);
+    session_->xdotool({"mousemove", "--sync", QString::number(row.x()), QString::number(row.y())});
+    session_->xdotool({"click", "1"});
+    QThread::msleep(500);
+    session_->xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    session_->xdotool({"key", "--clearmodifiers", "Return"});
+    ASSERT_TRUE(waitForScreen("batch-basket.png", 60000, showsAll(basketPane)))
+        << "the basket does not show the three photos: Ctrl+A and Enter in the folder list did not add them";
+
+    // "Image Basket", its first item "Save as Image documents". Alt+M is also "Metadata"'s key:
+    // the second press reaches the second item.
+    session_->xdotool({"windowactivate", "--sync", window});
+    session_->xdotool({"key", "--clearmodifiers", "alt+m"});
+    QThread::msleep(700);
+    session_->xdotool({"key", "--clearmodifiers", "Escape"});
+    QThread::msleep(300);
+    session_->xdotool({"key", "--clearmodifiers", "alt+m"});
+    QThread::msleep(700);
+    session_->xdotool({"key", "--clearmodifiers", "Down", "Return"});
+    const QString dialog = session_->findWindow(QStringLiteral("^Output images in batch"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << "the batch output dialog did not open";
+    session_->xdotool({"windowactivate", "--sync", dialog});
+    QThread::msleep(500);
+    // The format list has the focus: typing the start of a caption picks the first item that
+    // starts so ("Portable Network PNG 24"; a space would open the list); Enter is Save.
+    session_->xdotool({"type", "--delay", "40", "Portable"});
+    QThread::msleep(500);
+    session_->screenshot(QString::fromLatin1(kBatchShots) + "/batch-dialog.png");
+    session_->xdotool({"key", "--clearmodifiers", "Return"});
+
+    // Each photo gets its PNG beside it, of its size and colour; the photos stay as they were.
+    QList<Decoded> written;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        written.clear();
+        for (const Photo& photo : kPhotos)
+            written << decodePng(pictures + "/" + QFileInfo(photo.name).completeBaseName() + ".png");
+        if (std::all_of(written.begin(), written.end(), [](const Decoded& d) { return !d.size.isEmpty(); }))
+            break;
+        QThread::msleep(250);
+    }
+    for (int i = 0; i < int(std::size(kPhotos)); ++i) {
+        EXPECT_EQ(written[i].size, kPhotos[i].size) << kPhotos[i].name;
+        EXPECT_TRUE(nearColour(written[i].middle, kPhotos[i].colour, 8)) << kPhotos[i].name;
+        EXPECT_EQ(readAll(pictures + "/" + kPhotos[i].name), sources[i]) << kPhotos[i].name;
+    }
+    EXPECT_EQ(QDir(pictures).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 3);
+
+    // The job has ended: the program closes normally.
+    QThread::msleep(1000);
+    session_->xdotool({"windowactivate", "--sync", window});
+    session_->xdotool({"key", "--clearmodifiers", "alt+F4"});
+    EXPECT_EQ(DesktopSession::waitForExit(program, 60000), 0);
+}
+
+}  // namespace
+}  // namespace pixmoor::test
