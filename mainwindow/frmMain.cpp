@@ -17,6 +17,7 @@
 #include "core/settings/modFSO.h"
 #include "core/settings/modINI.h"
 #include "mainwindow/FormBuilder.h"
+#include "mainwindow/MetadataPaneBinding.h"
 #include "mainwindow/ToolsBindings.h"
 #include "mainwindow/frmDummy.h"
 #include "metadata/modMetadata.h"
@@ -356,6 +357,7 @@ std::vector<ui::CommandButton*> frmMain::fncButtonsToRestore() const {
 void frmMain::subLoadMenuForms() {
     FrameDummy = std::make_unique<frmFrameDummy>(std::make_unique<ImageBoxAdapter>());
     FrameDummy->setObjectName(QStringLiteral("frmFrameDummy"));
+    MetadataPaneBinding::subBindMetadataPane(*this);
     Dummy = std::make_unique<frmDummy>();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
                            [this](std::int16_t index) { subOptimizePreview(index); });
