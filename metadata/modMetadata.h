@@ -169,6 +169,8 @@ bool fncSaveEXIF2(const QString& fileName, BatchImageBox& box);
 // applied, `list` is filled again. False when the user declined or cancelled, the file could
 // not be opened (told in a message naming it) or an error was reported.
 bool fncOpenEXIF(ui::ListView& list, BatchImageBox& box);
+// The import's reading of the chosen side file (no question, no dialog).
+bool fncOpenEXIFFile(const QString& fileName, ui::ListView& list, BatchImageBox& box);
 
 // A date value of an EXIF side file as a date: the Exif form "yyyy:mm:dd hh:mm:ss" or a date
 // in the user's locale form. Throws vb::Err 13 for a text that is no date.

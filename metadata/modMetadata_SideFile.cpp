@@ -103,10 +103,21 @@ bool fncOpenEXIF(ui::ListView& list, BatchImageBox& box) {
         line = 20;
         const QString fileName = fncAskSideFile(QStringLiteral("Open EXIF .xiff file"),
                                                 QStringLiteral("EXIF file (*.xiff)|*.xiff"), false);
-        const QString imagePath = box.Tag();
         if (fileName.isEmpty())
             return false;
+    } catch (...) {
+        modGlobalErrorHandling::subHandleCurrentException(line,
+                                                          QStringLiteral("modMetadata.fncOpenEXIF"));
+        return false;
+    }
+    return fncOpenEXIFFile(modCommonDialog::gstrDialogFileName, list, box);
+}
+
+bool fncOpenEXIFFile(const QString& fileName, ui::ListView& list, BatchImageBox& box) {
+    std::int32_t line = 0;
+    try {
         line = 30;
+        const QString imagePath = box.Tag();
         clsFileEXIF file;
         if (!file.OpenForRead(fileName)) {
             vb::MsgBox(QStringLiteral("The EXIF file could not be opened:") + kCrLf + fileName,
