@@ -195,6 +195,30 @@ TEST_F(MetadataPaneTest, AddAndDeleteRefusals) {
     Q_UNUSED(jpe);
 }
 
+TEST_F(MetadataPaneTest, AfterSortingByValueAnAddedRowTakesItsSortedPlace) {
+    previewed(QStringLiteral("s.jpg"), {"-Artist=Mm", "-Make=Zz", "-Model=Bb"});
+    const auto values = [this] {
+        QStringList cells;
+        for (const ui::ListItemPtr& item : lvExif_->listItems().items())
+            if (!item->Key().isEmpty())
+                cells << item->SubItems(1);
+        return cells;
+    };
+    modMetadataPane::lvExif_ColumnClick(lvExif_->columnHeaders().Item(2));
+    test::whenModal<frmExifNewAttribute>([](frmExifNewAttribute& d) {
+        d.cmbAttribute->setCurrentText(QStringLiteral("Copyright"));
+        d.cmbAttribute_Click();
+        d.txtValue->setPlainText(QStringLiteral("Cc"));
+        d.cmdOK->click();
+    });
+    cmdEXIFBar_Click(1);
+    EXPECT_EQ(values(), QStringList({"Bb", "Cc", "Mm", "Zz"}));
+    EXPECT_EQ(row(*lvExif_, QStringLiteral("Copyright"))->SubItems(1), QStringLiteral("Cc"));
+    // A second click on the column flips the order.
+    modMetadataPane::lvExif_ColumnClick(lvExif_->columnHeaders().Item(2));
+    EXPECT_EQ(values(), QStringList({"Zz", "Mm", "Cc", "Bb"}));
+}
+
 class MetadataPaneIptcTest : public MetadataPaneTest, public ::testing::WithParamInterface<const char*> {};
 
 // The File Info commands on a JPEG and on the first page of a two-page TIFF: every one writes
