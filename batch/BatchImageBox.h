@@ -229,7 +229,15 @@ public:
     // Appends an entry; returns its 0-based index.
     virtual std::int32_t FFO_ListAdd(FFOListField list, const QString& value) = 0;
     virtual void FFO_ListClear(FFOListField list) = 0;
+    // The urgency (0 none, 1 to 8).
+    virtual std::int32_t FFO_Urgency() const = 0;
+    virtual void setFFO_Urgency(std::int32_t value) = 0;
+    // Empties the whole record (fields, lists, urgency).
+    virtual void FFO_Clear() = 0;
     virtual void FFO_Load(const QString& fileName) = 0;
+    // Writes the record to a ".ffo" side file, replacing one that exists (a file that cannot
+    // be written fails).
+    virtual void FFO_Save(const QString& fileName) = 0;
 
     QString FFO_Headline() const { return FFO_Text(ffoHeadline); }
     QString FFO_Caption() const { return FFO_Text(ffoCaption); }
@@ -238,6 +246,11 @@ public:
     double FFO_DateCreated() const { return FFO_Date(ffoDateCreated); }
     double FFO_DateReleased() const { return FFO_Date(ffoDateReleased); }
     double FFO_ReferenceDate() const { return FFO_Date(ffoReferenceDate); }
+
+    // Replaces the File Info and Exif records of the held image by those of a JPEG or TIFF
+    // file, keeping the pixels; nothing without an image or for a missing file, a failure for
+    // a damaged file or one of another kind.
+    virtual void ReadMetaData(const QString& fileName) = 0;
 
     // The records written into an existing file without touching its image data, through a
     // new file that replaces the old one only when complete; a missing file fails with

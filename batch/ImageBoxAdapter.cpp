@@ -424,8 +424,23 @@ void ImageBoxAdapter::FFO_ListClear(FFOListField list) {
     checked(list == ffoKeywords ? box_->FFO_ListClear<F::Keywords>()
                                 : box_->FFO_ListClear<F::SupplementalCategories>());
 }
+std::int32_t ImageBoxAdapter::FFO_Urgency() const {
+    return get<std::int32_t>(*box_, &ImageBox::Get_FFO_Urgency);
+}
+void ImageBoxAdapter::setFFO_Urgency(std::int32_t value) {
+    checked(box_->Set_FFO_Urgency(value));
+}
+void ImageBoxAdapter::FFO_Clear() {
+    checked(box_->FFO_Clear());
+}
 void ImageBoxAdapter::FFO_Load(const QString& fileName) {
     checked(box_->FFO_Load(fileName));
+}
+void ImageBoxAdapter::FFO_Save(const QString& fileName) {
+    checked(box_->FFO_Save(fileName));
+}
+void ImageBoxAdapter::ReadMetaData(const QString& fileName) {
+    checked(box_->ReadMetaData(fileName));
 }
 
 bool ImageBoxAdapter::ExifDelete(const QString& name) {

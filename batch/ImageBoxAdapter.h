@@ -135,7 +135,12 @@ public:
     QString FFO_ListItem(FFOListField list, std::int32_t index) const override;
     std::int32_t FFO_ListAdd(FFOListField list, const QString& value) override;
     void FFO_ListClear(FFOListField list) override;
+    std::int32_t FFO_Urgency() const override;
+    void setFFO_Urgency(std::int32_t value) override;
+    void FFO_Clear() override;
     void FFO_Load(const QString& fileName) override;
+    void FFO_Save(const QString& fileName) override;
+    void ReadMetaData(const QString& fileName) override;
 
     void OverwriteMetaData(const QString& fileName) override;
     void WriteMetaData(const QString& fileName) override;

@@ -19,6 +19,7 @@
 #include "generators/frmASCIIWeb.h"
 #include "mainwindow/FormBuilder.h"
 #include "mainwindow/FormOpeners.h"
+#include "mainwindow/MetadataPaneBinding.h"
 #include "mainwindow/ToolsBindings.h"
 #include "mainwindow/frmDummy.h"
 #include "tasks/TaskEditor.h"
@@ -364,6 +365,7 @@ std::vector<ui::CommandButton*> frmMain::fncButtonsToRestore() const {
 void frmMain::subLoadMenuForms() {
     FrameDummy = std::make_unique<frmFrameDummy>(std::make_unique<ImageBoxAdapter>());
     FrameDummy->setObjectName(QStringLiteral("frmFrameDummy"));
+    MetadataPaneBinding::subBindMetadataPane(*this);
     Dummy = std::make_unique<frmDummy>();
     subBindMenuForms();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),

@@ -121,17 +121,21 @@ void frmMain::subCreatePreviewPane() {
 void frmMain::subCreateMetadataPane() {
     lbl[29] = formbuilder::title(PicMetadata, 29, QStringLiteral(" Metadata"), 104);
     picEXIFBar = panel(PicMetadata, "picEXIFBar", 104, 0, 193, 25);
-    const char* const exifTips[] = {"Edit the selected tag", "Create a new editable EXIF tag",
-                                    "Remove the selected EXIF tag",
-                                    "Discard all EXIF tags from the image",
-                                    "Import an existing EXIF file (.XIFF)", "Export to file (.XIFF)"};
+    const char* const exifTips[] = {
+        "Edit the selected EXIF tag", "Create a new editable EXIF tag",
+        "Remove the selected EXIF tag from the image",
+        "Empty all EXIF tags from the image ( all EXIF tags will be discarded)",
+        "Open an existing EXIF file (.XIFF)",
+        "Save the current EXIF tags from the image to file (.XIFF)"};
     for (int i = 0; i < 6; ++i)
         cmdEXIFBar[std::size_t(i)] = button(picEXIFBar, indexed("cmdEXIFBar", i), {},
                                             {i * 32, 0, 32, 25}, QString::fromLatin1(exifTips[i]));
     picIPTCBar = panel(PicMetadata, "picIPTCBar", 104, 0, 161, 25);
-    const char* const iptcTips[] = {"Edit the selected IPTC tag", "Import an existing IPTC file (.FFO)",
-                                    "Export to file (.FFO)", "Remove the selected IPTC tag",
-                                    "Discard all IPTC tags from the image"};
+    const char* const iptcTips[] = {
+        "Edit the selected IPTC tag", "Open an existing IPTC file (.FFO)",
+        "Save the current IPTC tags from the image to file (.FFO)",
+        "Delete the selected IPTC tag from the image",
+        "Empty all IPTC tags from the image (all tags will be discarded)"};
     for (int i = 0; i < 5; ++i)
         cmdIPTCBar[std::size_t(i)] = button(picIPTCBar, indexed("cmdIPTCBar", i), {},
                                             {i * 32, 0, 32, 25}, QString::fromLatin1(iptcTips[i]));

@@ -15,6 +15,9 @@ std::array<QString, 3> ExifDateAttributes;
 std::array<QString, 5> IptcDateFields;
 QString gstrSoftwareName;
 std::uint8_t gbMetadataKind = 0;
+QString gstrAttributeName;
+QString gstrAttributeValue;
+std::int16_t gblnAttributeChanged = 0;
 
 namespace {
 

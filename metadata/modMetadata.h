@@ -26,6 +26,12 @@ extern std::array<QString, 5> IptcDateFields;
 extern QString gstrSoftwareName;
 // Which metadata list the main window shows: 0 the EXIF list, 1 the IPTC list.
 extern std::uint8_t gbMetadataKind;
+// The one channel between the metadata pane and its attribute dialogs: the raw EXIF name or
+// IPTC caption, the value text, and -1 when a dialog was confirmed with a new value (else 0;
+// the pane sets it back to 0 after using it).
+extern QString gstrAttributeName;
+extern QString gstrAttributeValue;
+extern std::int16_t gblnAttributeChanged;
 
 // Stores the application title and fills the three tables.
 void subInitMetadataTables();
@@ -49,6 +55,15 @@ std::int32_t fncDenominator(const QString& text, const QString& separator);
 // one).
 QString fncTextBeforeLast(const QString& text, const QString& separator);
 QString fncTextAfterLast(const QString& text, const QString& separator);
+
+// Dates as the metadata pane shows them and its dialogs return them, with the user's date and
+// time separators: "m/d/yyyy", "h:mm:ss AM/PM", and both joined by a blank.
+QString fncDateText(double date);
+QString fncTimeText(double date);
+QString fncDateTimeText(double date);
+// Such a text (or any date the user's locale reads) as a date; throws vb::Err 13 for a text
+// that is no date.
+double fncDateOfText(const QString& text);
 
 // The caption of an EXIF tag name in the EXIF list ("FNumber" -> "F-Number"), compared
 // exactly; "" for a name the table does not know.
@@ -98,6 +113,31 @@ void ReadFileIPTCInfo(BatchImageBox& box, ui::ListView& list, const QString& pat
 // (a box failure shows the permission message, any other error is reported).
 bool fncUpdateAttribute(const QString& file, std::uint8_t kind, const QString& name,
                         const QVariant& value, BatchImageBox& box, std::int32_t rawDate);
+// Writes the box's File Info and Exif records into `file` by the update's rule: JPEG by its
+// metadata segments, TIFF and PSD by their metadata alone (every page, layer and pixel kept),
+// other files not at all. Box failures reach the caller.
+void subSaveMetadata(BatchImageBox& box, const QString& file);
+// After a failed write: the box's records read again from `file` (JPEG and TIFF: File Info
+// and Exif; PSD: its File Info), so that the lists show what the file holds. False for other
+// files, which keep their changes in the box only. Failures reach the caller.
+bool fncReadMetadataAgain(BatchImageBox& box, const QString& file);
+
+// A copy of a box's File Info record (fields, lists, URL, copyright flag) kept in a scratch
+// ".ffo" file of the private temporary folder while the object lives. The box must hold an
+// image; box failures reach the caller.
+class FileInfoSnapshot {
+public:
+    explicit FileInfoSnapshot(BatchImageBox& box);
+    ~FileInfoSnapshot();
+    FileInfoSnapshot(const FileInfoSnapshot&) = delete;
+    FileInfoSnapshot& operator=(const FileInfoSnapshot&) = delete;
+    // Replaces the record of `box` by the copy.
+    void restore(BatchImageBox& box) const;
+
+private:
+    QString path_;
+};
+
 // Removes one EXIF attribute, stamps "Software", writes the file named by the list's tag as the
 // update does, and removes the list's selected row. False when the attribute is absent or an
 // error was reported.
@@ -107,6 +147,30 @@ bool fncDeleteAttribute(const QString& name, BatchImageBox& box, ui::ListView& l
 // after a reported error.
 bool fncDeleteIPTC_Keywords_suppCat(const QString& file, const QString& caption,
                                     BatchImageBox& box);
+
+// The open or save dialog of the side-file commands (read-only box hidden, no overwrite
+// prompt) with its title and filter ("EXIF File (*.xiff)|*.xiff"); the chosen path, or ""
+// when cancelled.
+QString fncAskSideFile(const QString& title, const QString& filter, bool save);
+
+// The export of the box's EXIF to a side file the user names in a save dialog (".xiff"
+// appended when missing); nothing without an image. A file that cannot be written is told
+// in a message naming it.
+void fncSaveEXIF(BatchImageBox& box);
+// Writes one "name","value" record per Exif attribute of the box, in its order, to
+// `fileName` (replacing a file there). Nothing, and no file, for an empty name or a box
+// without image or attributes. False when a file was due and could not be created or
+// written (not reported here: the callers tell the user) or when an unexpected error was
+// reported (source "modMetadata.fncSaveEXIF2").
+bool fncSaveEXIF2(const QString& fileName, BatchImageBox& box);
+// The import of a side file the user picks into the previewed image: after a question when
+// `list` has rows, every record that names an editable attribute is set with its value as
+// stored and written into the file of the box's Tag (fncUpdateAttribute); when one was
+// applied, `list` is filled again. False when the user declined or cancelled, the file could
+// not be opened (told in a message naming it) or an error was reported.
+bool fncOpenEXIF(ui::ListView& list, BatchImageBox& box);
+// The import's reading of the chosen side file (no question, no dialog).
+bool fncOpenEXIFFile(const QString& fileName, ui::ListView& list, BatchImageBox& box);
 
 // A date value of an EXIF side file as a date: the Exif form "yyyy:mm:dd hh:mm:ss" or a date
 // in the user's locale form. Throws vb::Err 13 for a text that is no date.

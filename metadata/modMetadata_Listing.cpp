@@ -72,15 +72,6 @@ namespace {
 
 constexpr int kEditIcon = 1;
 
-// "m/d/yyyy h:mm:ss AM/PM" with the user's date and time separators.
-QString exifDateText(double date) {
-    const QString d = datetext::DateSeparator();
-    const QString t = datetext::TimeSeparator();
-    return datetext::Format(date, QStringLiteral("m") + d + QStringLiteral("d") + d +
-                                      QStringLiteral("yyyy h") + t + QStringLiteral("nn") + t +
-                                      QStringLiteral("ss AM/PM"));
-}
-
 // Appends the row of attribute `index`. A key already in the list (an editable attribute met
 // twice) fails with Err 35602 before the row exists; a failure of the box leaves the row with
 // its name and an empty value.
@@ -92,7 +83,7 @@ void addExifRow(BatchImageBox& box, ui::ListView& list, std::int32_t index) {
     row->setTag(name);
     if (fncIsExifDateAttribute(name)) {
         row->setSubItems(1,
-                         exifDateText(box.ExifStringToDate(box.ExifValueByIndex(index).trimmed())));
+                         fncDateTimeText(box.ExifStringToDate(box.ExifValueByIndex(index).trimmed())));
     } else {
         const QString raw = box.ExifValueByIndex(index);
         const QString shown = fncEXIFInterpret(name, raw, box);

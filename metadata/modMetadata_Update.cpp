@@ -1,16 +1,17 @@
 // One metadata change made in an image box and written into the image's source file at once.
 #include "metadata/modMetadata.h"
 
-#include "controls/common/DateText.h"
+#include "batch/ImageBoxAdapter.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modFileSystem.h"
+#include "platform/app/TempFolder.h"
 #include "platform/ui/ListView.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
 #include "platform/vb/OleDate.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
+#include <QFile>
 
 namespace pixmoor::modMetadata {
 
@@ -27,47 +28,24 @@ enum class SaveRule {
     KeywordDelete,
 };
 
-void subWriteMetadata(BatchImageBox& box, const QString& file, SaveRule rule) {
+// True when the file's lower-cased extension is one of `list`.
+bool extensionIsOneOf(const QString& file, std::initializer_list<const char*> list) {
     const QString extension = modFileSystem::fncGetExtension(file).toLower();
-    const auto is = [&](std::initializer_list<const char*> list) {
-        for (const char* e : list)
-            if (extension == QLatin1String(e))
-                return true;
-        return false;
-    };
-    if (is({"tiff", "tif", "psd"}))
+    for (const char* e : list)
+        if (extension == QLatin1String(e))
+            return true;
+    return false;
+}
+
+void subWriteMetadata(BatchImageBox& box, const QString& file, SaveRule rule) {
+    if (extensionIsOneOf(file, {"tiff", "tif", "psd"}))
         box.WriteMetaData(file);
-    else if (rule == SaveRule::KeywordDelete || is({"jpeg", "jpg", "jpe"}))
+    else if (rule == SaveRule::KeywordDelete || extensionIsOneOf(file, {"jpeg", "jpg", "jpe"}))
         box.OverwriteMetaData(file);
 }
 
 void stampSoftware(BatchImageBox& box) {
     box.ExifSetAttribute(QStringLiteral("Software"), gstrSoftwareName);
-}
-
-// A date typed or shown in the pane: first the form the EXIF list shows
-// ("m/d/yyyy h:mm:ss AM/PM" with the user's separators), then the usual date parsing.
-// Throws Err 13 for a text that is no date.
-double dateOfText(const QString& text) {
-    const QString d = QRegularExpression::escape(datetext::DateSeparator());
-    const QString t = QRegularExpression::escape(datetext::TimeSeparator());
-    const QRegularExpression listed(
-        QStringLiteral("^(\\d{1,2})%1(\\d{1,2})%1(\\d{4}) (\\d{1,2})%2(\\d{2})%2(\\d{2}) ([AP])M$")
-            .arg(d, t),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = listed.match(text.trimmed());
-    if (m.hasMatch()) {
-        const int hour = m.captured(4).toInt();
-        const bool pm = m.captured(7).compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
-        const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
-        const QTime time(hour % 12 + (pm ? 12 : 0), m.captured(5).toInt(), m.captured(6).toInt());
-        if (hour >= 1 && hour <= 12 && date.isValid() && time.isValid())
-            return vb::toOleDate(date, time);
-    }
-    double date = 0;
-    if (datetext::parse(text, &date))
-        return date;
-    throw vb::Err(vb::vbErrTypeMismatch);
 }
 
 // The value as a date: a Date (double), a date and time, or a date text.
@@ -80,7 +58,7 @@ double dateOf(const QVariant& value) {
         case QMetaType::QDate:
             return vb::toOleDate(value.toDate());
         default:
-            return dateOfText(value.toString());
+            return fncDateOfText(value.toString());
     }
 }
 
@@ -88,7 +66,7 @@ double dateOf(const QVariant& value) {
 QString textOf(const QVariant& value) {
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::QDateTime ||
         value.typeId() == QMetaType::QDate)
-        return datetext::Format(dateOf(value), QStringLiteral("m/d/yyyy h:nn:ss AM/PM"));
+        return fncDateTimeText(dateOf(value));
     return value.toString();
 }
 
@@ -120,6 +98,38 @@ const QString kPermissionMessage = QStringLiteral(
     "Please select a folder with write permission or run this application as administrator.");
 
 }  // namespace
+
+void subSaveMetadata(BatchImageBox& box, const QString& file) {
+    subWriteMetadata(box, file, SaveRule::Update);
+}
+
+bool fncReadMetadataAgain(BatchImageBox& box, const QString& file) {
+    if (extensionIsOneOf(file, {"jpeg", "jpg", "jpe", "tiff", "tif"})) {
+        box.ReadMetaData(file);
+        return true;
+    }
+    if (!extensionIsOneOf(file, {"psd"}))
+        return false;
+    // The box reads the records of JPEG and TIFF files only: a Photoshop file's record comes
+    // through a scratch box that loads the file.
+    ImageBoxAdapter scratch;
+    scratch.LoadFromFile(file);
+    FileInfoSnapshot(scratch).restore(box);
+    return true;
+}
+
+FileInfoSnapshot::FileInfoSnapshot(BatchImageBox& box)
+    : path_(app::TempFolder::createUniqueFile(QStringLiteral(".ffo"))) {
+    box.FFO_Save(path_);
+}
+
+FileInfoSnapshot::~FileInfoSnapshot() {
+    QFile::remove(path_);
+}
+
+void FileInfoSnapshot::restore(BatchImageBox& box) const {
+    box.FFO_Load(path_);
+}
 
 bool fncUpdateAttribute(const QString& file, std::uint8_t kind, const QString& name,
                         const QVariant& value, BatchImageBox& box, std::int32_t rawDate) {

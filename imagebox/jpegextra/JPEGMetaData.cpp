@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint8_t kSOF0 = 0xC0, kSOI = 0xD8, kEOI = 0xD9, kSOS = 0xDA, kAPP0 = 0xE0,
                        kAPP1 = 0xE1, kAPP13 = 0xED, kTEM = 0x01;
+constexpr QByteArrayView kExifIdentifier("Exif\0", 5);
 
 [[noreturn]] void fail() { throw EInvalidGraphic(QStringLiteral("Error overwriting JPEG Meta Data.")); }
 
@@ -36,11 +37,13 @@ QByteArray segment(std::uint8_t marker, const QByteArray& payload) {
 
 }  // namespace
 
-QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const QByteArray& app13, const QByteArray& app1,
+QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const TFileInfo& fileInfo, const QByteArray& app1,
                             qsizetype& tailStart) {
     const auto* d = reinterpret_cast<const std::uint8_t*>(jpeg.data());
     const qsizetype n = jpeg.size();
     QByteArray head;
+    // The resources of the old Photoshop segments (one block, split over segments).
+    QByteArray oldResources;
     qsizetype afterSOI = -1, afterAPP0 = -1;
     qsizetype pos = 0;
     for (;;) {
@@ -72,7 +75,15 @@ QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const QByteArray& app13, const 
         const qsizetype length = (qsizetype(d[pos + 2]) << 8) | d[pos + 3];
         if (length < 2 || pos + 2 + length > n)
             fail();
-        if (marker != kAPP1 && marker != kAPP13) {
+        const QByteArrayView payload = jpeg.sliced(pos + 4, length - 2);
+        // The records replace the Exif block and the Photoshop segments; XMP, other programs'
+        // segments and the Photoshop resources other than the record's stay.
+        const bool exifBlock = marker == kAPP1 && payload.startsWith(kExifIdentifier);
+        const bool photoshop =
+            marker == kAPP13 && payload.startsWith(TFileInfo::PhotoshopIdentifier());
+        if (photoshop) {
+            oldResources += payload.sliced(TFileInfo::PhotoshopIdentifier().size());
+        } else if (!exifBlock) {
             head.append(jpeg.data() + pos, 2 + length);
             if (marker == kAPP0)
                 afterAPP0 = head.size();
@@ -83,7 +94,8 @@ QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const QByteArray& app13, const 
         fail();
     const qsizetype insertAt = afterAPP0 >= 0 ? afterAPP0 : afterSOI;
     tailStart = pos;
-    return head.left(insertAt) + segment(kAPP13, app13) + segment(kAPP1, app1) + head.mid(insertAt);
+    return head.left(insertAt) + segment(kAPP13, fileInfo.MergeAPP13(oldResources)) +
+           segment(kAPP1, app1) + head.mid(insertAt);
 }
 
 void OverwriteJPEGMetaData(const QString& fileName, const TFileInfo& fileInfo, const TExif& exif) {
@@ -99,7 +111,7 @@ void OverwriteJPEGMetaData(const QString& fileName, const TFileInfo& fileInfo, c
     const QByteArray copy = mapped ? QByteArray() : in.readAll();
     const QByteArrayView data = mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size)
                                        : QByteArrayView(copy);
-    QByteArray app13, app1;
+    QByteArray app1;
     qsizetype tailStart = 0;
     QByteArray head;
     try {
@@ -110,11 +122,9 @@ void OverwriteJPEGMetaData(const QString& fileName, const TFileInfo& fileInfo, c
         options.metadataOnly = true;
         codecs::JpegCodec::Read({reinterpret_cast<const std::uint8_t*>(data.data()), std::size_t(data.size())},
                                 probe, result, options);
-        if (fileInfo.HasFileInfo())
-            app13 = fileInfo.WriteAPP13();
         if (!exif.IsEmpty())
             exif.SaveToStream(app1, false);
-        head = JPEGMetaDataHead(data, app13, app1, tailStart);
+        head = JPEGMetaDataHead(data, fileInfo, app1, tailStart);
     } catch (const EImageBoxError&) {
         fail();
     }

@@ -13,16 +13,19 @@ class TFileInfo;
 // its image data.
 
 // The new head of a JPEG file: its bytes up to the first baseline frame header (SOF0) or scan
-// (SOS) with every APP1 and APP13 segment dropped and, behind the last APP0 (or SOI), the
-// given APP13 and APP1 payloads as segments (an empty payload adds none). The file continues
-// unchanged from `tailStart`. Throws EInvalidGraphic "Error overwriting JPEG Meta Data." when
-// the segments are damaged (a length below 2 or past the end, no SOI, the end met first) or a
-// payload is too long for one segment.
-QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const QByteArray& app13, const QByteArray& app1,
+// (SOS) with its Exif APP1 segments and Photoshop APP13 segments dropped and, behind the last
+// APP0 (or SOI), the record's APP13 (TFileInfo::MergeAPP13 of the old Photoshop resources, so
+// other programs' resources stay) and the given Exif APP1 payload as segments (an empty payload
+// adds none). Every other segment (XMP, ICC profiles, other APP13 blocks...) stays where it
+// was. The file continues unchanged from `tailStart`. Throws EInvalidGraphic "Error
+// overwriting JPEG Meta Data." when the segments are damaged (a length below 2 or past the end,
+// no SOI, the end met first) and EInvalidGraphic when the old Photoshop resources are damaged
+// or a payload is too long for one segment.
+QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const TFileInfo& fileInfo, const QByteArray& app1,
                             qsizetype& tailStart);
 
-// Rewrites the file's File Info and Exif segments from the records: APP13 when the record's
-// HasFileInfo is True, APP1 when the Exif list is not empty. The file is replaced only once
+// Rewrites the file's File Info and Exif segments from the records (JPEGMetaDataHead): the
+// record in APP13 when its HasFileInfo is True, APP1 when the Exif list is not empty. The file is replaced only once
 // the new one is complete. Throws EFOpenError "File not found: " + name, or EInvalidGraphic
 // "Error overwriting JPEG Meta Data." for a file that is no readable JPEG, records that cannot
 // be built, or a file that cannot be written.

@@ -321,6 +321,20 @@ QByteArray TFileInfo::WriteAPP13() const {
     return payload;
 }
 
+QByteArray TFileInfo::MergeAPP13(QByteArrayView existing) const {
+    const QByteArray resources = MergeResources(existing);
+    if (resources.isEmpty())
+        return {};
+    const QByteArray payload = kPhotoshopIdentifier + resources;
+    if (payload.size() > kMaxAPP13Payload)
+        throw EInvalidGraphic(QStringLiteral("The IPTC data is too large for a JPEG segment."));
+    return payload;
+}
+
+QByteArrayView TFileInfo::PhotoshopIdentifier() {
+    return kPhotoshopIdentifier;
+}
+
 QByteArray TFileInfo::MergeResources(QByteArrayView existing) const {
     const TByteReader reader(existing, true);
     QByteArray kept;

@@ -109,6 +109,13 @@ public:
     // "Photoshop 3.0", 0x00, then WriteResources(): the payload of one APP13 segment. Throws
     // EInvalidGraphic when it would exceed the 65533 bytes of a segment.
     QByteArray WriteAPP13() const;
+    // The payload of the APP13 segment that replaces a JPEG file's Photoshop segments, whose
+    // resources (after the identifier) are `existing`: "Photoshop 3.0", 0x00 and
+    // MergeResources(existing); empty when that holds no resource. Throws EInvalidGraphic for
+    // damaged resources or a payload beyond the 65533 bytes of a segment.
+    QByteArray MergeAPP13(QByteArrayView existing) const;
+    // "Photoshop 3.0" and its 0x00: the start of a Photoshop APP13 payload.
+    static QByteArrayView PhotoshopIdentifier();
     // The envelope record and the datasets, zero-filled to a multiple of 4 bytes: the data of
     // TIFF tag 33723.
     QByteArray WriteIPTCData() const;

@@ -6,6 +6,7 @@
 #include "core/errors/modMain.h"
 #include "core/settings/SettingsRecords.h"
 #include "mainwindow/frmDummy.h"
+#include "metadata/MainWindowMetadata.h"
 #include "metadata/modMetadata.h"
 #include "tools/modCImageX.h"
 #include "platform/app/TempFolder.h"
@@ -347,6 +348,30 @@ TEST_F(StartupTest, EveryBatchServiceIsBoundAfterStart) {
     EXPECT_EQ(w->sbMain->Panels(QStringLiteral("queue")).Text(), QStringLiteral("3 file(s) in basket"));
     close(w);
     EXPECT_EQ(frmMainBaskets().lvPages, nullptr);
+}
+
+TEST_F(StartupTest, MetadataPaneIsBoundToItsCommands) {
+    auto w = start();
+    const MainWindowMetadata& pane = frmMainMetadata();
+    EXPECT_EQ(pane.lvExif, w->lvExif);
+    EXPECT_EQ(pane.lvIPTC, w->lvIPTC);
+    EXPECT_EQ(pane.ibMain, w->ibMain.get());
+    EXPECT_EQ(pane.PicTiff, w->PicTiff);
+    // The tab strip switches the lists; a toolbar button runs its command (the RAW refusal).
+    w->tbsMetadata->setCurrentIndex(1);
+    EXPECT_EQ(modMetadata::gbMetadataKind, 1);
+    EXPECT_TRUE(w->lvExif->isHidden());
+    w->ibMain->setTag(dir_.file("frame.nef"));
+    w->cmdIPTCBar[3]->click();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Editing of metadata in Raw files")));
+    // The "EXIF" popup of the frame form reaches the same commands.
+    w->FrameDummy->cmdEXIFBar_Click(0);
+    EXPECT_EQ(messages_.size(), 2);
+    w->tbsMetadata->setCurrentIndex(0);
+    EXPECT_EQ(modMetadata::gbMetadataKind, 0);
+    close(w);
+    EXPECT_EQ(frmMainMetadata().lvExif, nullptr);
 }
 
 TEST_F(StartupTest, ClosingSavesTheHiveAndRemovesOnlyTheProgramsPages) {

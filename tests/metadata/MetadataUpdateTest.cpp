@@ -87,6 +87,24 @@ TEST_F(MetadataUpdateTest, JpegEditKeepsTheScanDataAndCarriesSoftware) {
     EXPECT_EQ(reports_, 0);
 }
 
+TEST_F(MetadataUpdateTest, JpegEditKeepsXmpAndOtherProgramsPhotoshopResources) {
+    const QString path = dir_.file("xmp.jpg");
+    test::writeJpegPhoto(path);
+    ASSERT_TRUE(test::exiftoolWrite(path, {"-XMP:Title=Low tide", "-Photoshop:GlobalAngle=30",
+                                           "-IPTC:Headline=Sea", "-Artist=Old"}));
+    box_.LoadFromFile(path);
+    ASSERT_TRUE(update(path, 0, QStringLiteral("Artist"), QStringLiteral("Ann")));
+    ASSERT_TRUE(update(path, 1, QStringLiteral("Caption"), QStringLiteral("Dusk")));
+    const QJsonObject tags = test::exiftoolRead(path);
+    EXPECT_EQ(tags["XMP-dc:Title"].toString(), QStringLiteral("Low tide"));
+    EXPECT_EQ(tags["Photoshop:GlobalAngle"].toInt(), 30);
+    EXPECT_EQ(tags["IPTC:Headline"].toString(), QStringLiteral("Sea"));
+    EXPECT_EQ(tags["IPTC:Caption-Abstract"].toString(), QStringLiteral("Dusk"));
+    EXPECT_EQ(tags["IFD0:Artist"].toString(), QStringLiteral("Ann"));
+    EXPECT_FALSE(tags.contains("ExifTool:Warning"))
+        << tags["ExifTool:Warning"].toString().toStdString();
+}
+
 TEST_F(MetadataUpdateTest, DatesFromThePaneAndRawDatesFromSideFiles) {
     const QString path = jpeg();
     ASSERT_TRUE(

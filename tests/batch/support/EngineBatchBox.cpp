@@ -33,6 +33,11 @@ void EngineBatchBox::WriteMetaData(const QString& fileName) {
     ImageBoxAdapter::WriteMetaData(fileName);
 }
 
+void EngineBatchBox::ReadMetaData(const QString& fileName) {
+    calls << "ReadMetaData " + QFileInfo(fileName).fileName();
+    ImageBoxAdapter::ReadMetaData(fileName);
+}
+
 void EngineBatchBox::setImage(const QImage& picture) {
     if (picture.isNull()) {
         Clear();

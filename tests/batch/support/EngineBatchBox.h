@@ -17,11 +17,13 @@ public:
     bool ExifSetAttribute(const QString& name, const QString& value) override;
     void OverwriteMetaData(const QString& fileName) override;
     void WriteMetaData(const QString& fileName) override;
+    void ReadMetaData(const QString& fileName) override;
 
     // Replaces the image by a picture, as the loading pipeline hands one over.
     void setImage(const QImage& picture);
 
-    // "LoadFromFile name", "BMPHandle", "OverwriteMetaData name", "WriteMetaData name".
+    // "LoadFromFile name", "BMPHandle", "OverwriteMetaData name", "WriteMetaData name",
+    // "ReadMetaData name".
     QStringList calls;
     // "name=value" of every attribute set.
     QStringList exif;

@@ -305,6 +305,31 @@ void TestImageBox::FFO_Load(const QString& fileName) {
     hasFileInfo = true;
 }
 
+void TestImageBox::setFFO_Urgency(std::int32_t value) {
+    ffoUrgency = value;
+    hasFileInfo = true;
+}
+
+void TestImageBox::FFO_Clear() {
+    ffoTexts.fill(QString());
+    ffoDates.fill(0);
+    ffoLists = {};
+    ffoUrgency = 0;
+}
+
+void TestImageBox::FFO_Save(const QString& fileName) {
+    calls << "FFO_Save " + QFileInfo(fileName).fileName();
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        fail("Cannot write " + fileName);
+    for (const QString& text : ffoTexts)
+        file.write(text.toUtf8() + '\n');
+}
+
+void TestImageBox::ReadMetaData(const QString& fileName) {
+    calls << "ReadMetaData " + QFileInfo(fileName).fileName();
+}
+
 void TestImageBox::AddToTIF(std::int32_t page) {
     calls << QStringLiteral("AddToTIF %1").arg(page);
     insertAt(tifPages, page, image);

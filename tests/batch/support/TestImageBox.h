@@ -124,7 +124,14 @@ public:
     QString FFO_ListItem(FFOListField list, std::int32_t index) const override;
     std::int32_t FFO_ListAdd(FFOListField list, const QString& value) override;
     void FFO_ListClear(FFOListField list) override { ffoLists[list].clear(); }
+    std::int32_t FFO_Urgency() const override { return ffoUrgency; }
+    void setFFO_Urgency(std::int32_t value) override;
+    void FFO_Clear() override;
     void FFO_Load(const QString& fileName) override;
+    // Logged; writes the record's texts, one a line.
+    void FFO_Save(const QString& fileName) override;
+    // Logged; the records stay (this box reads no metadata from files).
+    void ReadMetaData(const QString& fileName) override;
     // Metadata writes are logged with the file's name; a missing file fails as in the box.
     void OverwriteMetaData(const QString& fileName) override;
     void WriteMetaData(const QString& fileName) override;
@@ -150,6 +157,7 @@ public:
     std::array<QString, ffoImageURL + 1> ffoTexts;
     std::array<double, ffoReferenceDate + 1> ffoDates{};
     std::array<QStringList, 2> ffoLists;
+    std::int32_t ffoUrgency = 0;
     // Files whose loading fails as a box failure although they are readable (1-based count of
     // LoadFromFile calls that fail; 0 none).
     int failLoadCall = 0;

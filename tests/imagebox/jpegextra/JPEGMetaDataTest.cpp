@@ -62,11 +62,25 @@ QByteArray App1(const TExif& exif) {
     return payload;
 }
 
-// A file with old metadata before and after APP0, an XMP packet, an ICC chunk and a comment.
+// One Photoshop image resource: "8BIM", its id, an empty name and the data, padded to even.
+QByteArray Resource(unsigned id, const QByteArray& data) {
+    QByteArray r = Bytes{true, {}}.raw("8BIM").u16(id).u16(0).u32(unsigned(data.size())).raw(data).data;
+    return data.size() % 2 ? r + '\0' : r;
+}
+
+const QByteArray kXmp = Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
+// Another program's resource (a global angle) in the Photoshop segment, and another program's
+// APP13 segment of its own.
+const QByteArray kAngle = Resource(0x040D, QByteArray("\0\0\0\x1E", 4));
+const QByteArray kOtherApp13 = Segment(0xED, QByteArray("Other 1.0\0data", 15));
+
+// A file with old metadata before and after APP0: an XMP packet, the old record with another
+// program's resource, an ICC chunk, another APP13 and a comment.
 QByteArray Original(const JpegParts& p) {
-    return p.soi + Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>") + p.app0 +
-           Segment(0xED, Caption("old").WriteAPP13()) + Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "icc") +
-           Segment(0xE1, App1(CameraExif("OldCam"))) + Segment(0xFE, "a comment") + p.rest;
+    const QByteArray photoshop = Caption("old").WriteAPP13() + kAngle;
+    return p.soi + kXmp + p.app0 + Segment(0xED, photoshop) +
+           Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "icc") +
+           Segment(0xE1, App1(CameraExif("OldCam"))) + kOtherApp13 + Segment(0xFE, "a comment") + p.rest;
 }
 
 std::vector<std::uint8_t> Pixels(const QString& path) {
@@ -101,9 +115,13 @@ TEST(JPEGMetaDataTest, OverwriteReplacesFileInfoAndExifAndKeepsEverythingElse) {
     const TFileInfo info = Caption("Harbour at dusk");
     const TExif exif = CameraExif("Korrin");
     OverwriteJPEGMetaData(path, info, exif);
-    const QByteArray kept = Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "icc") + Segment(0xFE, "a comment") + p.rest;
+    // The record and the Exif block are replaced; XMP, the ICC chunk, the other program's
+    // resource and APP13 segment stay.
+    const QByteArray kept = Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "icc") + kOtherApp13 +
+                            Segment(0xFE, "a comment") + p.rest;
+    const QByteArray photoshop = QByteArray("Photoshop 3.0\0", 14) + kAngle + info.WriteResources();
     EXPECT_EQ(test::readAll(path),
-              p.soi + p.app0 + Segment(0xED, info.WriteAPP13()) + Segment(0xE1, App1(exif)) + kept);
+              p.soi + kXmp + p.app0 + Segment(0xED, photoshop) + Segment(0xE1, App1(exif)) + kept);
     EXPECT_EQ(Pixels(path), before);
     EXPECT_EQ(QFile::permissions(path), permissions);
 
@@ -114,31 +132,35 @@ TEST(JPEGMetaDataTest, OverwriteReplacesFileInfoAndExifAndKeepsEverythingElse) {
               0);
     EXPECT_EQ(out, "Korrin\n1/60\nHarbour at dusk\nharbour, dusk\n");
 
-    // Empty records take both kinds of segment out.
+    // Empty records take the record and the Exif block out, nothing else.
     OverwriteJPEGMetaData(path, TFileInfo(), TExif());
-    EXPECT_EQ(test::readAll(path), p.soi + p.app0 + kept);
+    EXPECT_EQ(test::readAll(path),
+              p.soi + kXmp + p.app0 + Segment(0xED, QByteArray("Photoshop 3.0\0", 14) + kAngle) + kept);
     EXPECT_EQ(Pixels(path), before);
 }
 
 TEST(JPEGMetaDataTest, SegmentWalkLayouts) {
     const JpegParts p = Parts();
-    const QByteArray app13 = Caption("x").WriteAPP13();
+    const TFileInfo record = Caption("x");
+    const QByteArray app13 = record.WriteAPP13();
     const struct {
         const char* name;
         QByteArray file;
         QByteArray expected;
     } cases[] = {
         // Without APP0 the new segments follow SOI.
-        {"no APP0", p.soi + Segment(0xE1, "old") + p.rest, p.soi + Segment(0xED, app13) + p.rest},
+        {"no APP0", p.soi + Segment(0xE1, QByteArray("Exif\0\0old", 9)) + p.rest,
+         p.soi + Segment(0xED, app13) + p.rest},
         // Fill bytes before a marker and bytes between segments are copied.
-        {"fill bytes", p.soi + p.app0 + QByteArray("\xFF\xFF", 2) + Segment(0xE1, "old") + p.rest,
+        {"fill bytes",
+         p.soi + p.app0 + QByteArray("\xFF\xFF", 2) + Segment(0xE1, QByteArray("Exif\0\0old", 9)) + p.rest,
          p.soi + p.app0 + Segment(0xED, app13) + QByteArray("\xFF\xFF", 2) + p.rest},
         {"two APP0", p.soi + p.app0 + Segment(0xE0, "JFXX\0") + p.rest,
          p.soi + p.app0 + Segment(0xE0, "JFXX\0") + Segment(0xED, app13) + p.rest},
     };
     for (const auto& c : cases) {
         qsizetype tail = 0;
-        const QByteArray head = JPEGMetaDataHead(c.file, app13, {}, tail);
+        const QByteArray head = JPEGMetaDataHead(c.file, record, {}, tail);
         EXPECT_EQ(head + c.file.mid(tail), c.expected) << c.name;
     }
 }
@@ -155,7 +177,7 @@ TEST(JPEGMetaDataTest, DamagedFilesAndFailedWritesLeaveTheFileAlone) {
     const TFileInfo info = Caption("new");
     for (const QByteArray& bad : {lengthOne, lengthZero, pastEnd, eoiFirst, png}) {
         qsizetype tail = 0;
-        EXPECT_EQ(Failure([&] { JPEGMetaDataHead(bad, {}, {}, tail); }), message);
+        EXPECT_EQ(Failure([&] { JPEGMetaDataHead(bad, TFileInfo(), {}, tail); }), message);
         test::writeAll(dir.file("bad.jpg"), bad);
         EXPECT_EQ(Failure([&] { OverwriteJPEGMetaData(dir.file("bad.jpg"), info, TExif()); }), message);
         EXPECT_EQ(test::readAll(dir.file("bad.jpg")), bad);
@@ -227,11 +249,11 @@ TEST(JPEGMetaDataTest, ReadMetaDataTakesRecordsAndResolutionButNoPixels) {
 
 TEST(JPEGMetaDataFuzzTest, DamagedSegmentsFailCleanly) {
     const QByteArray seed = Original(Parts()).left(1200);
-    const QByteArray app13 = Caption("x").WriteAPP13();
+    const TFileInfo record = Caption("x");
     test::ForEachDamagedCopy(seed, 4000, [&](const QByteArray& data) {
         qsizetype tail = -1;
         try {
-            const QByteArray head = JPEGMetaDataHead(data, app13, "Exif", tail);
+            const QByteArray head = JPEGMetaDataHead(data, record, "Exif", tail);
             ASSERT_TRUE(tail >= 0 && tail < data.size());
             ASSERT_TRUE(head.startsWith("\xFF\xD8") || head.contains("\xFF\xD8"));
         } catch (const EInvalidGraphic&) {

@@ -1,0 +1,10 @@
+#include "metadata/MainWindowMetadata.h"
+
+namespace pixmoor {
+
+MainWindowMetadata& frmMainMetadata() {
+    static MainWindowMetadata pane;
+    return pane;
+}
+
+}  // namespace pixmoor
