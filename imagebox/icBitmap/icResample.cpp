@@ -284,7 +284,7 @@ void Resample24(const Pixels24& src, const Pixels24& dst, const TResampleFilter&
 
 void BoxShrink24(const Pixels24& src, const Pixels24& dst, int factor) {
     const int k = factor;
-    if (k < 1 || dst.width < 1 || dst.height < 1 || dst.width * k > src.width || dst.height * k > src.height)
+    if (k < 1 || k > 256 || dst.width < 1 || dst.height < 1 || dst.width * k > src.width || dst.height * k > src.height)
         throw std::invalid_argument("Box shrink out of the source");
     const std::size_t sourceBytes = std::size_t(dst.width) * std::size_t(k) * 3;
     // Column sums of k rows (k * 255 fits 16 bits for every factor BoxShrinkFactor chooses).
@@ -319,9 +319,7 @@ int BoxShrinkFactor(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
     if (dstWidth < 1 || dstHeight < 1)
         return 1;
     const double reduction = std::min(double(srcWidth) / dstWidth, double(srcHeight) / dstHeight);
-    if (reduction <= kPreShrinkLimit)
-        return 1;
-    return std::min(int(std::ceil(reduction / kPreShrinkLimit)), 256);
+    return std::clamp(int(reduction / kPreShrinkLimit), 1, 256);
 }
 
 void ResampleReducing(const Pixels24& src, const Pixels24& dst, int filterType, bool preShrink) {

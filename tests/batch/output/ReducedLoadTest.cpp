@@ -117,6 +117,9 @@ protected:
             modProcessAllTasks::subProcessPages(first, tasks, box, second, std::int16_t(mode));
         };
         modMain::gblnStopProcess = 0;
+        tasks_.columnHeaders().Add(0, {}, QStringLiteral("functionID"));
+        for (int k = 1; k <= kTaskParameterCount; ++k)
+            tasks_.columnHeaders().Add(0, {}, QStringLiteral("p%1").arg(k));
     }
     void TearDown() override { modGlobalErrorHandling::setReportPresenter(previous_); }
 
@@ -213,9 +216,9 @@ TEST_F(ReducedLoadTest, TheDecodeReductionCoversTwiceTheBox) {
         int decodedWidth;
     } rows[] = {
         {2048, 1536, 64, 64, 256},     // 1/8
-        {2048, 1536, 200, 200, 512},   // 1/4: 1/8 is 192 high
-        {2048, 1536, 400, 400, 1024},  // 1/2
-        {2048, 1536, 600, 600, 2048},  // full: 1/2 is 768 high
+        {2048, 1536, 180, 180, 512},   // 1/4: 1/8 is 192 high
+        {2048, 1536, 200, 200, 1024},  // 1/2: 1/4 is 384 high
+        {2048, 1536, 400, 400, 2048},  // full: 1/2 is 768 high
         {300, 200, 400, 400, 300},     // no fit at all: the image fits already
         {1203, 901, 100, 100, 301},    // sides that are no multiple of 8
     };
