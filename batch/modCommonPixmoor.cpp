@@ -56,8 +56,9 @@ struct Run {
 // reduced: the Tag still holds the size of the image in the file.
 bool loadItem(Run& run, const QString& path, const QString& sourceExtension, bool throughPipeline) {
     if (!throughPipeline) {
-        const QSize fit = gSaveSingle.ProcessEditingList == 1 ? FirstRowFit::fncFitBox(run.tasks, run.box)
-                                                              : QSize();
+        const QSize fit = gSaveSingle.ProcessEditingList == 1
+                              ? FirstRowFit::fncFitBox(run.tasks, run.box)
+                              : QSize();
         QSize size;
         if (fit.isEmpty()) {
             run.box.LoadFromFile(path);

@@ -9,7 +9,8 @@ namespace pixmoor::imagebox {
 // The size an image of `width` x `height` takes when fitted into `maxWidth` x `maxHeight` with
 // its aspect kept (the side that limits gets the bound, the other is rounded); nothing when a
 // bound or a side is 0 or less, or when the image already fits.
-inline std::optional<std::pair<std::int32_t, std::int32_t>> FitSize(std::int64_t width, std::int64_t height,
+inline std::optional<std::pair<std::int32_t, std::int32_t>> FitSize(std::int64_t width,
+                                                                    std::int64_t height,
                                                                     std::int32_t maxWidth,
                                                                     std::int32_t maxHeight) {
     if (maxWidth <= 0 || maxHeight <= 0 || width <= 0 || height <= 0)

@@ -312,7 +312,8 @@ TBitmap Widened(const TBitmap& image) {
 }
 
 // Filter mode of the resize: a new 24-bit picture resampled with the engine's reduction rule.
-TBitmap FilteredPixels(const TBitmap& source, int width, int height, int filterType, bool preShrink) {
+TBitmap FilteredPixels(const TBitmap& source, int width, int height, int filterType,
+                       bool preShrink) {
     TBitmap wide;
     const TBitmap* from = &source;
     if (source.BitsPerPixel() != 24) {

@@ -284,7 +284,8 @@ void Resample24(const Pixels24& src, const Pixels24& dst, const TResampleFilter&
 
 void BoxShrink24(const Pixels24& src, const Pixels24& dst, int factor) {
     const int k = factor;
-    if (k < 1 || k > 256 || dst.width < 1 || dst.height < 1 || dst.width * k > src.width || dst.height * k > src.height)
+    if (k < 1 || k > 256 || dst.width < 1 || dst.height < 1 || dst.width * k > src.width ||
+        dst.height * k > src.height)
         throw std::invalid_argument("Box shrink out of the source");
     const std::size_t sourceBytes = std::size_t(dst.width) * std::size_t(k) * 3;
     // Column sums of k rows (k * 255 fits 16 bits for every factor BoxShrinkFactor chooses).

@@ -64,7 +64,8 @@ QByteArray encodeJpeg(const QImage& picture, bool progressive, bool cmyk) {
             for (int x = 0; x < rgb.width(); ++x) {
                 const uchar* in = rgb.constScanLine(y) + 3 * x;
                 char* out = pixels.data() + (qsizetype(y) * rgb.width() + x) * 4;
-                out[0] = char(in[0]), out[1] = char(in[1]), out[2] = char(in[2]), out[3] = char(255);
+                out[0] = char(in[0]), out[1] = char(in[1]), out[2] = char(in[2]),
+                out[3] = char(255);
             }
         format = TJPF_CMYK;
         data = reinterpret_cast<const unsigned char*>(pixels.constData());
@@ -73,17 +74,19 @@ QByteArray encodeJpeg(const QImage& picture, bool progressive, bool cmyk) {
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
     const int flags = progressive ? TJFLAG_PROGRESSIVE : 0;
-    const int result = tjCompress2(handle, data, rgb.width(), pitch, rgb.height(), format, &jpeg, &size,
-                                   TJSAMP_420, 90, flags);
-    QByteArray bytes = result == 0 ? QByteArray(reinterpret_cast<const char*>(jpeg), qsizetype(size))
-                                   : QByteArray();
+    const int result = tjCompress2(handle, data, rgb.width(), pitch, rgb.height(), format, &jpeg,
+                                   &size, TJSAMP_420, 90, flags);
+    QByteArray bytes = result == 0
+                           ? QByteArray(reinterpret_cast<const char*>(jpeg), qsizetype(size))
+                           : QByteArray();
     tjFree(jpeg);
     tjDestroy(handle);
     return bytes;
 }
 
 double psnr(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = a.convertToFormat(QImage::Format_RGB32),
+                 y = b.convertToFormat(QImage::Format_RGB32);
     double sum = 0;
     for (int row = 0; row < x.height(); ++row) {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
@@ -112,8 +115,9 @@ protected:
         gSaveSingle.Prefix = QStringLiteral("[Source resolution]");
         gSaveSingle.Suffix = QStringLiteral("[Resulting resolution]");
         gSaveSingle.Separator1 = gSaveSingle.Separator2 = QStringLiteral("_");
-        batchServices().subProcessPages = [](ui::ListView* first, ui::ListView& tasks, BatchImageBox& box,
-                                             ui::ListView* second, std::int32_t mode) {
+        batchServices().subProcessPages = [](ui::ListView* first, ui::ListView& tasks,
+                                             BatchImageBox& box, ui::ListView* second,
+                                             std::int32_t mode) {
             modProcessAllTasks::subProcessPages(first, tasks, box, second, std::int16_t(mode));
         };
         modMain::gblnStopProcess = 0;
@@ -141,7 +145,8 @@ protected:
         box.setResample(resample);
         box.LoadFromFile(path);
         modProcessAllTasks::subProcessPages(nullptr, tasks_, box, nullptr, -1);
-        const QString file = scratch_.file(QFileInfo(path).completeBaseName() + QStringLiteral(".png"));
+        const QString file =
+            scratch_.file(QFileInfo(path).completeBaseName() + QStringLiteral(".png"));
         box.SaveToFile(file);
         return QImage(file);
     }
@@ -165,7 +170,8 @@ protected:
 // reduced, and a real photograph: names from the source's real size, the same output sizes
 // and pixels within 40 dB of the full decode.
 TEST_F(ReducedLoadTest, FitThenSharpenMatchesTheFullDecode) {
-    addTask(QStringLiteral("2"), {QStringLiteral("True"), QStringLiteral("150"), QStringLiteral("120")});
+    addTask(QStringLiteral("2"),
+            {QStringLiteral("True"), QStringLiteral("150"), QStringLiteral("120")});
     addTask(QStringLiteral("12"), {QStringLiteral("30")});
     struct Case {
         const char* name;
@@ -175,7 +181,8 @@ TEST_F(ReducedLoadTest, FitThenSharpenMatchesTheFullDecode) {
         {"baseline.jpg", encodeJpeg(sceneImage(2400, 1600, 1), false, false)},
         {"progressive.jpg", encodeJpeg(sceneImage(1500, 2000, 2), true, false)},
         {"cmyk.jpg", encodeJpeg(sceneImage(1600, 1200, 3), false, true)},
-        {"grey.jpg", encodeJpeg(sceneImage(1203, 901, 4).convertToFormat(QImage::Format_Grayscale8), false, false)},
+        {"grey.jpg", encodeJpeg(sceneImage(1203, 901, 4).convertToFormat(QImage::Format_Grayscale8),
+                                false, false)},
         {"small.jpg", encodeJpeg(sceneImage(280, 200, 5), false, false)},
     };
     if (QFileInfo::exists(kRealPhoto))
@@ -200,8 +207,9 @@ TEST_F(ReducedLoadTest, FitThenSharpenMatchesTheFullDecode) {
                                  .arg(full.width())
                                  .arg(full.height());
         const QImage ours(out_.file(name));
-        ASSERT_FALSE(ours.isNull()) << name.toStdString() << " missing among "
-                                    << QDir(out_.path()).entryList(QDir::Files).join(' ').toStdString();
+        ASSERT_FALSE(ours.isNull())
+            << name.toStdString() << " missing among "
+            << QDir(out_.path()).entryList(QDir::Files).join(' ').toStdString();
         EXPECT_EQ(ours.size(), full.size());
         EXPECT_GE(psnr(ours, full), 40.0);
     }
@@ -223,11 +231,13 @@ TEST_F(ReducedLoadTest, TheDecodeReductionCoversTwiceTheBox) {
         {1203, 901, 100, 100, 301},    // sides that are no multiple of 8
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " into " << row.boxWidth);
+        SCOPED_TRACE(testing::Message()
+                     << row.width << "x" << row.height << " into " << row.boxWidth);
         const QString path = in_.file(QStringLiteral("fit.jpg"));
         test::writeAll(path, encodeJpeg(sceneImage(row.width, row.height, 0), false, false));
         test::EngineBatchBox box;
-        EXPECT_EQ(box.LoadFromFileForFit(path, row.boxWidth, row.boxHeight), QSize(row.width, row.height));
+        EXPECT_EQ(box.LoadFromFileForFit(path, row.boxWidth, row.boxHeight),
+                  QSize(row.width, row.height));
         EXPECT_EQ(box.ImageWidth(), row.decodedWidth);
     }
 }
@@ -235,16 +245,21 @@ TEST_F(ReducedLoadTest, TheDecodeReductionCoversTwiceTheBox) {
 // With resampling off, or a first row that is not a fit, the box reads the whole file and the
 // output is the full road's, byte for byte.
 TEST_F(ReducedLoadTest, OtherBasketsTakeTheFullDecode) {
-    const QString path = addFile(QStringLiteral("photo.jpg"), encodeJpeg(sceneImage(1600, 1200, 7), false, false));
+    const QString path =
+        addFile(QStringLiteral("photo.jpg"), encodeJpeg(sceneImage(1600, 1200, 7), false, false));
     const struct {
         bool resample;
         QString id;
         QStringList parameters;
     } rows[] = {
-        {false, QStringLiteral("2"), {QStringLiteral("True"), QStringLiteral("160"), QStringLiteral("160")}},
+        {false,
+         QStringLiteral("2"),
+         {QStringLiteral("True"), QStringLiteral("160"), QStringLiteral("160")}},
         {true, QStringLiteral("2"), {QStringLiteral("False"), QStringLiteral("10")}},
         {true, QStringLiteral("12"), {QStringLiteral("30")}},
-        {true, QStringLiteral("2"), {QStringLiteral("True"), QStringLiteral("abc"), QStringLiteral("160")}},
+        {true,
+         QStringLiteral("2"),
+         {QStringLiteral("True"), QStringLiteral("abc"), QStringLiteral("160")}},
     };
     gSaveSingle.OptionNaming = 0;
     for (const auto& row : rows) {

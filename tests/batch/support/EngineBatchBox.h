@@ -23,7 +23,8 @@ public:
     // Replaces the image by a picture, as the loading pipeline hands one over.
     void setImage(const QImage& picture);
 
-    // "LoadFromFile name", "LoadFromFileForFit name w h", "BMPHandle", "OverwriteMetaData name", "WriteMetaData name".
+    // "LoadFromFile name", "LoadFromFileForFit name w h", "BMPHandle", "OverwriteMetaData name",
+    // "WriteMetaData name".
     QStringList calls;
     // "name=value" of every attribute set.
     QStringList exif;

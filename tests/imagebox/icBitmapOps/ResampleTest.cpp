@@ -31,8 +31,8 @@ double Psnr24(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 
 TEST(ResamplePreShrink, FactorLeavesTheFilterItsShareOfTheReduction) {
     const int rows[][5] = {
-        {6000, 4000, 160, 107, 9},  {6000, 4000, 1024, 683, 1}, {1803, 1202, 160, 107, 2},
-        {1200, 800, 150, 100, 2},   {1199, 800, 150, 100, 1},   {6000, 10, 100, 1, 2},
+        {6000, 4000, 160, 107, 9}, {6000, 4000, 1024, 683, 1}, {1803, 1202, 160, 107, 2},
+        {1200, 800, 150, 100, 2},  {1199, 800, 150, 100, 1},   {6000, 10, 100, 1, 2},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(BoxShrinkFactor(r[0], r[1], r[2], r[3]), r[4]) << r[0] << "->" << r[2];
@@ -67,7 +67,8 @@ TEST(ResamplePreShrink, StrongReductionsKeepTheirQuality) {
     const int sizes[][2] = {{100, 75}, {160, 120}, {199, 149}};
     for (int filter : {0, 1, 5, 6}) {
         for (const auto& s : sizes) {
-            SCOPED_TRACE(std::string(ResampleFilters[std::size_t(filter)].name) + " to " + std::to_string(s[0]));
+            SCOPED_TRACE(std::string(ResampleFilters[std::size_t(filter)].name) + " to " +
+                         std::to_string(s[0]));
             Image24 plain(s[0], s[1]), shrunk(s[0], s[1]);
             ResampleReducing(src, plain.view(), filter, false);
             ResampleReducing(src, shrunk.view(), filter, true);
