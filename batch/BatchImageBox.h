@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -88,6 +89,16 @@ public:
     // The 1-based image of a multi-image file that the next LoadFromFile reads.
     virtual void setReadImageNumber(std::int32_t number) = 0;
     virtual void LoadFromFile(const QString& fileName) = 0;
+    // LoadFromFile for an image that will only be fitted into maxWidth x maxHeight: the box may
+    // decode a JPEG reduced, so that its fit still has the size of the full image's. Returns
+    // the size of the image in the file.
+    virtual QSize LoadFromFileForFit(const QString& fileName, std::int32_t maxWidth,
+                                     std::int32_t maxHeight) {
+        (void)maxWidth;
+        (void)maxHeight;
+        LoadFromFile(fileName);
+        return {ImageWidth(), ImageHeight()};
+    }
     // Writes the image in the format of the name's extension.
     virtual void SaveToFile(const QString& fileName) = 0;
 
@@ -131,6 +142,7 @@ public:
     // BGColor; Resample chooses smooth resampling for ResizeFit, ResizeImage, ScaleImage and
     // Rotate.
     virtual void setBGColor(std::int32_t colour) = 0;
+    virtual bool Resample() const = 0;
     virtual void setResample(bool on) = 0;
     virtual void Crop(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) = 0;
     virtual bool ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) = 0;

@@ -75,6 +75,13 @@ void ImageBoxAdapter::setReadImageNumber(std::int32_t number) {
 void ImageBoxAdapter::LoadFromFile(const QString& fileName) {
     checked(box_->LoadFromFile(fileName));
 }
+QSize ImageBoxAdapter::LoadFromFileForFit(const QString& fileName, std::int32_t maxWidth,
+                                          std::int32_t maxHeight) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    checked(box_->LoadFromFileForFit(fileName, maxWidth, maxHeight, width, height));
+    return {width, height};
+}
 void ImageBoxAdapter::SaveToFile(const QString& fileName) {
     checked(box_->SaveToFile(fileName));
 }
@@ -160,6 +167,11 @@ std::int32_t ImageBoxAdapter::ZoomedHeight() const {
 
 void ImageBoxAdapter::setBGColor(std::int32_t colour) {
     checked(box_->Set_BGColor(ole(colour)));
+}
+bool ImageBoxAdapter::Resample() const {
+    bool on = false;
+    checked(box_->Get_Resample(on));
+    return on;
 }
 void ImageBoxAdapter::setResample(bool on) {
     checked(box_->Set_Resample(on));

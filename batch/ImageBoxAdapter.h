@@ -32,6 +32,8 @@ public:
     std::int32_t ImageCount(const QString& fileName) override;
     void setReadImageNumber(std::int32_t number) override;
     void LoadFromFile(const QString& fileName) override;
+    QSize LoadFromFileForFit(const QString& fileName, std::int32_t maxWidth,
+                             std::int32_t maxHeight) override;
     void SaveToFile(const QString& fileName) override;
 
     gdi::PicturePtr Picture() override;
@@ -60,6 +62,7 @@ public:
     std::int32_t ZoomedHeight() const override;
 
     void setBGColor(std::int32_t colour) override;
+    bool Resample() const override;
     void setResample(bool on) override;
     void Crop(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
     bool ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) override;

@@ -3,6 +3,7 @@
 #include "batch/BatchServices.h"
 #include "batch/output/modSaveBatch.h"
 #include "batch/output/modSaveToAllFormat.h"
+#include "batch/tasks/FirstRowFit.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
@@ -50,10 +51,22 @@ struct Run {
     std::int64_t written = 0;
 };
 
-// Loads the row's file into the box; false when no decoder read it.
+// Loads the row's file into the box and keeps its size in the box's Tag; false when no decoder
+// read it. When the first task row only fits the image into a box, the box may decode a JPEG
+// reduced: the Tag still holds the size of the image in the file.
 bool loadItem(Run& run, const QString& path, const QString& sourceExtension, bool throughPipeline) {
     if (!throughPipeline) {
-        run.box.LoadFromFile(path);
+        const QSize fit = gSaveSingle.ProcessEditingList == 1
+                              ? FirstRowFit::fncFitBox(run.tasks, run.box)
+                              : QSize();
+        QSize size;
+        if (fit.isEmpty()) {
+            run.box.LoadFromFile(path);
+            size = QSize(run.box.ImageWidth(), run.box.ImageHeight());
+        } else {
+            size = run.box.LoadFromFileForFit(path, fit.width(), fit.height());
+        }
+        run.box.setTag(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
         return true;
     }
     std::int32_t width = -1;
@@ -64,6 +77,7 @@ bool loadItem(Run& run, const QString& path, const QString& sourceExtension, boo
         return false;
     run.picture.setPicture(loaded);
     run.box.setBMPHandle(loaded->handle());
+    run.box.setTag(QStringLiteral("%1x%2").arg(run.box.ImageWidth()).arg(run.box.ImageHeight()));
     if (isOneOf(run.extension, {"jpg", "tif", "tiff"}) && isRawExtension(sourceExtension)) {
         graphicengine::GraphicEngine& engine =
             boundService(batchServices().gGraphicEngine, "modGraphicEngine.gGraphicEngine")();
@@ -91,7 +105,6 @@ Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bo
     const QString sourceExtension = modFileSystem::fncGetExtension(path).toLower();
     if (!loadItem(run, path, sourceExtension, throughPipeline))
         return Outcome::Skipped;
-    run.box.setTag(QStringLiteral("%1x%2").arg(run.box.ImageWidth()).arg(run.box.ImageHeight()));
     if (gSaveSingle.ProcessEditingList == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
             &run.pages, run.tasks, run.box, nullptr, kBatchMode);

@@ -8,7 +8,7 @@
 # BATCH_BENCH, ANIMGIF_BENCH, ALBUM_BENCH and THUMBPAGES_BENCH (the benchmark programs;
 # default: built here in build-bench, Release), WORKLOADS (default "W1 W2 W3 W4 W5 G1 A1 P1"),
 # PAGE_PHOTOS (photos of P1, default 200, the photo set repeated), REPEAT (runs of each
-# measure, the best is kept; default 1).
+# measure, the best CPU time and the best wall time are kept; default 3).
 # Each workload runs ours and the peers back to back, so a busy machine weighs on all alike.
 #
 # W1 JPEG -> PNG; W2 fit into 1024 x 1024 (Lanczos3) and JPEG 85; W3 W2 plus sharpen;
@@ -26,7 +26,7 @@ WORK="${WORK:-/tmp/pixmoor-peers}"
 PHOTOS="${PHOTOS:-40}"
 WORKLOADS="${WORKLOADS:-W1 W2 W3 W4 W5 G1 A1 P1}"
 PAGE_PHOTOS="${PAGE_PHOTOS:-200}"
-REPEAT="${REPEAT:-1}"
+REPEAT="${REPEAT:-3}"
 
 # Peers and photos from Debian.
 need=()
@@ -65,13 +65,15 @@ for ((i = 0; i < PHOTOS; i++)); do
 done
 mapfile -t photos < <(find "$WORK/photos" -name 'photo*.jpg' | sort | head -n "$PHOTOS")
 
-# CPU seconds (user + system, children included) of a command: the measure of the ratios,
-# steady on a busy machine; its wall time goes to the log.
-cpu_seconds() {
+# CPU seconds (user + system, children included) and wall seconds of a command, as "cpu wall".
+# CPU seconds are steady on a busy machine but flatter programs that spread work over helper
+# threads (libvips adds some even at concurrency 1); wall time is what the user waits for, on an
+# otherwise idle machine.
+measure() {
   local TIMEFORMAT='%R %U %S' t
   t=$({ time "$@" >/dev/null 2>&1; } 2>&1) || { echo n/a; return; }
   echo "${*:1:3} wall/user/sys: $t" >>"$WORK/times.log"
-  awk -v u="${t#* }" 'BEGIN { split(u, a, " "); printf "%.2f", a[1] + a[2] }'
+  awk -v u="$t" 'BEGIN { split(u, a, " "); printf "%.2f %.2f", a[2] + a[3], a[1] }'
 }
 
 # Runs a peer command over every photo: $1 name, $2 output extension, then the command with
@@ -89,15 +91,16 @@ peer_loop() {
     "${args[@]}" || return 1
   done
 }
-# The best of REPEAT measures of a command.
+# The best CPU time and the best wall time of REPEAT measures of a command, as "cpu wall".
 best_of() {
-  local best=n/a t
+  local cpu=n/a wall=n/a t
   for ((r = 0; r < REPEAT; r++)); do
-    t=$(cpu_seconds "$@")
+    t=$(measure "$@")
     [[ $t == n/a ]] && continue
-    [[ $best == n/a ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }' && best=$t
+    if [[ $cpu == n/a ]] || awk -v a="${t% *}" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then cpu=${t% *}; fi
+    if [[ $wall == n/a ]] || awk -v a="${t#* }" -v b="$wall" 'BEGIN { exit !(a < b) }'; then wall=${t#* }; fi
   done
-  echo "$best"
+  if [[ $cpu == n/a ]]; then echo n/a; else echo "$cpu $wall"; fi
 }
 peer() { best_of peer_loop "$@"; }
 
@@ -222,10 +225,26 @@ if [[ " $WORKLOADS " == *" P1 "* ]]; then
 fi
 
 ratio() { [[ ${1:-n/a} == n/a || ${2:-n/a} == n/a ]] && echo n/a || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-printf '%d photos of 6-24 MP, single-threaded; CPU seconds, and our time / the peer'"'"'s (below 1: we are faster)\n' "${#photos[@]}"
-printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' load ours IM GM vips ours/IM ours/GM ours/vips
-for w in $WORKLOADS; do
-  printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' "$w" "${T[$w,ours]:-}" "${T[$w,im]:-}" "${T[$w,gm]:-}" "${T[$w,vips]:-}" \
-    "$(ratio "${T[$w,ours]:-}" "${T[$w,im]:-}")" "$(ratio "${T[$w,ours]:-}" "${T[$w,gm]:-}")" \
-    "$(ratio "${T[$w,ours]:-}" "${T[$w,vips]:-}")"
-done
+# Field 1 (CPU) or 2 (wall) of a "cpu wall" measure.
+part() { [[ ${1:-n/a} == n/a ]] && echo n/a || echo "$1" | cut -d' ' -f"$2"; }
+table() {
+  local field=$1 w o i g v
+  printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' load ours IM GM vips ours/IM ours/GM ours/vips
+  for w in $WORKLOADS; do
+    o=$(part "${T[$w,ours]:-}" "$field")
+    i=$(part "${T[$w,im]:-}" "$field")
+    g=$(part "${T[$w,gm]:-}" "$field")
+    v=$(part "${T[$w,vips]:-}" "$field")
+    [[ -z ${T[$w,im]:-} ]] && i=
+    [[ -z ${T[$w,gm]:-} ]] && g=
+    [[ -z ${T[$w,vips]:-} ]] && v=
+    printf '%-4s %8s %8s %8s %8s %8s %8s %9s\n' "$w" "$o" "$i" "$g" "$v" \
+      "$(ratio "$o" "$i")" "$(ratio "$o" "$g")" "$(ratio "$o" "$v")"
+  done
+}
+printf '%d photos of 6-24 MP, single-threaded, best of %d runs; our time / the peer'"'"'s (below 1: we are faster)\n' \
+  "${#photos[@]}" "$REPEAT"
+printf '\nCPU seconds (user + system)\n'
+table 1
+printf '\nWall seconds (meaningful on an otherwise idle machine)\n'
+table 2

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace pixmoor::imagebox {
 
@@ -427,6 +428,14 @@ HRESULT ImageBox::Get_WasCMYK(bool& Value) {
 
 HRESULT ImageBox::LoadFromFile(const QString& FileName) {
     return Guard([&] { FImage->LoadFromFile(FileName); });
+}
+
+HRESULT ImageBox::LoadFromFileForFit(const QString& FileName, std::int32_t MaxWidth,
+                                     std::int32_t MaxHeight, std::int32_t& FullWidth,
+                                     std::int32_t& FullHeight) {
+    return Guard([&] {
+        std::tie(FullWidth, FullHeight) = FImage->LoadFromFileForFit(FileName, MaxWidth, MaxHeight);
+    });
 }
 
 HRESULT ImageBox::SaveToFile(const QString& FileName) {

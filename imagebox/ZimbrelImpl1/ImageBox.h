@@ -89,6 +89,12 @@ public:
     HRESULT Set_YDPI(std::int32_t Value);
     HRESULT Get_WasCMYK(bool& Value);
     HRESULT LoadFromFile(const QString& FileName);
+    // LoadFromFile for an image that will only be fitted into MaxWidth x MaxHeight (a JPEG may
+    // be decoded reduced); FullWidth and FullHeight receive the size of the image in the file.
+    // Not a member of the dispatch interface.
+    HRESULT LoadFromFileForFit(const QString& FileName, std::int32_t MaxWidth,
+                               std::int32_t MaxHeight, std::int32_t& FullWidth,
+                               std::int32_t& FullHeight);
     HRESULT SaveToFile(const QString& FileName);
     HRESULT NewFileSize(TxGraphicsFormat Format, std::int32_t& Value);
     HRESULT Get_JPEGQuality(std::int16_t& Value);

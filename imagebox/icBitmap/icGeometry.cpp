@@ -312,7 +312,8 @@ TBitmap Widened(const TBitmap& image) {
 }
 
 // Filter mode of the resize: a new 24-bit picture resampled with the engine's reduction rule.
-TBitmap FilteredPixels(const TBitmap& source, int width, int height, int filterType) {
+TBitmap FilteredPixels(const TBitmap& source, int width, int height, int filterType,
+                       bool preShrink) {
     TBitmap wide;
     const TBitmap* from = &source;
     if (source.BitsPerPixel() != 24) {
@@ -322,7 +323,7 @@ TBitmap FilteredPixels(const TBitmap& source, int width, int height, int filterT
     TBitmap result;
     result.SetSize(width, height, 24);
     try {
-        icResample::ResampleReducing(View24(*from), View24(result), filterType);
+        icResample::ResampleReducing(View24(*from), View24(result), filterType, preShrink);
     } catch (const std::invalid_argument& e) {
         throw EImageBoxError(QString::fromLatin1(e.what()));
     }
@@ -474,7 +475,7 @@ void TicBitmap::StretchInto(int width, int height, TicBitmap& result, const TicB
         return;
     }
     // Filter mode: a new engine image that carries only the resolution.
-    TBitmap area = FilteredPixels(source, width, height, filterIndex);
+    TBitmap area = FilteredPixels(source, width, height, filterIndex, true);
     TicBitmap fresh;
     fresh.TBitmap::Swap(area);
     fresh.DetectColorFormat();
@@ -504,7 +505,9 @@ void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filt
         // The image becomes the new one: every property back to its default but the
         // resolution (and the stored selection rectangle, which is not part of a copy).
         TicBitmap fresh;
-        TBitmap area = FilteredPixels(*this, tw, th, filterType);
+        // Only a resize that asks for resampling takes the block pre-shrink; the forced
+        // filtering of small results keeps its exact output.
+        TBitmap area = FilteredPixels(*this, tw, th, filterType, resample);
         fresh.TBitmap::Swap(area);
         fresh.DetectColorFormat();
         fresh.SetUseLZW(UseLZW());

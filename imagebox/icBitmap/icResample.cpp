@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 namespace pixmoor::imagebox::icResample {
 
@@ -281,18 +282,70 @@ void Resample24(const Pixels24& src, const Pixels24& dst, const TResampleFilter&
     }
 }
 
-void ResampleReducing(const Pixels24& src, const Pixels24& dst, int filterType) {
+void BoxShrink24(const Pixels24& src, const Pixels24& dst, int factor) {
+    const int k = factor;
+    if (k < 1 || k > 256 || dst.width < 1 || dst.height < 1 || dst.width * k > src.width ||
+        dst.height * k > src.height)
+        throw std::invalid_argument("Box shrink out of the source");
+    const std::size_t sourceBytes = std::size_t(dst.width) * std::size_t(k) * 3;
+    // Column sums of k rows (k * 255 fits 16 bits for every factor BoxShrinkFactor chooses).
+    std::vector<uint16_t> columns(sourceBytes);
+    const float scale = 1.0f / float(k * k);
+    for (int y = 0; y < dst.height; ++y) {
+        const uint8_t* first = src.row(y * k);
+        for (std::size_t i = 0; i < sourceBytes; ++i)
+            columns[i] = first[i];
+        for (int j = 1; j < k; ++j) {
+            const uint8_t* in = src.row(y * k + j);
+            for (std::size_t i = 0; i < sourceBytes; ++i)
+                columns[i] = uint16_t(columns[i] + in[i]);
+        }
+        uint8_t* out = dst.row(y);
+        const uint16_t* column = columns.data();
+        for (int x = 0; x < dst.width; ++x, column += 3 * std::size_t(k)) {
+            uint32_t b = 0, g = 0, r = 0;
+            for (int j = 0; j < k; ++j) {
+                b += column[3 * j];
+                g += column[3 * j + 1];
+                r += column[3 * j + 2];
+            }
+            out[3 * x] = uint8_t(float(b) * scale + 0.5f);
+            out[3 * x + 1] = uint8_t(float(g) * scale + 0.5f);
+            out[3 * x + 2] = uint8_t(float(r) * scale + 0.5f);
+        }
+    }
+}
+
+int BoxShrinkFactor(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
+    if (dstWidth < 1 || dstHeight < 1)
+        return 1;
+    const double reduction = std::min(double(srcWidth) / dstWidth, double(srcHeight) / dstHeight);
+    return std::clamp(int(reduction / kPreShrinkLimit), 1, 256);
+}
+
+void ResampleReducing(const Pixels24& src, const Pixels24& dst, int filterType, bool preShrink) {
     const bool progressive = filterType != kFilterBox && dst.height > 0 && src.height > 0 &&
                              dst.width / dst.height == src.width / src.height &&
                              dst.width < src.width;
     const TResampleFilter& filter = DirectFilter(filterType);
+    icPixelMemory::PixelBuffer shrunk;
+    Pixels24 start = src;
+    if (preShrink && src.width > 0 && src.height > 0) {
+        const int k = BoxShrinkFactor(src.width, src.height, dst.width, dst.height);
+        if (k > 1) {
+            const int w = src.width / k, h = src.height / k;
+            shrunk = icPixelMemory::PixelBuffer(std::size_t(w) * 3 * std::size_t(h));
+            start = {shrunk.data(), std::ptrdiff_t(w) * 3, w, h};
+            BoxShrink24(src, start, k);
+        }
+    }
     if (!progressive) {
-        Resample24(src, dst, filter);
+        Resample24(start, dst, filter);
         return;
     }
     icPixelMemory::PixelBuffer previous, current;
-    Pixels24 from = src;
-    int w = src.width, h = src.height;
+    Pixels24 from = start;
+    int w = start.width, h = start.height;
     for (;;) {
         w = int(std::nearbyint(w * 0.6));
         h = int(std::nearbyint(h * 0.6));

@@ -65,6 +65,17 @@ void Resample24(const Pixels24& src, const Pixels24& dst, const TResampleFilter&
 // reduction goes in steps: each multiplies the current size by 0.6 (rounded half to even) and
 // resamples the previous result, until a step's width reaches dst.width, which then goes to
 // exactly the destination size. Otherwise one step with DirectFilter(filterType).
-void ResampleReducing(const Pixels24& src, const Pixels24& dst, int filterType);
+// With `preShrink`, a strong reduction (at least twice kPreShrinkLimit on both axes) first
+// averages whole blocks of k x k pixels (BoxShrinkFactor), going down no further than
+// kPreShrinkLimit times the destination size, so the filter still does the last reduction; the
+// few source pixels beyond the last whole block are left out.
+void ResampleReducing(const Pixels24& src, const Pixels24& dst, int filterType, bool preShrink);
+
+constexpr double kPreShrinkLimit = 4.0;
+// The block size k of the pre-shrink from src to dst: the largest that leaves at least
+// kPreShrinkLimit times the destination on both axes (1: none).
+int BoxShrinkFactor(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+// Averages k x k blocks of `src` into `dst`, which is at most src / k on each axis.
+void BoxShrink24(const Pixels24& src, const Pixels24& dst, int factor);
 
 }  // namespace pixmoor::imagebox::icResample

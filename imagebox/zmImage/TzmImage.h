@@ -469,6 +469,12 @@ public:
 
     // Loading, saving and exchange ---------------------------------------------------------
     void LoadFromFile(const QString& fileName);
+    // LoadFromFile for an image that will only be fitted into maxWidth x maxHeight: a JPEG may
+    // be decoded reduced (its fit then has the size of the full image's). Returns the size of
+    // the image in the file.
+    std::pair<std::int32_t, std::int32_t> LoadFromFileForFit(const QString& fileName,
+                                                             std::int32_t maxWidth,
+                                                             std::int32_t maxHeight);
     void LoadFromURL(const QString& url);
     // Decodes encoded bytes (the format only decides whether GIF data may be read).
     void ReadBinary(TxGraphicsFormat format, const QByteArray& data);

@@ -1,6 +1,7 @@
 // The editing members of the image control: tone, filters, geometry, pixels, fill, shapes,
 // text and merging, each handing the control's settings to the engine or the canvas.
 
+#include "imagebox/icBitmap/icFitSize.h"
 #include "imagebox/icBitmap/icSelection.h"
 #include "imagebox/zmImage/TzmImage.h"
 #include "imagebox/zmImageProcs/zmImageProcs.h"
@@ -110,20 +111,12 @@ bool TzmImage::AutoScale() {
 }
 
 bool TzmImage::ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) {
-    if (!FImage || maxWidth <= 0 || maxHeight <= 0)
+    if (!FImage)
         return false;
-    const std::int64_t width = FImage->Width();
-    const std::int64_t height = FImage->Height();
-    if (width <= 0 || height <= 0)
+    const auto size = FitSize(FImage->Width(), FImage->Height(), maxWidth, maxHeight);
+    if (!size)
         return false;
-    const double rw = double(maxWidth) / double(width);
-    const double rh = double(maxHeight) / double(height);
-    if (rw >= 1 && rh >= 1)
-        return false;
-    if (rw >= rh)
-        ResizeImage(std::int32_t((maxHeight * width + height / 2) / height), maxHeight);
-    else
-        ResizeImage(maxWidth, std::int32_t((maxWidth * height + width / 2) / width));
+    ResizeImage(size->first, size->second);
     return true;
 }
 

@@ -211,11 +211,18 @@ struct FormVarsReset {
 // Loading ------------------------------------------------------------------------------------
 
 void TzmImage::LoadFromFile(const QString& fileName) {
+    LoadFromFileForFit(fileName, 0, 0);
+}
+
+std::pair<std::int32_t, std::int32_t> TzmImage::LoadFromFileForFit(const QString& fileName,
+                                                                   std::int32_t maxWidth,
+                                                                   std::int32_t maxHeight) {
     auto image = NewBitmap();
     SaveScrollPos();
-    image->LoadImageFile(fileName, FReadImageNumber);
+    const auto size = image->LoadImageFile(fileName, FReadImageNumber, maxWidth, maxHeight);
     FLastFileName = fileName;
     ReplaceImage(std::move(image));
+    return size;
 }
 
 void TzmImage::LoadFromURL(const QString& url) {

@@ -2,6 +2,7 @@
 
 #include "imagebox/icBitmap/codecs/JpegQuality.h"
 #include "imagebox/icBitmap/icErrors.h"
+#include "imagebox/icBitmap/icFitSize.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -147,7 +148,31 @@ QByteArray AssembleIccProfile(const std::vector<QByteArray>& app2Payloads) {
     return profile;
 }
 
-void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& options) {
+namespace {
+
+// Sets the smallest DCT reduction (1/8, 1/4, 1/2) whose output covers twice the fit box and
+// fits into it at the size the full image would; leaves the full size otherwise.
+void chooseFitScale(jpeg_decompress_struct& cinfo, std::int32_t fitWidth, std::int32_t fitHeight) {
+    const auto target = FitSize(cinfo.image_width, cinfo.image_height, fitWidth, fitHeight);
+    if (!target)
+        return;
+    for (const unsigned int num : {1u, 2u, 4u}) {
+        cinfo.scale_num = num;
+        cinfo.scale_denom = 8;
+        jpeg_calc_output_dimensions(&cinfo);
+        const std::int64_t w = cinfo.output_width, h = cinfo.output_height;
+        if (w >= 2 * std::int64_t(fitWidth) && h >= 2 * std::int64_t(fitHeight) &&
+            FitSize(w, h, fitWidth, fitHeight) == target)
+            return;
+    }
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 1;
+}
+
+}  // namespace
+
+void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& options,
+          std::int32_t* fullWidth, std::int32_t* fullHeight) {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     std::vector<JSAMPROW> rows;
@@ -189,6 +214,11 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
     CheckExpansion(std::uint64_t(cinfo.image_width) * cinfo.image_height, data.size, 512,
                    QStringLiteral("The JPEG data is too small for its image size"));
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : result.wasCMYK ? JCS_CMYK : JCS_EXT_BGR;
+    if (fullWidth)
+        *fullWidth = std::int32_t(cinfo.image_width);
+    if (fullHeight)
+        *fullHeight = std::int32_t(cinfo.image_height);
+    chooseFitScale(cinfo, options.fitWidth, options.fitHeight);
     jpeg_start_decompress(&cinfo);
     image.SetSize(int(cinfo.output_width), int(cinfo.output_height), depth);
     if (grey)

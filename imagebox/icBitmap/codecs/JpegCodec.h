@@ -15,11 +15,19 @@ struct ReadOptions {
     bool keepICCProfile = false;   // collect the APP2 ICC chunks
     bool estimateQuality = true;   // fill approxQuality and approxQualityError
     bool metadataOnly = false;     // read the header and segments, decode no pixels
+    // When both are above 0, the image is wanted only to be fitted into fitWidth x fitHeight:
+    // the decoder reduces it by 1/2, 1/4 or 1/8 while decoding, the smallest of these whose
+    // size still covers twice that box and whose fit into the box has the size of the full
+    // image's fit; the full size when none does.
+    std::int32_t fitWidth = 0;
+    std::int32_t fitHeight = 0;
 };
 
 // Grey data gives 8 bits with a grey palette, anything else 24 bits. Fails with
 // EInvalidGraphic carrying libjpeg's message when the data is not a valid JPEG.
-void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& options);
+// `fullWidth` and `fullHeight`, when given, receive the size of the image in the file.
+void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& options,
+          std::int32_t* fullWidth = nullptr, std::int32_t* fullHeight = nullptr);
 
 // Encodes the image. A palette image whose entries are all grey writes one grey component;
 // every other image three. Markers: JFIF APP0 with the density, then the Exif APP1, the ICC

@@ -136,7 +136,14 @@ void takeMetadata(TicBitmap& image, Format format, const ReadResult& r, ByteSpan
     }
 }
 
-void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source source) {
+// A JPEG wanted only fitted into a box (0 x 0: no box), and the size of the image in the file.
+struct FitDecode {
+    std::int32_t width = 0, height = 0;
+    std::int32_t fullWidth = 0, fullHeight = 0;
+};
+
+void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source source,
+            FitDecode* fit = nullptr) {
     ReadResult r;
     switch (format) {
         case Format::BMP: BmpCodec::Read(data, image, r); break;
@@ -149,7 +156,12 @@ void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source sou
             JpegCodec::ReadOptions options;
             options.keepICCProfile = image.KeepICCProfile();
             options.estimateQuality = source == Source::File;
-            JpegCodec::Read(data, image, r, options);
+            if (fit) {
+                options.fitWidth = fit->width;
+                options.fitHeight = fit->height;
+            }
+            JpegCodec::Read(data, image, r, options, fit ? &fit->fullWidth : nullptr,
+                            fit ? &fit->fullHeight : nullptr);
             break;
         }
         case Format::TIFF: {
@@ -367,7 +379,8 @@ private:
 
 }  // namespace
 
-void TicBitmap::LoadImageFile(const QString& fileName, int page) {
+std::pair<int, int> TicBitmap::LoadImageFile(const QString& fileName, int page, int fitWidth,
+                                             int fitHeight) {
     const QFileInfo info(fileName);
     if (!info.exists() || info.isDir())
         throw EFOpenError(QStringLiteral("File not found: ") + info.fileName());
@@ -381,9 +394,10 @@ void TicBitmap::LoadImageFile(const QString& fileName, int page) {
     TicBitmap temp;
     temp.SetKeepICCProfile(KeepICCProfile());
     temp.SetUseLZW(UseLZW());
+    FitDecode fit{fitWidth, fitHeight};
     if (format != Format::GIF || UseLZW()) {
         try {
-            decode(data.span(), format, temp, page, Source::File);
+            decode(data.span(), format, temp, page, Source::File, &fit);
         } catch (const EInvalidGraphic&) {
             if (format != Format::JPEG)
                 throw;
@@ -393,6 +407,9 @@ void TicBitmap::LoadImageFile(const QString& fileName, int page) {
     }
     Assign(std::move(temp));
     DetectColorFormat();
+    if (format == Format::JPEG && fit.fullWidth > 0)
+        return {fit.fullWidth, fit.fullHeight};
+    return {Width(), Height()};
 }
 
 void TicBitmap::ReadMetaData(const QString& fileName, int page) {

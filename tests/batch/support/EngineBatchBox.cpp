@@ -13,6 +13,17 @@ void EngineBatchBox::LoadFromFile(const QString& fileName) {
     ImageBoxAdapter::LoadFromFile(fileName);
 }
 
+QSize EngineBatchBox::LoadFromFileForFit(const QString& fileName, std::int32_t maxWidth,
+                                         std::int32_t maxHeight) {
+    calls << QStringLiteral("LoadFromFileForFit %1 %2 %3")
+                 .arg(QFileInfo(fileName).fileName())
+                 .arg(maxWidth)
+                 .arg(maxHeight);
+    if (++loads_ == failLoadCall)
+        throw vb::Err(kImageBoxFailure, QStringLiteral("File is not a supported graphics format"));
+    return ImageBoxAdapter::LoadFromFileForFit(fileName, maxWidth, maxHeight);
+}
+
 void EngineBatchBox::setBMPHandle(gdi::Handle handle) {
     calls << "BMPHandle";
     ImageBoxAdapter::setBMPHandle(handle);

@@ -13,6 +13,8 @@ namespace pixmoor::test {
 class EngineBatchBox : public ImageBoxAdapter {
 public:
     void LoadFromFile(const QString& fileName) override;
+    QSize LoadFromFileForFit(const QString& fileName, std::int32_t maxWidth,
+                             std::int32_t maxHeight) override;
     void setBMPHandle(gdi::Handle handle) override;
     bool ExifSetAttribute(const QString& name, const QString& value) override;
     void OverwriteMetaData(const QString& fileName) override;
@@ -22,8 +24,8 @@ public:
     // Replaces the image by a picture, as the loading pipeline hands one over.
     void setImage(const QImage& picture);
 
-    // "LoadFromFile name", "BMPHandle", "OverwriteMetaData name", "WriteMetaData name",
-    // "ReadMetaData name".
+    // "LoadFromFile name", "LoadFromFileForFit name w h", "BMPHandle", "OverwriteMetaData name",
+    // "WriteMetaData name", "ReadMetaData name".
     QStringList calls;
     // "name=value" of every attribute set.
     QStringList exif;

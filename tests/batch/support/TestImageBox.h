@@ -99,6 +99,7 @@ public:
     void setUseLZW(bool value) override { useLZW = value; }
     void setTransparent(bool value) override { transparent = value; }
     void setBGColor(std::int32_t value) override { bgColor = std::uint32_t(value); }
+    bool Resample() const override { return resample; }
     void setResample(bool value) override { resample = value; }
     bool ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) override;
     void ResizeImage(std::int32_t width, std::int32_t height) override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 
@@ -19,6 +20,62 @@ struct Image24 {
         : width(w), height(h), bytes(std::size_t(w) * h * 3, fill) {}
     Pixels24 view() { return {bytes.data(), std::ptrdiff_t(width) * 3, width, height}; }
 };
+
+double Psnr24(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += double(a[i] - b[i]) * double(a[i] - b[i]);
+    const double mse = sum / double(a.size());
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+TEST(ResamplePreShrink, FactorLeavesTheFilterItsShareOfTheReduction) {
+    const int rows[][5] = {
+        {6000, 4000, 160, 107, 9}, {6000, 4000, 1024, 683, 1}, {1803, 1202, 160, 107, 2},
+        {1200, 800, 150, 100, 2},  {1199, 800, 150, 100, 1},   {6000, 10, 100, 1, 2},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(BoxShrinkFactor(r[0], r[1], r[2], r[3]), r[4]) << r[0] << "->" << r[2];
+        if (r[4] > 1) {
+            const double left = std::min(double(r[0] / r[4]) / r[2], double(r[1] / r[4]) / r[3]);
+            EXPECT_GE(left, kPreShrinkLimit);
+            EXPECT_LT(left, 2 * kPreShrinkLimit);
+        }
+    }
+}
+
+TEST(ResamplePreShrink, BlocksAverageExactly) {
+    Image24 src(6, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            for (int c = 0; c < 3; ++c)
+                src.bytes[std::size_t(y * 6 + x) * 3 + c] = uint8_t(x * 10 + y * 50 + c);
+    Image24 dst(3, 2);
+    BoxShrink24(src.view(), dst.view(), 2);
+    // Block (1, 1): x 2..3, y 2..3 -> mean of 20, 30 plus 100, 150 = 25 + 125.
+    EXPECT_EQ(dst.bytes[(1 * 3 + 1) * 3], 150);
+    EXPECT_EQ(dst.bytes[(1 * 3 + 1) * 3 + 2], 152);
+    EXPECT_EQ(dst.bytes[0], 30);
+    EXPECT_THROW(BoxShrink24(src.view(), Image24(4, 2).view(), 2), std::invalid_argument);
+}
+
+// Strong reductions with the pre-shrink stay within 40 dB of the plain stepwise reduction, for
+// every filter, also where the source is no multiple of the block.
+TEST(ResamplePreShrink, StrongReductionsKeepTheirQuality) {
+    test::PhotoFixture photo(1203, 902);
+    const Pixels24 src{photo.bgr.data(), 1203 * 3, 1203, 902};
+    const int sizes[][2] = {{100, 75}, {160, 120}, {199, 149}};
+    for (int filter : {0, 1, 5, 6}) {
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(std::string(ResampleFilters[std::size_t(filter)].name) + " to " +
+                         std::to_string(s[0]));
+            Image24 plain(s[0], s[1]), shrunk(s[0], s[1]);
+            ResampleReducing(src, plain.view(), filter, false);
+            ResampleReducing(src, shrunk.view(), filter, true);
+            EXPECT_GE(Psnr24(plain.bytes, shrunk.bytes), 40.0);
+        }
+    }
+}
 
 TEST(ResampleWeights, EveryOutputSumsToUnityAndStaysInside) {
     const int sizes[][2] = {{1, 1}, {1, 7}, {7, 1}, {10, 3}, {3, 10}, {6000, 1024}, {100, 101}};
@@ -124,7 +181,7 @@ TEST(Resample24, Lanczos3StaysCloseToVips) {
     Resample24({photo.bgr.data(), 1200 * 3, 1200, 800}, direct.view(), ResampleFilters[5]);
     EXPECT_LT(test::MeanAbsDiff(direct.bytes, theirs), 1.5);
     Image24 stepwise(300, 200);
-    ResampleReducing({photo.bgr.data(), 1200 * 3, 1200, 800}, stepwise.view(), 5);
+    ResampleReducing({photo.bgr.data(), 1200 * 3, 1200, 800}, stepwise.view(), 5, false);
     EXPECT_LT(test::MeanAbsDiff(stepwise.bytes, theirs), 2.0);
 }
 
