@@ -1,10 +1,13 @@
 #include "mainwindow/MetadataPaneBinding.h"
 
 #include "batch/tasks/frmFrameDummy.h"
+#include "mainwindow/frmJPEGComment.h"
 #include "mainwindow/frmMain.h"
 #include "metadata/MainWindowMetadata.h"
 #include "metadata/modMetadataPane.h"
 #include "platform/ui/CommandButton.h"
+
+#include <QPlainTextEdit>
 
 namespace pixmoor::MetadataPaneBinding {
 
@@ -21,9 +24,12 @@ void subBindMetadataPane(frmMain& window) {
     pane.ibMain = window.ibMain.get();
     pane.PicTiff = window.PicTiff;
     pane.owner = &window;
-    // frmJPEGComment belongs to the main window's menu work; until it is there the comment
-    // row cannot be edited.
-    pane.frmJPEGComment = nullptr;
+    pane.frmJPEGComment = [](const QString& comment) {
+        frmJPEGComment& form = frmJPEGComment::instance();
+        form.txtDescription->setPlainText(comment);
+        form.exec();
+        return form.txtDescription->toPlainText();
+    };
     modMetadataPane::subConnectPane(pane);
     window.FrameDummy->cmdEXIFBar_Click = &modMetadataPane::cmdEXIFBar_Click;
     window.FrameDummy->cmdIPTCBar_Click = &modMetadataPane::cmdIPTCBar_Click;

@@ -332,3 +332,36 @@ TEST_F(DispatchTest, TitlesAndMenuBarPopTheirMenusAndHelpOpensItsAddresses) {
 }  // namespace pixmoor::test
 
 #include "DispatchTest.moc"
+
+namespace pixmoor::test {
+
+// Every output and tool the menus reach has its form bound at start-up: an empty slot would
+// tell the user "not available yet" for a form the program has.
+TEST_F(DispatchTest, EveryFormOfTheProgramIsBoundAtStartUp) {
+    FormOpeners table;
+    installFormOpeners(table, *window_);
+    const std::pair<const char*, bool> forms[] = {
+        {"frmGIFgdi", bool(table.frmGIFgdi)},
+        {"frmAlbum", bool(table.frmAlbum)},
+        {"frmASCIIWeb", bool(table.frmASCIIWeb)},
+        {"frmAVI", bool(table.frmAVI)},
+        {"frmPrintThumbnails", bool(table.frmPrintThumbnails)},
+        {"frmGreetings", bool(table.frmGreetings)},
+        {"frmScreensaver", bool(table.frmScreensaver)},
+        {"frmSlideShow", bool(table.frmSlideShow)},
+        {"frmExportMetadata", bool(table.frmExportMetadata)},
+        {"frmSaveAdvanced", bool(table.frmSaveAdvanced)},
+        {"frmTwain", bool(table.frmTwain)},
+        {"frmCapture", bool(table.frmCapture)},
+        {"frmJPEGFromRAW", bool(table.frmJPEGFromRAW)},
+        {"frmRawConverter", bool(table.frmRawConverter)},
+        {"frmConvertMultiPageToPDF", bool(table.frmConvertMultiPageToPDF)},
+        {"frmVideoExtractFrames", bool(table.frmVideoExtractFrames)},
+        {"frmExtractFrames", bool(table.frmExtractFrames)},
+        {"frmPreferences", bool(table.frmPreferences)},
+        {"frmAbout", bool(table.frmAbout)}};
+    for (const auto& [name, bound] : forms)
+        EXPECT_TRUE(bound) << name;
+}
+
+}  // namespace pixmoor::test
