@@ -130,6 +130,13 @@ public:
     bool blnSelectLocation = false;
     bool blnCropMouse = false;
     std::int32_t lngSelectionType = 0;
+    // Positions picked with the mouse on the preview, in preview pixels of the picture as shown
+    // (zoomed or not): the selection frame's corners, the crop drag's start and end, the text
+    // position and the merged picture's top left.
+    std::int32_t intSelX1 = 0, intSelY1 = 0, intSelX2 = 0, intSelY2 = 0;
+    std::int32_t lngCropX1 = 0, lngCropY1 = 0, lngCropX2 = 0, lngCropY2 = 0;
+    std::int32_t lngTextX = 0, lngTextY = 0;
+    std::int32_t lngMergeLeft = 0, lngMergeTop = 0;
 
     // Controls -----------------------------------------------------------------------------
     Panels p;
