@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
+
 namespace pixmoor::saver {
 
 class frmSetting;
@@ -45,6 +47,9 @@ struct TemplateProfile {
     std::function<std::unique_ptr<ScreensaverEffect>()> makeEffect;
     // The effect's part of the settings dialog (null: the common part only).
     std::function<std::unique_ptr<SettingExtension>()> makeSettingExtension;
+    // A settings dialog of the template's own in place of the common one (null: the common
+    // dialog). It loads when made, saves on its confirmation, and finishes like a QDialog.
+    std::function<std::unique_ptr<QDialog>()> makeSettingDialog;
 };
 
 }  // namespace pixmoor::saver

@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 #include "plugins/runtime/TemplateSettings.h"
 #include "plugins/runtime/modColorDialog.h"
+#include "plugins/runtime/modDeclare.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,20 +27,6 @@ using namespace TemplateSettings;
 // The dialog's inner size in twips: room for the buttons at the right and the web address.
 constexpr int kInnerWidth = 4575;
 constexpr int kInnerHeight = 3855;
-
-// The maker's logo: the company name on a light ground.
-QPixmap makeLogo(const QSize& size) {
-    QPixmap logo(size);
-    logo.fill(QColor(0xF4, 0xF4, 0xF8));
-    QPainter painter(&logo);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSizeF(10);
-    painter.setFont(font);
-    painter.setPen(QColor(0x1E, 0x3A, 0x8A));
-    painter.drawText(logo.rect(), Qt::AlignCenter, QString::fromUtf8(app::kCompany));
-    return logo;
-}
 
 Qt::CheckState checkOf(std::int32_t value) {
     return value == 1 ? Qt::Checked : Qt::Unchecked;
@@ -109,7 +96,7 @@ void frmSetting::subBuild() {
     Image1 = new QLabel(this);
     Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
     subPlace(Image1, 120, 2880, 1980, 630);
-    Image1->setPixmap(makeLogo(Image1->contentsRect().size()));
+    Image1->setPixmap(modDeclare::fncMakerLogo(Image1->contentsRect().size()));
     Label4 = new QLabel(QString::fromUtf8(app::kWebSite).remove(QStringLiteral("https://")), this);
     Label4->setStyleSheet(QStringLiteral("color: palette(highlight)"));
     subPlace(Label4, 360, 3480, 1695, 255);

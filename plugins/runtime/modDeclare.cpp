@@ -1,11 +1,15 @@
 #include "plugins/runtime/modDeclare.h"
 
+#include "platform/app/AppInfo.h"
 #include "platform/embed/ForeignWindow.h"
 #include "platform/vb/Conversions.h"
 #include "plugins/runtime/frmMain.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
+#include <QUrl>
 #include <QWidget>
 
 namespace pixmoor::saver::modDeclare {
@@ -35,6 +39,25 @@ void subCaptureDesktop(frmMain& window) {
     QImage snapshot = embed::fncGrabDesktop();
     if (!snapshot.isNull())
         window.setBackgroundPicture(snapshot);
+}
+
+void subOpenWebPage(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty())
+        QDesktopServices::openUrl(url);
+}
+
+QPixmap fncMakerLogo(const QSize& size) {
+    QPixmap logo(size.expandedTo(QSize(1, 1)));
+    logo.fill(QColor(0xF4, 0xF4, 0xF8));
+    QPainter painter(&logo);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1E, 0x3A, 0x8A));
+    painter.drawText(logo.rect(), Qt::AlignCenter, QString::fromUtf8(app::kCompany));
+    return logo;
 }
 
 }  // namespace pixmoor::saver::modDeclare

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
 #include <cstdint>
 
 class QWidget;
@@ -19,5 +23,12 @@ void subCenterPicture(QWidget* box, const QWidget* form, std::int16_t mode);
 // Makes the current look of the desktop the window's background: grabbed from the screen,
 // so it must run before the window covers it.
 void subCaptureDesktop(frmMain& window);
+
+// Opens `address` with the desktop's default handler when it is an https address; anything
+// else is refused. Never reports an error.
+void subOpenWebPage(const QString& address);
+
+// The maker's logo of the settings dialogs, at `size`.
+QPixmap fncMakerLogo(const QSize& size);
 
 }  // namespace pixmoor::saver::modDeclare

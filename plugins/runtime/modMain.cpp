@@ -86,10 +86,14 @@ int runPreview(const TemplateProfile& profile, const QString& argumentText) {
 }
 
 int runConfigure(const TemplateProfile& profile) {
-    frmSetting dialog(profile);
+    std::unique_ptr<QDialog> dialog;
+    if (profile.makeSettingDialog)
+        dialog = profile.makeSettingDialog();
+    else
+        dialog = std::make_unique<frmSetting>(profile);
     QEventLoop loop;
-    QObject::connect(&dialog, &frmSetting::finished, &loop, &QEventLoop::quit);
-    dialog.show();
+    QObject::connect(dialog.get(), &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog->show();
     loop.exec();
     return 0;
 }
