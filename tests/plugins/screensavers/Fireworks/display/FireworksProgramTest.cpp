@@ -40,9 +40,11 @@ protected:
                                     {{"a", fncSolidJpeg(picture, QColor(kGrey))}}));
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        for (const auto& [key, value] :
-             {std::pair{"BgColor", QString::number(0x00406080)}, {"PlayMusic", "0"},
-              {"LaunchRate", "20"}, {"RocketSpeed", "40"}, {"TailLength", "20"}})
+        for (const auto& [key, value] : {std::pair{"BgColor", QString::number(0x00406080)},
+                                         {"PlayMusic", "0"},
+                                         {"LaunchRate", "20"},
+                                         {"RocketSpeed", "40"},
+                                         {"TailLength", "20"}})
             registry::SaveSetting(name, "SETTINGS", key, value);
         qputenv("XDG_CONFIG_HOME", saved);
         return path;
