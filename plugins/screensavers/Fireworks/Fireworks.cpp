@@ -9,6 +9,10 @@
 #include <memory>
 #include <random>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pixmoor::fireworks {
 namespace {
 
@@ -108,6 +112,44 @@ void stepSparks(tRocket& rocket, const RandomSource& rnd, const Canvas& canvas) 
         rocket.Y = -1;
 }
 
+// One row of the blend, byte by byte (the alpha bytes are equal and stay): what remains of the
+// difference, |d| x keep / 255 cut toward zero, with the exact division (m + 1 + m / 256) / 256.
+void blendBytesFireworks(std::uint8_t* target, const std::uint8_t* source, qsizetype bytes,
+                         std::uint16_t keep) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i factor = _mm_set1_epi16(short(keep));
+    const auto remains = [&](__m128i difference) {
+        const __m128i m = _mm_mullo_epi16(difference, factor);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
+    };
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+        const __m128i above = _mm_subs_epu8(t, s);  // t - s where t > s, else 0
+        const __m128i below = _mm_subs_epu8(s, t);
+        const __m128i difference = _mm_or_si128(above, below);
+        const __m128i q = _mm_packus_epi16(remains(_mm_unpacklo_epi8(difference, zero)),
+                                           remains(_mm_unpackhi_epi8(difference, zero)));
+        const __m128i notAbove = _mm_cmpeq_epi8(above, zero);
+        const __m128i result = _mm_or_si128(_mm_and_si128(notAbove, _mm_sub_epi8(s, q)),
+                                            _mm_andnot_si128(notAbove, _mm_add_epi8(s, q)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), result);
+    }
+#endif
+    for (; i < bytes; ++i) {
+        const std::uint16_t s = source[i];
+        const std::uint16_t t = target[i];
+        const bool above = t > s;
+        const auto difference = std::uint16_t(above ? t - s : s - t);
+        const auto m = std::uint16_t(difference * keep);
+        const auto q = std::uint16_t((m + 1 + (m >> 8)) >> 8);
+        target[i] = std::uint8_t(above ? s + q : s - q);
+    }
+}
+
 }  // namespace
 
 RandomSource fncClockSeededRandom() {
@@ -176,28 +218,10 @@ void subBlend(QImage& surface, const QImage& picture, std::uint8_t alpha) {
     if (surface.size() != picture.size() || surface.format() != QImage::Format_RGB32 ||
         picture.format() != QImage::Format_RGB32)
         return;
-    // What remains of a difference d (-255..255) after one blend, cut toward zero.
-    std::array<std::int16_t, 511> remains{};
-    for (int d = -255; d <= 255; ++d)
-        remains[std::size_t(d + 255)] = std::int16_t(d * (255 - alpha) / 255);
-    const int width = surface.width();
-    for (int y = 0; y < surface.height(); ++y) {
-        auto* target = reinterpret_cast<QRgb*>(surface.scanLine(y));
-        const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb s = source[x];
-            const QRgb t = target[x];
-            if (s == t)
-                continue;
-            int out = 0xFF;
-            for (int shift = 16; shift >= 0; shift -= 8) {
-                const int sc = int((s >> shift) & 0xFF);
-                const int tc = int((t >> shift) & 0xFF);
-                out = (out << 8) | (sc - remains[std::size_t(sc - tc + 255)]);
-            }
-            target[x] = QRgb(out);
-        }
-    }
+    const auto keep = std::uint16_t(255 - alpha);
+    const qsizetype bytes = qsizetype(surface.width()) * 4;
+    for (int y = 0; y < surface.height(); ++y)
+        blendBytesFireworks(surface.scanLine(y), picture.constScanLine(y), bytes, keep);
 }
 
 QRect WindowSparks::subShow(QImage& image, const std::vector<WindowPoint>& points,

@@ -82,13 +82,13 @@ const QImage& FireworksEffect::blendSource() {
         }
         return source_;
     }
-    if (sourceOf_ != picture.get() || source_.size() != size) {
+    if (sourceOf_ != picture || source_.size() != size) {
         // A picture of another size is stretched to the surface.
         QImage image = picture->image().convertToFormat(QImage::Format_RGB32);
         if (image.size() != size)
             image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         source_ = std::move(image);
-        sourceOf_ = picture.get();
+        sourceOf_ = picture;
     }
     return source_;
 }

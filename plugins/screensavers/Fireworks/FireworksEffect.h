@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gdi/Picture.h"
 #include "plugins/runtime/ScreensaverEffect.h"
 #include "plugins/screensavers/Fireworks/Fireworks.h"
 #include "plugins/screensavers/Fireworks/FireworksSettings.h"
@@ -49,7 +50,7 @@ private:
     saver::frmMain* window_ = nullptr;
     std::vector<WindowPoint> windowPoints_;
     WindowSparks sparks_;
-    const void* sourceOf_ = nullptr;
+    gdi::PicturePtr sourceOf_;  // held, so a later picture never takes its place unseen
     QImage source_;
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <random>
 
 using namespace pixmoor::fireworks;
 
@@ -331,6 +332,35 @@ TEST(FireworksBlend, TheSurfaceMovesTailLengthOver255TowardsThePicture) {
     surface.fill(Qt::red);
     subBlend(surface, picture, 255);
     EXPECT_EQ(surface, picture);
+}
+
+TEST(FireworksBlend, EveryPixelAndChannelFollowsTheRuleAtAnyWidth) {
+    std::mt19937 random(7);
+    for (int width : {1, 3, 4, 5, 37}) {
+        QImage picture(width, 3, QImage::Format_RGB32);
+        QImage surface(width, 3, QImage::Format_RGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                picture.setPixel(x, y, qRgb(random() % 256, random() % 256, random() % 256));
+                surface.setPixel(x, y, qRgb(random() % 256, random() % 256, random() % 256));
+            }
+        for (int alpha : {1, 30, 128, 254, 255}) {
+            QImage blended = surface.copy();
+            subBlend(blended, picture, std::uint8_t(alpha));
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const QRgb s = picture.pixel(x, y);
+                    const QRgb t = surface.pixel(x, y);
+                    const auto expect = [&](int sc, int tc) {
+                        return sc - (sc - tc) * (255 - alpha) / 255;
+                    };
+                    EXPECT_EQ(blended.pixel(x, y),
+                              qRgb(expect(qRed(s), qRed(t)), expect(qGreen(s), qGreen(t)),
+                                   expect(qBlue(s), qBlue(t))))
+                        << width << " " << alpha << " " << x << "," << y;
+                }
+        }
+    }
 }
 
 TEST(FireworksWindowSparks, PointsStayUntilTheNextTickAndNeverWhereCovered) {
