@@ -115,13 +115,16 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::MouseButtonRelease: {
+            // A click is the left button let go over the picture.
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (Picture1->rect().contains(mouse->position().toPoint()))
+            if (mouse->button() == Qt::LeftButton &&
+                Picture1->rect().contains(mouse->position().toPoint()))
                 Picture1_Click();
             return true;
         }
         case QEvent::MouseButtonDblClick:
-            subEnd();
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                subEnd();
             return true;
         case QEvent::KeyPress: {
             // Keys that type no character do nothing.
@@ -140,8 +143,9 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
         Form_KeyPress(event->text());
 }
 
-void frmMain::mouseDoubleClickEvent(QMouseEvent*) {
-    subEnd();
+void frmMain::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        subEnd();
 }
 
 void frmMain::paintEvent(QPaintEvent* event) {
