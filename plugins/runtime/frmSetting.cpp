@@ -23,10 +23,6 @@ namespace {
 
 using namespace TemplateSettings;
 
-// The dialog's inner size in twips: room for the buttons at the right and the web address.
-constexpr int kInnerWidth = 4575;
-constexpr int kInnerHeight = 3855;
-
 // The maker's logo: the company name on a light ground.
 QPixmap makeLogo(const QSize& size) {
     QPixmap logo(size);
@@ -49,7 +45,8 @@ Qt::CheckState checkOf(std::int32_t value) {
 
 frmSetting::frmSetting(const TemplateProfile& profile)
     : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      defaultTransition_(profile.defaultTransition) {
     setWindowTitle(profile.settingCaption);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
@@ -59,8 +56,10 @@ frmSetting::frmSetting(const TemplateProfile& profile)
         extension_ = profile.makeSettingExtension();
         extension_->subAddControls(*this);
     }
-    setFixedSize(ui::twipsToPixels(kInnerWidth), ui::twipsToPixels(kInnerHeight));
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    setFixedSize(ui::twipsToPixels(profile.settingWidthTwips),
+                 ui::twipsToPixels(profile.settingHeightTwips));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (profile.settingCentred && screen)
         move(screen->geometry().center() - rect().center());
     Form_Load();
 }
@@ -130,7 +129,8 @@ void frmSetting::Form_Load() {
     const std::int32_t all = std::numeric_limits<std::int32_t>::max();
     chkPlayMusic->setCheckState(checkOf(fncGetNumber(kPlayMusic, kDefaultPlayMusic, 0, 1)));
     chkUseDesktop->setCheckState(checkOf(fncGetNumber(kUseDesktop, 1, 0, 1)));
-    transitionBox->setValue(fncGetNumber(kTransition, 5, kTransitionMin, kTransitionMax));
+    transitionBox->setValue(
+        fncGetNumber(kTransition, defaultTransition_, kTransitionMin, kTransitionMax));
     cmdbg->setBackColor(
         fncGetNumber(kBgColor, kDefaultBgColor, std::numeric_limits<std::int32_t>::min(), all));
 }
@@ -144,6 +144,8 @@ void frmSetting::cmdOk_Click() {
                    chkUseDesktop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     subSaveSetting(kTransition, QString::number(vTransition->value()));
     subSaveSetting(kBgColor, QString::number(cmdbg->BackColor()));
+    if (extension_)
+        extension_->subSaveAfterCommon(*this);
     finished_ = true;
     done(QDialog::Accepted);
 }
