@@ -20,6 +20,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcReflection, "pixmoor.reflection", QtInfoMsg)
 
+// No window is wider or higher than the window system's coordinates reach.
+constexpr int kMaxWindowExtent = 32767;
+
 struct ReflectionState {
     bool attached = false;
     QPointer<QWidget> target;
@@ -170,7 +173,7 @@ bool fncEnsureBitmap(int width, int height) {
     subFreeBitmap();
     state.headerWidth = width;
     state.headerHeight = height;
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width > kMaxWindowExtent || height > kMaxWindowExtent)
         return false;
     state.bitmap = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     return !state.bitmap.isNull();
