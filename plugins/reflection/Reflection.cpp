@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ struct ReflectionState {
     std::unique_ptr<QTimer> timer;
     QMetaObject::Connection targetGone;
     bool mblnDetaching = false;
+    // Set while the target is captured: rendering a widget not yet shown sends it its pending
+    // move and resize events, which must not start another render.
+    bool capturing = false;
     QImage bitmap;
     int headerWidth = 0;
     int headerHeight = 0;
@@ -222,6 +226,8 @@ void subRender() {
     const QSize size = state.window->size();
     // Without a bitmap nothing is written; the band shows nothing.
     if (fncEnsureBitmap(size.width(), size.height())) {
+        state.capturing = true;
+        const auto captured = qScopeGuard([&state] { state.capturing = false; });
         const QImage capture = fncCaptureWindow(state.target, size.height() + 2);
         subComputeReflection(capture, state.bitmap,
                              state.clock ? state.clock() : systemMilliseconds());
@@ -231,7 +237,7 @@ void subRender() {
 
 bool fncWindowProc(QObject* window, QEvent* event) {
     ReflectionState& state = reflectionState();
-    if (state.mblnDetaching || window != state.target)
+    if (state.mblnDetaching || state.capturing || window != state.target)
         return false;
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
         subReposition(state.target->geometry());

@@ -211,11 +211,14 @@ TEST_F(ReflectionModule, TheBandFollowsItsWindowAndShowsItsBottomLines) {
             picture.setPixel(x, 99 - s, bottom[s]);
     box->setPicture(gdi::Picture::fromImage(picture));
     box->move(100, 40);
-    holder.show();
     Reflection::setClock([] { return 0u; });
     Reflection::Attach(gdi::HandleRegistry::windowHandle(box));
     QWidget* band = Reflection::fncReflectionWindow();
     ASSERT_NE(band, nullptr);
+    // Not shown yet: capturing it delivers its pending move, which starts no second render.
+    Reflection::subTimerProc();
+    EXPECT_EQ(band->geometry(), QRect(80, 140, 240, 50));
+    holder.show();
     // Moving or sizing the window places the band at once.
     box->move(150, 60);
     EXPECT_EQ(band->geometry(), QRect(130, 160, 240, 50));
