@@ -255,6 +255,29 @@ TEST_F(ReflectionModule, ABitmapThatCannotBeMadeIsNotWritten) {
     EXPECT_EQ(Reflection::fncBitmap().size(), QSize(100, 50));
 }
 
+TEST_F(ReflectionModule, OneAndTwoLineWindowsRenderClean) {
+    QWidget holder;
+    holder.resize(100, 100);
+    for (const int lines : {1, 2}) {
+        auto* box = new QWidget(&holder);
+        box->setGeometry(30, 10, 7, lines);
+        box->setStyleSheet("background: white");
+        holder.show();
+        Reflection::Attach(gdi::HandleRegistry::windowHandle(box));
+        Reflection::subTimerProc();
+        const QImage& bitmap = Reflection::fncBitmap();
+        if (lines == 1) {
+            EXPECT_TRUE(bitmap.isNull());  // a band of no height
+        } else {
+            ASSERT_EQ(bitmap.size(), QSize(47, 1));
+            for (int x = 0; x < 47; ++x)
+                EXPECT_EQ(bitmap.pixel(x, 0), 0u) << x;
+        }
+        Reflection::Detach();
+        delete box;
+    }
+}
+
 namespace {
 
 class ReflectionShow : public testing::Test {
