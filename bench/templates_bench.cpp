@@ -1,17 +1,92 @@
-// The template effects' frames on one core at 1920 x 1080: a fireworks tick with about 1,000
-// live sparks (the rocket step and the whole-surface blend). Aim: each at most 5 ms.
+// Frames of the screensaver templates on a 1920-pixel-wide picture, one core: a fireworks tick
+// with about 1,000 live sparks (the rocket step and the whole-surface blend), a reveal step of
+// the region transitions and a render of the reflection with its capture. Aim: each well within
+// a 60 Hz frame (0.3 x 16.7 ms).
+#include "platform/gdi/HandleRegistry.h"
+#include "platform/ui/PictureBox.h"
+#include "plugins/reflection/Reflection.h"
 #include "plugins/screensavers/Fireworks/Fireworks.h"
+#include "plugins/transition/modTransition.h"
 
 #include <benchmark/benchmark.h>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
 
 #include <vector>
 
+using namespace pixmoor;
+using namespace pixmoor::saver;
+
 namespace {
+
+QImage benchPhoto(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(30, 90, 160));
+    gradient.setColorAt(1, QColor(220, 170, 60));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// One step of a reveal: the step's region built and made the picture box's region.
+void BM_RegionStep(benchmark::State& state) {
+    const int style = int(state.range(0));
+    QWidget box;
+    box.resize(1920, 1080);
+    int step = 0;
+    for (auto _ : state) {
+        bool cut = false;
+        const QRegion region =
+            style >= modTransition::kCurtainHorizontal
+                ? modTransition::fncCurtainRegion(style, 1 + step % 30, 1920, 1080, 60, cut)
+                : modTransition::fncStepRegion(style, step % 61, 1920, 1080, 60);
+        modTransition::subSetWindowRgn(&box, region);
+        benchmark::DoNotOptimize(region.rectCount());
+        ++step;
+    }
+}
+BENCHMARK(BM_RegionStep)->Arg(0)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+// One refresh of the reflection: the capture of the picture box and the band's pixels.
+void BM_ReflectionRender(benchmark::State& state) {
+    QWidget holder;
+    holder.resize(2000, 1300);
+    auto* box = new ui::PictureBox(&holder);
+    box->setAutoSize(true);
+    box->setPicture(gdi::Picture::fromImage(benchPhoto(1920, 1080)));
+    Reflection::Attach(gdi::HandleRegistry::windowHandle(box));
+    Reflection::subReposition(box->geometry());
+    for (auto _ : state) {
+        Reflection::subRender();
+        benchmark::DoNotOptimize(Reflection::fncBitmap().constBits());
+    }
+    Reflection::Detach();
+}
+BENCHMARK(BM_ReflectionRender)->Unit(benchmark::kMillisecond);
+
+// The band's pixels alone, from a ready capture.
+void BM_ReflectionCompute(benchmark::State& state) {
+    const QImage capture =
+        benchPhoto(1920, 130).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage band(1960, 128, QImage::Format_ARGB32_Premultiplied);
+    std::uint32_t ms = 0;
+    for (auto _ : state) {
+        Reflection::subComputeReflection(capture, band, ms += 50);
+        benchmark::DoNotOptimize(band.constBits());
+    }
+}
+BENCHMARK(BM_ReflectionCompute)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace fireworks_frames {
 
 using namespace pixmoor::fireworks;
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kFireworksWidth = 1920;
+constexpr int kFireworksHeight = 1080;
 
 // Seven bursts of 101 to 200 sparks, spread over the surface and a few ticks into their life.
 std::vector<tRocket> liveBursts(std::size_t& sparks) {
@@ -34,11 +109,11 @@ std::vector<tRocket> liveBursts(std::size_t& sparks) {
 void BM_FireworksTick(benchmark::State& state) {
     std::size_t sparks = 0;
     const std::vector<tRocket> start = liveBursts(sparks);
-    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    QImage picture(kFireworksWidth, kFireworksHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kFireworksHeight; ++y)
+        for (int x = 0; x < kFireworksWidth; ++x)
             picture.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
-    QImage surface(kWidth, kHeight, QImage::Format_RGB32);
+    QImage surface(kFireworksWidth, kFireworksHeight, QImage::Format_RGB32);
     surface.fill(Qt::black);
     const RandomSource rnd = fncUnseededRandom();
     const PatternChoice none = [](const RandomSource&) { return -1; };
@@ -56,6 +131,4 @@ void BM_FireworksTick(benchmark::State& state) {
 }
 BENCHMARK(BM_FireworksTick)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-BENCHMARK_MAIN();
+}  // namespace fireworks_frames

@@ -21,6 +21,10 @@ public:
     // cleared to its background).
     virtual void subPictureChanged(frmMain&) {}
 
+    // The picture timer came due: true when the effect holds the picture change back (it then
+    // runs frmMain::tmrShow_Timer itself once it is ready).
+    virtual bool fncHoldsPictureChange(frmMain&) { return false; }
+
     // The run ends: release the effect's own windows and timers.
     virtual void subEndEffect(frmMain&) {}
 };

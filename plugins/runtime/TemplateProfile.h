@@ -24,6 +24,8 @@ public:
     virtual void subLoad(frmSetting& dialog) = 0;
     // Saves the effect's keys from its controls.
     virtual void subSave(frmSetting& dialog) = 0;
+    // Saves the effect's keys that come after the common keys on Ok.
+    virtual void subSaveAfterCommon(frmSetting&) {}
 };
 
 // What makes one screensaver template different from the others; the runtime does the rest.
@@ -50,6 +52,16 @@ struct TemplateProfile {
     // A settings dialog of the template's own in place of the common one (null: the common
     // dialog). It loads when made, saves on its confirmation, and finishes like a QDialog.
     std::function<std::unique_ptr<QDialog>()> makeSettingDialog;
+    // The settings dialog's inner size in twips, and whether it opens centred on the screen
+    // (else where the window system puts new windows).
+    int settingWidthTwips = 4575;
+    int settingHeightTwips = 3855;
+    bool settingCentred = true;
+    // The effect also runs in a preview: it starts there (after the first picture) and hears
+    // of every picture change.
+    bool effectRunsInPreview = false;
+    // The step number shown when the first picture cannot be shown.
+    int firstPictureStep = 0;
 };
 
 }  // namespace pixmoor::saver

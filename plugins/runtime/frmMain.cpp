@@ -60,7 +60,8 @@ bool frmMain::Form_Load() {
         if (!preview) {
             const auto* vbError = dynamic_cast<const vb::Err*>(&error);
             modMain::subReportError(
-                vbError ? vbError->description() : QString::fromLocal8Bit(error.what()), 0);
+                vbError ? vbError->description() : QString::fromLocal8Bit(error.what()),
+                profile_.firstPictureStep);
         }
         ending_ = true;
         return false;
@@ -68,7 +69,10 @@ bool frmMain::Form_Load() {
     setBackColor(settings_.BgColor);
     tmrShow.setInterval(settings_.Transition * 1000);
     if (preview) {
-        subEnableShowTimer();
+        if (effect_ && profile_.effectRunsInPreview)
+            effect_->subStartEffect(*this);
+        else
+            subEnableShowTimer();
         return true;
     }
     if (settings_.UseDesktop == 1)
@@ -160,6 +164,8 @@ void frmMain::Cls() {
 }
 
 void frmMain::tmrShow_Timer() {
+    if (effect_ && effect_->fncHoldsPictureChange(*this))
+        return;
     if (profile_.yieldsBeforePictureChange)
         vb::DoEvents();
     if (ending_)
@@ -168,7 +174,7 @@ void frmMain::tmrShow_Timer() {
     if (ending_)
         return;
     Cls();
-    if (modMain::gblnPreview == 0 && effect_)
+    if (effect_ && (modMain::gblnPreview == 0 || profile_.effectRunsInPreview))
         effect_->subPictureChanged(*this);
 }
 

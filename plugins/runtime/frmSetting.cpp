@@ -24,9 +24,6 @@ namespace {
 
 using namespace TemplateSettings;
 
-// The dialog's inner size in twips: room for the buttons at the right and the web address.
-constexpr int kInnerWidth = 4575;
-constexpr int kInnerHeight = 3855;
 
 Qt::CheckState checkOf(std::int32_t value) {
     return value == 1 ? Qt::Checked : Qt::Unchecked;
@@ -36,7 +33,8 @@ Qt::CheckState checkOf(std::int32_t value) {
 
 frmSetting::frmSetting(const TemplateProfile& profile)
     : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      defaultTransition_(profile.defaultTransition) {
     setWindowTitle(profile.settingCaption);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
@@ -46,8 +44,10 @@ frmSetting::frmSetting(const TemplateProfile& profile)
         extension_ = profile.makeSettingExtension();
         extension_->subAddControls(*this);
     }
-    setFixedSize(ui::twipsToPixels(kInnerWidth), ui::twipsToPixels(kInnerHeight));
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    setFixedSize(ui::twipsToPixels(profile.settingWidthTwips),
+                 ui::twipsToPixels(profile.settingHeightTwips));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (profile.settingCentred && screen)
         move(screen->geometry().center() - rect().center());
     Form_Load();
 }
@@ -117,7 +117,8 @@ void frmSetting::Form_Load() {
     const std::int32_t all = std::numeric_limits<std::int32_t>::max();
     chkPlayMusic->setCheckState(checkOf(fncGetNumber(kPlayMusic, kDefaultPlayMusic, 0, 1)));
     chkUseDesktop->setCheckState(checkOf(fncGetNumber(kUseDesktop, 1, 0, 1)));
-    transitionBox->setValue(fncGetNumber(kTransition, 5, kTransitionMin, kTransitionMax));
+    transitionBox->setValue(
+        fncGetNumber(kTransition, defaultTransition_, kTransitionMin, kTransitionMax));
     cmdbg->setBackColor(
         fncGetNumber(kBgColor, kDefaultBgColor, std::numeric_limits<std::int32_t>::min(), all));
 }
@@ -131,6 +132,8 @@ void frmSetting::cmdOk_Click() {
                    chkUseDesktop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     subSaveSetting(kTransition, QString::number(vTransition->value()));
     subSaveSetting(kBgColor, QString::number(cmdbg->BackColor()));
+    if (extension_)
+        extension_->subSaveAfterCommon(*this);
     finished_ = true;
     done(QDialog::Accepted);
 }

@@ -60,6 +60,7 @@ private:
     void subBuild();
 
     std::unique_ptr<SettingExtension> extension_;
+    std::int32_t defaultTransition_ = 5;
     bool finished_ = false;
 };
 
