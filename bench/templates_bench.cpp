@@ -1,18 +1,23 @@
 // Frames of the screensaver templates on a 1920-pixel-wide picture, one core: a fireworks tick
 // with about 1,000 live sparks (the rocket step and the whole-surface blend), a reveal step of
 // the region transitions and a render of the reflection with its capture. Aim: each well within
-// a 60 Hz frame (0.3 x 16.7 ms).
+// a 60 Hz frame (0.3 x 16.7 ms). Also a lens frame at the largest lens the dialog offers and a
+// ripple frame with 20 live ripples.
 #include "platform/gdi/HandleRegistry.h"
 #include "platform/ui/PictureBox.h"
 #include "plugins/reflection/Reflection.h"
 #include "plugins/screensavers/Fireworks/Fireworks.h"
+#include "plugins/screensavers/Lens/LensEngine.h"
+#include "plugins/screensavers/Ripple/modEffects.h"
 #include "plugins/transition/modTransition.h"
 
 #include <benchmark/benchmark.h>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QWidget>
 
+#include <cstring>
 #include <vector>
 
 using namespace pixmoor;
@@ -132,3 +137,54 @@ void BM_FireworksTick(benchmark::State& state) {
 BENCHMARK(BM_FireworksTick)->Unit(benchmark::kMillisecond);
 
 }  // namespace fireworks_frames
+
+namespace lens_ripple_frames {
+
+QImage patternPicture() {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
+    }
+    return image;
+}
+
+// One auto-move step of a lens of side 300: the frame at the new place.
+void BM_LensFrame300(benchmark::State& state) {
+    lens::LensEngine lens(1920, 1080, 300, 30);
+    lens.subInitializeLens(patternPicture());
+    for (auto _ : state) {
+        lens.subAutoMoveStep();
+        benchmark::DoNotOptimize(lens.WorkBits().constBits());
+    }
+}
+BENCHMARK(BM_LensFrame300)->Unit(benchmark::kMillisecond);
+
+// One ripple frame with 20 live ripples of all ages, copied onto the shown picture as the
+// window does.
+void BM_RippleFrame20(benchmark::State& state) {
+    const QImage picture = patternPicture();
+    QImage shown(picture.size(), QImage::Format_RGB32);
+    QRandomGenerator random(20);
+    ripple::modEffects effects([&random] { return random.generateDouble(); }, [] { return true; });
+    effects.subInitRippleBuffers(
+        [&shown](const QImage& frame) {
+            std::memcpy(shown.bits(), frame.constBits(), std::size_t(frame.sizeInBytes()));
+        },
+        picture);
+    for (int i = 0; i < 20; ++i) {
+        effects.subAddRandomRipple();
+        for (int step = 0; step < 15; ++step)
+            effects.subDrawRipples();
+    }
+    for (auto _ : state) {
+        while (effects.Ripples().size() < 20)
+            effects.subAddRandomRipple();
+        effects.subDrawRipples();
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+BENCHMARK(BM_RippleFrame20)->Unit(benchmark::kMillisecond);
+
+}  // namespace lens_ripple_frames

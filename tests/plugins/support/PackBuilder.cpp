@@ -23,6 +23,20 @@ QByteArray fncSolidJpeg(const QSize& size, const QColor& colour) {
     return bytes;
 }
 
+QByteArray fncCheckerJpeg(const QSize& size, int cell, const QColor& a, const QColor& b) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = ((x / cell + y / cell) % 2 ? a : b).rgb();
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
 QByteArray fncBuildPack(const QByteArray& program, const QList<PackPicture>& pictures,
                         const std::optional<ImagePack::SlideOptions>& options) {
     QByteArray file;

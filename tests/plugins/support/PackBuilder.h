@@ -15,6 +15,10 @@ namespace pixmoor::test {
 // A JPEG of one colour, with a darker frame so that its edges show on a screenshot.
 QByteArray fncSolidJpeg(const QSize& size, const QColor& colour);
 
+// A JPEG of a checkerboard of `cell`-pixel squares in two colours, so that an effect that
+// moves pixels shows on a screenshot.
+QByteArray fncCheckerJpeg(const QSize& size, int cell, const QColor& a, const QColor& b);
+
 struct PackPicture {
     QString name;
     QByteArray jpeg;

@@ -83,6 +83,25 @@ QList<ChildWindow> fncChildWindows(unsigned long id) {
     return children;
 }
 
+QRect fncWindowOfProcess(qint64 pid) {
+    const QString id = fncXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--pid"), QString::number(pid)})
+                           .section(u'\n', 0, 0);
+    if (id.isEmpty())
+        return QRect();
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+        return QRect();
+    const QString info = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    const auto value = [&info](const char* name) {
+        const QRegularExpression re(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
+        return re.match(info).captured(1).toInt();
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                 value("Height"));
+}
+
 ProgramRun::ProgramRun(const QString& program, const QStringList& arguments,
                        const QString& configHome) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -36,6 +36,10 @@ struct ChildWindow {
 };
 QList<ChildWindow> fncChildWindows(unsigned long id);
 
+// The geometry of the visible top-level window of process `pid` on the screen, as xwininfo
+// gives it (empty while there is none).
+QRect fncWindowOfProcess(qint64 pid);
+
 // A template program started with `arguments`, its settings kept below `configHome`; ended
 // (killed) with the object when still running.
 class ProgramRun {
