@@ -201,6 +201,18 @@ void subSetText(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
+std::int16_t* TaskEditor::fncStoredFilterValue(std::int32_t id) {
+    if (id == tfCanvasAdjustment)
+        return &gEdit.Filter.CanvasAdjustment.iValue;
+    const PanelRow* row = fncPanelRow(id);
+    return row && row->fill == PanelFill::Slider && row->value ? &row->value() : nullptr;
+}
+
+std::int32_t* TaskEditor::fncStoredFilterColor(std::int32_t id) {
+    const PanelRow* row = fncPanelRow(id);
+    return row && row->fill == PanelFill::Slider && row->color ? &row->color() : nullptr;
+}
+
 QWidget* TaskEditor::fncTaskPanel(std::int32_t id) const {
     const PanelRow* row = fncPanelRow(id);
     return row ? p.*(row->panel) : nullptr;
@@ -225,6 +237,9 @@ void TaskEditor::subLoadFilters() {
             if (answer == vb::vbYes) {
                 if (window_.cmdOK_Click)
                     window_.cmdOK_Click();
+                // A confirmation that failed keeps the previewed task and its panel.
+                if (w.blnPreviewed)
+                    return;
             } else if (answer == vb::vbNo) {
                 if (window_.cmdReset_Click)
                     window_.cmdReset_Click();
