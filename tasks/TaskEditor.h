@@ -114,6 +114,11 @@ public:
     static const QString kNoTaskText;
     static const QString kNoOptionsText;
 
+    // A check box's value as stored and written in parameters (0 unchecked, 1 checked, 2 greyed),
+    // and a stored value put into a check box (outside 0..2 clamped).
+    static int fncCheckValue(const QCheckBox* box);
+    static void subSetCheckValue(QCheckBox* box, int value);
+
     // The stored slider value of an effect task (and its colour, for the three effects with one);
     // nullptr for other ids.
     static std::int16_t* fncStoredFilterValue(std::int32_t id);

@@ -47,15 +47,16 @@ void confirmPutText(SettingWrites& writes, T& target, const QString& text) {
 }
 
 double confirmCheck(const QCheckBox* box) {
-    return double(box->checkState());
+    return TaskEditor::fncCheckValue(box);
 }
 
+// The index of the chosen option; with none chosen the stored value stays.
 template <std::size_t N>
-double confirmOption(const std::array<QRadioButton*, N>& options) {
+void confirmPutOption(SettingWrites& writes, std::uint8_t& target,
+                      const std::array<QRadioButton*, N>& options) {
     for (std::size_t i = 0; i < N; ++i)
         if (options[i]->isChecked())
-            return double(i);
-    return -1;
+            return confirmPut(writes, target, double(i));
 }
 
 }  // namespace
@@ -66,12 +67,12 @@ std::vector<std::function<void()>> TaskEditor::fncTaskSettingWrites() const {
     const std::int32_t id = gCurrentTask.functionID;
     switch (id) {
     case tfCrop:
-        confirmPut(w, e.Crop.OptionType, confirmOption(optCropSelect));
+        confirmPutOption(w, e.Crop.OptionType, optCropSelect);
         confirmPut(w, e.Crop.RegionType, cmbCrop->currentIndex());
         break;
     case tfResize:
         confirmPutText(w, e.Resize.percentage, txtScale->text());
-        confirmPut(w, e.Resize.OptionType, confirmOption(optResize));
+        confirmPutOption(w, e.Resize.OptionType, optResize);
         confirmPut(w, e.Resize.RetainRatio, confirmCheck(chkResizeRatio));
         confirmPut(w, e.Resize.Resample, confirmCheck(chkResizeResample));
         break;
@@ -82,7 +83,7 @@ std::vector<std::function<void()>> TaskEditor::fncTaskSettingWrites() const {
         confirmPutText(w, e.Canvas.Bottom, txtCanvasCustom[3]->text());
         confirmPut(w, e.Canvas.BackColor, picCropBackColor->BackColor());
         break;
-    case tfOrientation: confirmPut(w, e.Flip.OptionType, confirmOption(optFlip)); break;
+    case tfOrientation: confirmPutOption(w, e.Flip.OptionType, optFlip); break;
     case tfRotate:
         confirmPutText(w, e.Rotate.Degree, txtDegrees->text());
         confirmPut(w, e.Rotate.Resample, confirmCheck(chkRotateResample));
@@ -107,7 +108,7 @@ std::vector<std::function<void()>> TaskEditor::fncTaskSettingWrites() const {
         confirmPut(w, e.Frame.FrameColor, picCropBackColor->BackColor());
         confirmPutText(w, e.Frame.FrameSize, txtFrameSize->text());
         confirmPut(w, e.Frame.ResizeCanvas, confirmCheck(chkFrameImageResizeCanvas));
-        confirmPut(w, e.Frame.Style, confirmOption(OptFrameStyle));
+        confirmPutOption(w, e.Frame.Style, OptFrameStyle);
         break;
     case tfMask:
         confirmPut(w, e.Mask.MaskIndex, intFrameStyle);
@@ -130,10 +131,10 @@ std::vector<std::function<void()>> TaskEditor::fncTaskSettingWrites() const {
         confirmPut(w, e.Text.fontFamily, p.ComboFontFamily->currentIndex());
         confirmPutText(w, e.Text.Fontsize, p.comboFontSize->currentText());
         confirmPut(w, e.Text.TextPosition, p.cboPosition->currentIndex());
-        confirmPut(w, e.Text.OptTextOrientation, confirmOption(OptTextOrientation));
+        confirmPutOption(w, e.Text.OptTextOrientation, OptTextOrientation);
         confirmPut(w, e.Text.FontColor, cmdTextColor->BackColor());
         confirmPut(w, e.Text.Filter, p.ComboFilter->currentIndex());
-        confirmPut(w, e.Text.OptTextAlignment, confirmOption(OptTextAlignment));
+        confirmPutOption(w, e.Text.OptTextAlignment, OptTextAlignment);
         confirmPut(w, e.Text.Angle, vsbTextAngle->value());
         break;
     default:

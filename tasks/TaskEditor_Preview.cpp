@@ -39,7 +39,7 @@ QString previewBoolean(bool value) {
     return vb::CStr(value);
 }
 QString previewCheck(const QCheckBox* box) {
-    return QString::number(int(box->checkState()));
+    return QString::number(TaskEditor::fncCheckValue(box));
 }
 QString previewColour(const ui::CommandButton* button) {
     return QString::number(button->BackColor());
