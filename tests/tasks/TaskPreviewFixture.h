@@ -4,7 +4,6 @@
 #include "batch/tasks/modProcessAllTasks.h"
 #include "tests/tasks/TaskEditingFixture.h"
 
-#include <QBuffer>
 #include <QImage>
 
 namespace pixmoor::test {
@@ -24,11 +23,7 @@ protected:
             for (int x = 0; x < width; ++x)
                 image.setPixel(x, y, qRgb((x * 255) / width, (y * 255) / height,
                                           ((x + y) * 97) % 256));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG", 95);
-        return bytes;
+        return jpeg(image);
     }
 
     void edit(int width, int height) {
