@@ -66,84 +66,92 @@ std::vector<std::function<void()>> TaskEditor::fncTaskSettingWrites() const {
     tEdit& e = gEdit;
     const std::int32_t id = gCurrentTask.functionID;
     switch (id) {
-    case tfCrop:
-        confirmPutOption(w, e.Crop.OptionType, optCropSelect);
-        confirmPut(w, e.Crop.RegionType, cmbCrop->currentIndex());
-        break;
-    case tfResize:
-        confirmPutText(w, e.Resize.percentage, txtScale->text());
-        confirmPutOption(w, e.Resize.OptionType, optResize);
-        confirmPut(w, e.Resize.RetainRatio, confirmCheck(chkResizeRatio));
-        confirmPut(w, e.Resize.Resample, confirmCheck(chkResizeResample));
-        break;
-    case tfCanvas:
-        confirmPutText(w, e.Canvas.Top, txtCanvasCustom[0]->text());
-        confirmPutText(w, e.Canvas.Left, txtCanvasCustom[1]->text());
-        confirmPutText(w, e.Canvas.Right, txtCanvasCustom[2]->text());
-        confirmPutText(w, e.Canvas.Bottom, txtCanvasCustom[3]->text());
-        confirmPut(w, e.Canvas.BackColor, picCropBackColor->BackColor());
-        break;
-    case tfOrientation: confirmPutOption(w, e.Flip.OptionType, optFlip); break;
-    case tfRotate:
-        confirmPutText(w, e.Rotate.Degree, txtDegrees->text());
-        confirmPut(w, e.Rotate.Resample, confirmCheck(chkRotateResample));
-        confirmPut(w, e.Rotate.BackColor, picCropBackColor->BackColor());
-        break;
-    case tfBrightness:
-        confirmPut(w, e.Brightness.Value, sldBrightness->value());
-        confirmPut(w, e.Brightness.AllowRed, confirmCheck(chkBrRed));
-        confirmPut(w, e.Brightness.AllowGreen, confirmCheck(chkBrGreen));
-        confirmPut(w, e.Brightness.AllowBlue, confirmCheck(chkBrBlue));
-        break;
-    case tfContrast:
-        confirmPut(w, e.Contrast.Value, sldContrast->value());
-        confirmPut(w, e.Contrast.AllowRed, confirmCheck(chkConRed));
-        confirmPut(w, e.Contrast.AllowGreen, confirmCheck(chkConGreen));
-        confirmPut(w, e.Contrast.AllowBlue, confirmCheck(chkConBlue));
-        break;
-    case tfBlur: confirmPut(w, e.Blur.Value, sldBlur->value()); break;
-    case tfSharpen: confirmPut(w, e.Sharpen.Value, sldSharpen->value()); break;
-    case tfFrame:
-        confirmPut(w, e.Frame.FrameImage, intFrameStyle);
-        confirmPut(w, e.Frame.FrameColor, picCropBackColor->BackColor());
-        confirmPutText(w, e.Frame.FrameSize, txtFrameSize->text());
-        confirmPut(w, e.Frame.ResizeCanvas, confirmCheck(chkFrameImageResizeCanvas));
-        confirmPutOption(w, e.Frame.Style, OptFrameStyle);
-        break;
-    case tfMask:
-        confirmPut(w, e.Mask.MaskIndex, intFrameStyle);
-        confirmPut(w, e.Mask.AllowTransparent, confirmCheck(chkMaskTransparent));
-        confirmPut(w, e.Mask.Transparency, sldMask->value());
-        break;
-    case tfShadow: confirmPut(w, e.Shadow.ShadowIndex, intFrameStyle - 8); break;
-    case tfWatermark:
-        confirmPut(w, e.Watermark.Style, p.cboMergeStyle->currentIndex());
-        confirmPut(w, e.Watermark.Transparency, sldWatermarkTransparency->value());
-        confirmPut(w, e.Watermark.AllowTransparent, confirmCheck(chkWatermarkTransparent));
-        confirmPut(w, e.Watermark.Backgroundcolor, picWatermarkTransparentColor->BackColor());
-        confirmPut(w, e.Watermark.lastFile, picWatermarkImage->Tag());
-        break;
-    case tfText:
-        confirmPut(w, e.Text.AllowFontBold, confirmCheck(chkTextBold));
-        confirmPut(w, e.Text.Text, txtDraw->toPlainText());
-        confirmPut(w, e.Text.AllowTransparent, confirmCheck(chkTransparent));
-        confirmPut(w, e.Text.Backgroundcolor, cmdTextBackground->BackColor());
-        confirmPut(w, e.Text.fontFamily, p.ComboFontFamily->currentIndex());
-        confirmPutText(w, e.Text.Fontsize, p.comboFontSize->currentText());
-        confirmPut(w, e.Text.TextPosition, p.cboPosition->currentIndex());
-        confirmPutOption(w, e.Text.OptTextOrientation, OptTextOrientation);
-        confirmPut(w, e.Text.FontColor, cmdTextColor->BackColor());
-        confirmPut(w, e.Text.Filter, p.ComboFilter->currentIndex());
-        confirmPutOption(w, e.Text.OptTextAlignment, OptTextAlignment);
-        confirmPut(w, e.Text.Angle, vsbTextAngle->value());
-        break;
-    default:
-        if (std::int16_t* value = fncStoredFilterValue(id)) {
-            confirmPut(w, *value, sldFilters->value());
-            if (std::int32_t* colour = fncStoredFilterColor(id))
-                confirmPut(w, *colour, picCropBackColor->BackColor());
-        }
-        break;
+        case tfCrop:
+            confirmPutOption(w, e.Crop.OptionType, optCropSelect);
+            confirmPut(w, e.Crop.RegionType, cmbCrop->currentIndex());
+            break;
+        case tfResize:
+            confirmPutText(w, e.Resize.percentage, txtScale->text());
+            confirmPutOption(w, e.Resize.OptionType, optResize);
+            confirmPut(w, e.Resize.RetainRatio, confirmCheck(chkResizeRatio));
+            confirmPut(w, e.Resize.Resample, confirmCheck(chkResizeResample));
+            break;
+        case tfCanvas:
+            confirmPutText(w, e.Canvas.Top, txtCanvasCustom[0]->text());
+            confirmPutText(w, e.Canvas.Left, txtCanvasCustom[1]->text());
+            confirmPutText(w, e.Canvas.Right, txtCanvasCustom[2]->text());
+            confirmPutText(w, e.Canvas.Bottom, txtCanvasCustom[3]->text());
+            confirmPut(w, e.Canvas.BackColor, picCropBackColor->BackColor());
+            break;
+        case tfOrientation:
+            confirmPutOption(w, e.Flip.OptionType, optFlip);
+            break;
+        case tfRotate:
+            confirmPutText(w, e.Rotate.Degree, txtDegrees->text());
+            confirmPut(w, e.Rotate.Resample, confirmCheck(chkRotateResample));
+            confirmPut(w, e.Rotate.BackColor, picCropBackColor->BackColor());
+            break;
+        case tfBrightness:
+            confirmPut(w, e.Brightness.Value, sldBrightness->value());
+            confirmPut(w, e.Brightness.AllowRed, confirmCheck(chkBrRed));
+            confirmPut(w, e.Brightness.AllowGreen, confirmCheck(chkBrGreen));
+            confirmPut(w, e.Brightness.AllowBlue, confirmCheck(chkBrBlue));
+            break;
+        case tfContrast:
+            confirmPut(w, e.Contrast.Value, sldContrast->value());
+            confirmPut(w, e.Contrast.AllowRed, confirmCheck(chkConRed));
+            confirmPut(w, e.Contrast.AllowGreen, confirmCheck(chkConGreen));
+            confirmPut(w, e.Contrast.AllowBlue, confirmCheck(chkConBlue));
+            break;
+        case tfBlur:
+            confirmPut(w, e.Blur.Value, sldBlur->value());
+            break;
+        case tfSharpen:
+            confirmPut(w, e.Sharpen.Value, sldSharpen->value());
+            break;
+        case tfFrame:
+            confirmPut(w, e.Frame.FrameImage, intFrameStyle);
+            confirmPut(w, e.Frame.FrameColor, picCropBackColor->BackColor());
+            confirmPutText(w, e.Frame.FrameSize, txtFrameSize->text());
+            confirmPut(w, e.Frame.ResizeCanvas, confirmCheck(chkFrameImageResizeCanvas));
+            confirmPutOption(w, e.Frame.Style, OptFrameStyle);
+            break;
+        case tfMask:
+            confirmPut(w, e.Mask.MaskIndex, intFrameStyle);
+            confirmPut(w, e.Mask.AllowTransparent, confirmCheck(chkMaskTransparent));
+            confirmPut(w, e.Mask.Transparency, sldMask->value());
+            break;
+        case tfShadow:
+            confirmPut(w, e.Shadow.ShadowIndex, intFrameStyle - 8);
+            break;
+        case tfWatermark:
+            confirmPut(w, e.Watermark.Style, p.cboMergeStyle->currentIndex());
+            confirmPut(w, e.Watermark.Transparency, sldWatermarkTransparency->value());
+            confirmPut(w, e.Watermark.AllowTransparent, confirmCheck(chkWatermarkTransparent));
+            confirmPut(w, e.Watermark.Backgroundcolor, picWatermarkTransparentColor->BackColor());
+            confirmPut(w, e.Watermark.lastFile, picWatermarkImage->Tag());
+            break;
+        case tfText:
+            confirmPut(w, e.Text.AllowFontBold, confirmCheck(chkTextBold));
+            confirmPut(w, e.Text.Text, txtDraw->toPlainText());
+            confirmPut(w, e.Text.AllowTransparent, confirmCheck(chkTransparent));
+            confirmPut(w, e.Text.Backgroundcolor, cmdTextBackground->BackColor());
+            confirmPut(w, e.Text.fontFamily, p.ComboFontFamily->currentIndex());
+            confirmPutText(w, e.Text.Fontsize, p.comboFontSize->currentText());
+            confirmPut(w, e.Text.TextPosition, p.cboPosition->currentIndex());
+            confirmPutOption(w, e.Text.OptTextOrientation, OptTextOrientation);
+            confirmPut(w, e.Text.FontColor, cmdTextColor->BackColor());
+            confirmPut(w, e.Text.Filter, p.ComboFilter->currentIndex());
+            confirmPutOption(w, e.Text.OptTextAlignment, OptTextAlignment);
+            confirmPut(w, e.Text.Angle, vsbTextAngle->value());
+            break;
+        default:
+            if (std::int16_t* value = fncStoredFilterValue(id)) {
+                confirmPut(w, *value, sldFilters->value());
+                if (std::int32_t* colour = fncStoredFilterColor(id))
+                    confirmPut(w, *colour, picCropBackColor->BackColor());
+            }
+            break;
     }
     return w;
 }

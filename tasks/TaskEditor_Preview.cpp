@@ -136,64 +136,78 @@ void TaskEditor::subPreview() {
 void TaskEditor::subPreviewTask(std::int32_t id, Parameters& par) {
     BatchImageBox& box = *frmMainBaskets().ibMain;
     switch (id) {
-    case tfCrop: return subPreviewCrop(par);
-    case tfResize: return subPreviewResize(par);
-    case tfCanvas:
-        par[0] = previewColour(picCropBackColor);
-        par[1] = txtCanvasCustom[1]->text();
-        par[2] = txtCanvasCustom[0]->text();
-        par[3] = txtCanvasCustom[2]->text();
-        par[4] = txtCanvasCustom[3]->text();
-        break;
-    case tfOrientation: par[0] = optFlip[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); break;
-    case tfRotate:
-        par[0] = previewBoolean(previewChecked(chkRotateResample));
-        par[1] = txtDegrees->text();
-        par[2] = previewColour(picCropBackColor);
-        break;
-    case tfBrightness:
-    case tfContrast: {
-        const bool brightness = id == tfBrightness;
-        par[0] = previewNumber((brightness ? sldBrightness : sldContrast)->value());
-        par[1] = previewCheck(brightness ? chkBrRed : chkConRed);
-        par[2] = previewCheck(brightness ? chkBrGreen : chkConGreen);
-        par[3] = previewCheck(brightness ? chkBrBlue : chkConBlue);
-        break;
-    }
-    case tfBlur: par[0] = previewNumber(sldBlur->value()); break;
-    case tfSharpen: par[0] = previewNumber(sldSharpen->value()); break;
-    case tfInvert: break;
-    case tfFrame:
-        par[0] = previewColour(picCropBackColor);
-        if (OptFrameStyle[1]->isChecked()) {
-            par[1] = QStringLiteral("1");
-            par[2] = txtFrameSize->text();
-        } else {
-            par[1] = QStringLiteral("0");
+        case tfCrop:
+            return subPreviewCrop(par);
+        case tfResize:
+            return subPreviewResize(par);
+        case tfCanvas:
+            par[0] = previewColour(picCropBackColor);
+            par[1] = txtCanvasCustom[1]->text();
+            par[2] = txtCanvasCustom[0]->text();
+            par[3] = txtCanvasCustom[2]->text();
+            par[4] = txtCanvasCustom[3]->text();
+            break;
+        case tfOrientation:
+            par[0] = optFlip[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        case tfRotate:
+            par[0] = previewBoolean(previewChecked(chkRotateResample));
+            par[1] = txtDegrees->text();
+            par[2] = previewColour(picCropBackColor);
+            break;
+        case tfBrightness:
+        case tfContrast: {
+            const bool brightness = id == tfBrightness;
+            par[0] = previewNumber((brightness ? sldBrightness : sldContrast)->value());
+            par[1] = previewCheck(brightness ? chkBrRed : chkConRed);
+            par[2] = previewCheck(brightness ? chkBrGreen : chkConGreen);
+            par[3] = previewCheck(brightness ? chkBrBlue : chkConBlue);
+            break;
+        }
+        case tfBlur:
+            par[0] = previewNumber(sldBlur->value());
+            break;
+        case tfSharpen:
+            par[0] = previewNumber(sldSharpen->value());
+            break;
+        case tfInvert:
+            break;
+        case tfFrame:
+            par[0] = previewColour(picCropBackColor);
+            if (OptFrameStyle[1]->isChecked()) {
+                par[1] = QStringLiteral("1");
+                par[2] = txtFrameSize->text();
+            } else {
+                par[1] = QStringLiteral("0");
+                par[2] = previewNumber(intFrameStyle);
+                par[3] = previewCheck(chkFrameImageResizeCanvas);
+            }
+            break;
+        case tfMask:
+            par[0] = previewBoolean(previewChecked(chkMaskTransparent));
+            par[1] = previewNumber(sldMask->value());
             par[2] = previewNumber(intFrameStyle);
-            par[3] = previewCheck(chkFrameImageResizeCanvas);
+            break;
+        case tfShadow:
+            par[0] = previewNumber(intFrameStyle - 8);
+            break;
+        case tfWatermark:
+            return subPreviewWatermark(par);
+        case tfText:
+            return subPreviewText(par);
+        case tfRedEye:
+            return subPreviewRedEye();
+        default: {
+            const TaskCatalogueEntry* entry = fncFindTask(id);
+            if (entry && entry->action == TaskAction::Effect) {
+                par[0] = previewNumber(sldFilters->value());
+                par[1] = previewColour(picCropBackColor);
+                gCurrentTask.p[0] = par[0];
+                gCurrentTask.p[1] = par[1];
+                subApplyFilter();
+            }
+            return;
         }
-        break;
-    case tfMask:
-        par[0] = previewBoolean(previewChecked(chkMaskTransparent));
-        par[1] = previewNumber(sldMask->value());
-        par[2] = previewNumber(intFrameStyle);
-        break;
-    case tfShadow: par[0] = previewNumber(intFrameStyle - 8); break;
-    case tfWatermark: return subPreviewWatermark(par);
-    case tfText: return subPreviewText(par);
-    case tfRedEye: return subPreviewRedEye();
-    default: {
-        const TaskCatalogueEntry* entry = fncFindTask(id);
-        if (entry && entry->action == TaskAction::Effect) {
-            par[0] = previewNumber(sldFilters->value());
-            par[1] = previewColour(picCropBackColor);
-            gCurrentTask.p[0] = par[0];
-            gCurrentTask.p[1] = par[1];
-            subApplyFilter();
-        }
-        return;
-    }
     }
     previewByExecutor(id, box, par);
 }

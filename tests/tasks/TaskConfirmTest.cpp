@@ -44,8 +44,9 @@ TEST_F(TaskConfirmTest, ConfirmAppendsThreeParallelRowsAndRenewsTheSnapshot) {
         const char* id;
         const char* tag;
         QStringList p;
-    } expected[] = {{"Blur", "10", "blur", {"5"}},
-                    {"Rotate", "5", "rotate", {"True", "-15", QString::number(gEdit.Rotate.BackColor)}}};
+    } expected[] = {
+        {"Blur", "10", "blur", {"5"}},
+        {"Rotate", "5", "rotate", {"True", "-15", QString::number(gEdit.Rotate.BackColor)}}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const auto& e = expected[i];

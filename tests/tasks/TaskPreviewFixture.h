@@ -21,8 +21,8 @@ protected:
         QImage image(width, height, QImage::Format_RGB32);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                image.setPixel(x, y, qRgb((x * 255) / width, (y * 255) / height,
-                                          ((x + y) * 97) % 256));
+                image.setPixel(x, y,
+                               qRgb((x * 255) / width, (y * 255) / height, ((x + y) * 97) % 256));
         return jpeg(image);
     }
 
@@ -75,8 +75,7 @@ protected:
     QImage replay() {
         ImageBoxAdapter b;
         b.ReadBinary(2, base_);
-        modProcessAllTasks::subProcessPages(nullptr, *frmMainBaskets().lvEditBatch, b, nullptr,
-                                            -1);
+        modProcessAllTasks::subProcessPages(nullptr, *frmMainBaskets().lvEditBatch, b, nullptr, -1);
         return pixels(b);
     }
 

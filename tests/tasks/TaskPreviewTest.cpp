@@ -33,7 +33,8 @@ struct ParameterCase {
 
 std::vector<ParameterCase> parameterCases() {
     return {
-        {"crop key-in rectangle", tfCrop,
+        {"crop key-in rectangle",
+         tfCrop,
          [](TaskEditor& e) {
              e.optCropSelect[1]->setChecked(true);
              e.cmbCrop->setCurrentIndex(0);
@@ -43,7 +44,8 @@ std::vector<ParameterCase> parameterCases() {
              e.txtCropBot->setText("80");
          },
          {"True", "0", "10", "20", "100", "80"}},
-        {"crop key-in ellipse", tfCrop,
+        {"crop key-in ellipse",
+         tfCrop,
          [](TaskEditor& e) {
              e.optCropSelect[1]->setChecked(true);
              e.cmbCrop->setCurrentIndex(1);
@@ -54,13 +56,15 @@ std::vector<ParameterCase> parameterCases() {
              e.txtCropBot->setText("60");
          },
          {"True", "1", "5", "6", "70", "60", "255"}},
-        {"crop by mouse, dragged up and left", tfCrop,
+        {"crop by mouse, dragged up and left",
+         tfCrop,
          [](TaskEditor& e) {
              e.optCropSelect[0]->setChecked(true);
              e.intSelX1 = 90, e.intSelY1 = 70, e.intSelX2 = 10, e.intSelY2 = 5;
          },
          {"False", "10", "5", "90", "70"}},
-        {"resize", tfResize,
+        {"resize",
+         tfResize,
          [](TaskEditor& e) {
              e.optResize[0]->setChecked(true);
              e.chkResizeRatio->setChecked(false);
@@ -68,29 +72,35 @@ std::vector<ParameterCase> parameterCases() {
              e.txtResizeHeight->setText("50");
          },
          {"True", "100", "50"}},
-        {"scale", tfResize,
+        {"scale",
+         tfResize,
          [](TaskEditor& e) {
              e.optResize[1]->setChecked(true);
              e.txtScale->setText("50");
          },
          {"False", "50"}},
-        {"canvas: left, top, right, bottom", tfCanvas,
+        {"canvas: left, top, right, bottom",
+         tfCanvas,
          [](TaskEditor& e) {
              e.picCropBackColor->setBackColor(0x00FF00);
              for (int i = 0; i < 4; ++i)
                  e.txtCanvasCustom[std::size_t(i)]->setText(QString::number(i + 1));
          },
          {"65280", "2", "1", "3", "4"}},
-        {"flip vertical", tfOrientation, [](TaskEditor& e) { e.optFlip[1]->setChecked(true); },
+        {"flip vertical",
+         tfOrientation,
+         [](TaskEditor& e) { e.optFlip[1]->setChecked(true); },
          {"1"}},
-        {"rotate without resampling, system colour", tfRotate,
+        {"rotate without resampling, system colour",
+         tfRotate,
          [](TaskEditor& e) {
              e.chkRotateResample->setChecked(false);
              e.txtDegrees->setText("30");
              e.picCropBackColor->setBackColor(kSystemColour);
          },
          {"False", "30", "-2147483643"}},
-        {"brightness", tfBrightness,
+        {"brightness",
+         tfBrightness,
          [](TaskEditor& e) {
              e.sldBrightness->setValue(25);
              e.chkBrRed->setChecked(true);
@@ -98,7 +108,8 @@ std::vector<ParameterCase> parameterCases() {
              e.chkBrBlue->setChecked(true);
          },
          {"25", "1", "0", "1"}},
-        {"contrast", tfContrast,
+        {"contrast",
+         tfContrast,
          [](TaskEditor& e) {
              e.sldContrast->setValue(30);
              e.chkConRed->setChecked(false);
@@ -108,7 +119,8 @@ std::vector<ParameterCase> parameterCases() {
          {"30", "0", "1", "1"}},
         {"blur", tfBlur, [](TaskEditor& e) { e.sldBlur->setValue(3); }, {"3"}},
         {"sharpen", tfSharpen, [](TaskEditor& e) { e.sldSharpen->setValue(4); }, {"4"}},
-        {"frame picture", tfFrame,
+        {"frame picture",
+         tfFrame,
          [](TaskEditor& e) {
              e.OptFrameStyle[0]->setChecked(true);
              e.OptFrameImage[2]->setChecked(true);
@@ -117,14 +129,16 @@ std::vector<ParameterCase> parameterCases() {
              e.picCropBackColor->setBackColor(0x123456);
          },
          {"1193046", "0", "2", "1"}},
-        {"frame colour", tfFrame,
+        {"frame colour",
+         tfFrame,
          [](TaskEditor& e) {
              e.OptFrameStyle[1]->setChecked(true);
              e.txtFrameSize->setText("5");
              e.picCropBackColor->setBackColor(0xFF);
          },
          {"255", "1", "5"}},
-        {"mask", tfMask,
+        {"mask",
+         tfMask,
          [](TaskEditor& e) {
              e.chkMaskTransparent->setChecked(true);
              e.sldMask->setValue(40);
@@ -133,7 +147,8 @@ std::vector<ParameterCase> parameterCases() {
          {"True", "40", "3"}},
         {"shadow", tfShadow, [](TaskEditor& e) { e.intFrameStyle = 10; }, {"2"}},
         {"negative", tfInvert, [](TaskEditor&) {}, {}},
-        {"gamma", tfGamma,
+        {"gamma",
+         tfGamma,
          [](TaskEditor& e) {
              e.sldFilters->setValue(37);
              e.picCropBackColor->setBackColor(0x0000FF);
@@ -407,7 +422,8 @@ TEST_F(TaskPreviewTest, TextAnchorsFollowPositionOrientationAndAlignment) {
         if (alignment >= 0 && alignment <= 2)
             ed->OptTextAlignment[std::size_t(alignment)]->setChecked(true);
         for (int position = 0; position <= 8; ++position) {
-            SCOPED_TRACE(testing::Message() << "alignment " << alignment << " position " << position);
+            SCOPED_TRACE(testing::Message()
+                         << "alignment " << alignment << " position " << position);
             if (alignment == -1) {
                 for (QRadioButton* option : ed->OptTextAlignment) {
                     option->setAutoExclusive(false);
@@ -430,7 +446,9 @@ TEST_F(TaskPreviewTest, TextAnchorsFollowPositionOrientationAndAlignment) {
                 const std::int32_t centred[] = {half(w / 2.0), half(W / 2.0), half(W - w / 2.0)};
                 const std::int32_t right[] = {w, half((W + w) / 2.0), W};
                 y = ys[row];
-                x = alignment == 0 ? left[column] : alignment == 1 ? centred[column] : right[column];
+                x = alignment == 0   ? left[column]
+                    : alignment == 1 ? centred[column]
+                                     : right[column];
             }
             EXPECT_EQ(gCurrentTask.p[15], QString::number(x));
             EXPECT_EQ(gCurrentTask.p[16], QString::number(y));
