@@ -219,26 +219,40 @@ TEST_F(BatchOutputSessionTest, TasksConfirmedInEditModeShapeTheBatch) {
     QThread::msleep(1500);
 
     // "Photo Adjustments": its second item, Resize, enters edit mode with the Resize panel.
-    const QPoint confirm(1204, 777), ratio(1064, 584), width(1142, 532), height(1142, 558);
-    session_->xdotool({"windowactivate", "--sync", window});
-    session_->xdotool({"key", "--clearmodifiers", "alt+a"});
-    QThread::msleep(700);
-    session_->xdotool({"key", "--clearmodifiers", "Down", "Down", "Return"});
-    QThread::msleep(2000);
-    click(ratio.x(), ratio.y());
-    typeInto(width.x(), width.y(), "320");
-    typeInto(height.x(), height.y(), "320");
-    session_->screenshot(QString::fromLatin1(kBatchShots) + "/edit-resize-panel.png");
+    // Preview shows the 320 x 320 picture (a quarter of the 640 x 480 one's red points) before
+    // Confirm; on a busy machine the steps are tried again once.
+    const QPoint confirm(1204, 777), preview(1102, 777), ratio(1064, 584), width(1142, 532),
+        height(1142, 558);
+    const QRect view(30, 70, 1000, 900);
+    const auto resized = [&](const QImage& screen) {
+        const int red = countColour(screen, view, photos[0].colour, 24);
+        return red > 320 * 320 / 4 - 2000 && red < 320 * 320 / 4 + 2000;
+    };
+    bool previewed = false;
+    for (int attempt = 0; attempt < 2 && !previewed; ++attempt) {
+        session_->xdotool({"windowactivate", "--sync", window});
+        session_->xdotool({"key", "--clearmodifiers", "alt+a"});
+        QThread::msleep(1500);
+        session_->xdotool({"key", "--clearmodifiers", "Down", "Down", "Return"});
+        QThread::msleep(3000);
+        if (attempt == 0)
+            click(ratio.x(), ratio.y());
+        typeInto(width.x(), width.y(), "320");
+        typeInto(height.x(), height.y(), "320");
+        click(preview.x(), preview.y());
+        previewed = waitForScreen("edit-resize-preview.png", 20000, resized);
+    }
+    ASSERT_TRUE(previewed) << "the Resize panel did not preview 320 x 320";
     click(confirm.x(), confirm.y());
-    QThread::msleep(1000);
+    QThread::msleep(1500);
     // Sharpen, the eleventh item, confirmed as its panel opens; then "Finish".
     session_->xdotool({"key", "--clearmodifiers", "alt+a"});
-    QThread::msleep(700);
+    QThread::msleep(1500);
     QStringList downs{"key", "--clearmodifiers"};
     for (int i = 0; i < 11; ++i)
         downs << "Down";
     session_->xdotool(downs << "Return");
-    QThread::msleep(1500);
+    QThread::msleep(3000);
     click(confirm.x(), confirm.y());
     QThread::msleep(1000);
     session_->screenshot(QString::fromLatin1(kBatchShots) + "/edit-confirmed.png");
