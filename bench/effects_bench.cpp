@@ -1,16 +1,24 @@
 // Every effect on a 12-megapixel picture, next to a plain 3 x 3 convolution of the same
 // picture. The counter "x3x3" is each effect's time as a multiple of the convolution's.
+// The slowest effects also run beside ImageMagick's nearest operation on the same picture on one
+// thread (oil paint: -paint, spin blur: -rotational-blur, zoom blur: -radial-blur): "im_ms" is
+// that operation's time without reading and writing the picture, "im_ratio" ours / ImageMagick's
+// (0 when ImageMagick's convert is not installed).
 
 #include "bench/effects_samples.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -91,6 +99,49 @@ void BM_Convolution3x3(benchmark::State& state) {
 }
 BENCHMARK(BM_Convolution3x3)->Unit(benchmark::kMillisecond);
 
+// ImageMagick's operation for an effect, or none.
+QStringList peerOperation(const char* effect) {
+    if (std::strcmp(effect, "OilPaint") == 0)
+        return {QStringLiteral("-paint"), QStringLiteral("2")};
+    if (std::strcmp(effect, "RadialBlur") == 0)
+        return {QStringLiteral("-rotational-blur"), QStringLiteral("10")};
+    if (std::strcmp(effect, "ZoomBlur") == 0)
+        return {QStringLiteral("-radial-blur"), QStringLiteral("10")};
+    return {};
+}
+
+// Seconds of one convert run on the picture with `operation`, the best of two; 0 on failure.
+double convertSeconds(const QString& picture, const QStringList& operation) {
+    double best = 0;
+    for (int i = 0; i < 2; ++i) {
+        QProcess convert;
+        QElapsedTimer timer;
+        timer.start();
+        convert.start(QStringLiteral("convert"),
+                      QStringList{QStringLiteral("-limit"), QStringLiteral("thread"),
+                                  QStringLiteral("1"), picture}
+                          << operation << QStringLiteral("null:"));
+        if (!convert.waitForFinished(-1) || convert.exitCode() != 0)
+            return 0;
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        best = i == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+// ImageMagick's time for the operation alone: the run minus a run that only reads the picture.
+double peerSeconds(const QStringList& operation) {
+    static QTemporaryDir dir;
+    static const QString picture = [] {
+        const QString path = dir.filePath(QStringLiteral("picture.ppm"));
+        twelveMegapixels().save(path, "PPM");
+        return path;
+    }();
+    const double run = convertSeconds(picture, operation);
+    const double read = convertSeconds(picture, {});
+    return run > 0 && read > 0 ? std::max(run - read, 1e-3) : 0;
+}
+
 const bool kRegistered = [] {
     for (const auto& sample : kSamples) {
         benchmark::RegisterBenchmark(sample.name, [&sample](benchmark::State& state) {
@@ -104,6 +155,11 @@ const bool kRegistered = [] {
                 benchmark::DoNotOptimize(out.constBits());
             }
             state.counters["x3x3"] = total / double(state.iterations()) / yardstick;
+            if (const QStringList operation = peerOperation(sample.name); !operation.isEmpty()) {
+                const double peer = peerSeconds(operation);
+                state.counters["im_ms"] = peer * 1e3;
+                state.counters["im_ratio"] = peer > 0 ? total / double(state.iterations()) / peer : 0;
+            }
         })->Unit(benchmark::kMillisecond);
     }
     return true;

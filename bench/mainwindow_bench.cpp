@@ -4,17 +4,30 @@
 //   (counters: ours and vips in seconds per listing, ratio = ours / vips);
 // - the preview of a 24-megapixel JPEG: loaded, kept as the original image, fitted and painted
 //   (counter djpeg_ms: libjpeg-turbo's djpeg decoding the same file once, on a busy machine the
-//   yardstick for the time; ratio = preview / djpeg).
+//   yardstick for the time; ratio = preview / djpeg);
+// - the task preview of Sharpen and of Resize on a 24-megapixel picture in edit mode, the
+//   restore of the confirmed snapshot included, against the batch's row of the same task on the
+//   same picture plus one decode of the snapshot (counters: ours_ms, batch_ms, ratio).
+#include "batch/ImageBoxAdapter.h"
+#include "batch/baskets/MainWindowBaskets.h"
+#include "batch/tasks/modProcessAllTasks.h"
 #include "core/settings/SettingsRecords.h"
 #include "mainwindow/frmMain.h"
+#include "tasks/EditGlobals.h"
+#include "tasks/TaskEditor.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PictureBox.h"
 
+#include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -157,5 +170,65 @@ void BM_Preview24MP(benchmark::State& state) {
     state.counters["ratio"] = djpeg > 0 ? total / double(state.iterations()) / djpeg : 0;
 }
 BENCHMARK(BM_Preview24MP)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Preview of one task on a 24-megapixel picture in edit mode, after a first preview, so every
+// timed one starts by decoding the confirmed snapshot; the yardstick decodes the same snapshot
+// into a work box and runs the batch's row with the parameters the preview wrote.
+void BM_TaskPreview24MP(benchmark::State& state) {
+    using namespace pixmoor;
+    const auto id = std::int32_t(state.range(0));
+    Window w;
+    MainWindowBaskets& b = frmMainBaskets();
+    QByteArray original;
+    {
+        QBuffer buffer(&original);
+        buffer.open(QIODevice::WriteOnly);
+        photo(6000, 4000, 5).save(&buffer, "JPEG", 90);
+    }
+    b.ibMain->ReadBinary(2, original);
+    b.gvarOriginalImage = original;
+    w.window->CmdPreviewEdit_Click();
+    TaskEditor& editor = *w.window->taskEditor;
+    gCurrentTask.functionID = id;
+    editor.subLoadFilters();
+    if (id == tfSharpen) {
+        editor.sldSharpen->setValue(5);
+    } else {
+        editor.optResize[0]->setChecked(true);
+        editor.chkResizeRatio->setChecked(false);
+        editor.txtResizeWidth->setText(QStringLiteral("3000"));
+        editor.txtResizeHeight->setText(QStringLiteral("2000"));
+    }
+    editor.blnSettingsChanged = true;
+    editor.cmdApply_Click();
+    double ours = 0, batch = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        editor.blnSettingsChanged = true;
+        editor.cmdApply_Click();
+        const double o = timer.nsecsElapsed() / 1e6;
+        ours += o;
+        state.SetIterationTime(o / 1e3);
+
+        timer.restart();
+        ImageBoxAdapter work;
+        work.ReadBinary(2, b.gvarConfirmedImage);
+        modProcessAllTasks::subApplyTask(id, work, gCurrentTask.p);
+        batch += timer.nsecsElapsed() / 1e6;
+    }
+    if (!b.blnPreviewed)
+        state.SkipWithError("the task was not previewed");
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["batch_ms"] = batch / n;
+    state.counters["ratio"] = batch > 0 ? ours / batch : 0;
+}
+BENCHMARK(BM_TaskPreview24MP)
+    ->Arg(pixmoor::tfSharpen)
+    ->Arg(pixmoor::tfResize)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -128,6 +128,10 @@ void frmMain::subConnectTaskEditing() {
     window.blnOptimizedView = [this] { return blnOptimizedView; };
     window.subResize = [this] { subResize(); };
     window.CancelSelection = [this] { ibMain->box().CancelSelection(); };
+    window.cmdOK_Click = [this] { taskEditor->cmdOK_Click(); };
+    window.cmdReset_Click = [this] { taskEditor->cmdReset_Click(); };
+    window.intSelectionState = &intSelectionState;
+    window.fncPreviewControlSize = [this] { return ibMainWidget ? ibMainWidget->size() : QSize(); };
     TaskEditor::Panels panels;
     panels.picDialog = picDialog;
     panels.picEditPanel = picEditPanel;

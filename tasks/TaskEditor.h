@@ -1,14 +1,17 @@
 #pragma once
 
+#include "batch/tasks/TaskCatalogue.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListItem.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +39,9 @@ class PictureBox;
 //
 // One class written in one file per concern: TaskEditor.cpp (edit mode, task rows, back to the
 // original), TaskEditor_Panels.cpp (the panels' controls), TaskEditor_Load.cpp (the panel switch
-// and loader) and TaskEditor_Controls.cpp (the controls' handlers).
+// and loader), TaskEditor_Controls.cpp (the controls' handlers), TaskEditor_Preview.cpp (Preview
+// and the parameters it writes), TaskEditor_Filter.cpp (the effect preview) and
+// TaskEditor_Confirm.cpp (Confirm, the last-used values and Reset).
 class TaskEditor : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +66,10 @@ public:
         std::function<void()> cmdOK_Click;
         std::function<void()> cmdReset_Click;
         std::function<void()> subClearSelection;
+        // The preview's selection tool state (0 none), cleared after a crop.
+        std::int16_t* intSelectionState = nullptr;
+        // The size of the preview box's window on the form, in pixels.
+        std::function<QSize()> fncPreviewControlSize;
     };
 
     // The seventeen panels (children of picDialog, made by the main window) in which the
@@ -104,6 +113,30 @@ public:
     // The message of the panel for no task and of the panels without options.
     static const QString kNoTaskText;
     static const QString kNoOptionsText;
+
+    // A check box's value as stored and written in parameters (0 unchecked, 1 checked, 2 greyed),
+    // and a stored value put into a check box (outside 0..2 clamped).
+    static int fncCheckValue(const QCheckBox* box);
+    static void subSetCheckValue(QCheckBox* box, int value);
+
+    // The stored slider value of an effect task (and its colour, for the three effects with one);
+    // nullptr for other ids.
+    static std::int16_t* fncStoredFilterValue(std::int32_t id);
+    static std::int32_t* fncStoredFilterColor(std::int32_t id);
+
+    // Preview (TaskEditor_Preview.cpp, TaskEditor_Filter.cpp) -------------------------------
+    // Applies the current task to the preview from the panel's controls and writes its
+    // parameters. A failure is reported and the preview goes back to the confirmed image.
+    void cmdApply_Click();
+    // The effect preview: draws the current effect task from the slider and colour button.
+    void subApplyFilter();
+
+    // Confirm and Reset (TaskEditor_Confirm.cpp) --------------------------------------------
+    void cmdOK_Click();
+    void subStoreTaskSettings();
+    void cmdReset_Click();
+    // Undoes an unconfirmed preview; the panel is reloaded unless `keepPanel`.
+    void fncResetPreview(bool keepPanel);
 
     // Handlers of the panel controls (TaskEditor_Controls.cpp) ----------------------------
     void subEnableTaskButtons(bool blnEnabled);
@@ -220,6 +253,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Preview: the steps that may fail, which the callers trap, and the parameters per task.
+    void subPreview();
+    void subPreviewTask(std::int32_t id, std::array<QString, kTaskParameterCount>& par);
+    void subPreviewCrop(std::array<QString, kTaskParameterCount>& par);
+    void subPreviewResize(std::array<QString, kTaskParameterCount>& par);
+    void subPreviewWatermark(std::array<QString, kTaskParameterCount>& par);
+    void subPreviewText(std::array<QString, kTaskParameterCount>& par);
+    void subPreviewRedEye();
+    // Puts the confirmed image back after a failed preview.
+    void subRestoreConfirmed();
+    // The writes of the current task's last-used values, each value converted already.
+    std::vector<std::function<void()>> fncTaskSettingWrites() const;
+
     // Edit mode.
     void subEnterEditMode();
     void subLeaveEditMode();

@@ -7,6 +7,7 @@
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "core/dialogs/modCommonDialogAPI.h"
+#include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modGenericFunctions.h"
 #include "core/helpers/modResize.h"
 #include "core/settings/SettingsRecords.h"
@@ -399,6 +400,21 @@ void TaskEditor::subConnectButtons() {
                 [this, i] { cmdAngle_Click(i); });
     connect(cmdSelectMerge, &QPushButton::clicked, this, [this] { cmdSelectMerge_Click(); });
     connect(p.cmdOriginalImage, &QPushButton::clicked, this, [this] { cmdOriginalImage_Click(); });
+    connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(p.cmdReset, &QPushButton::clicked, this, [this] {
+        try {
+            cmdReset_Click();
+        } catch (...) {
+            modGlobalErrorHandling::subHandleCurrentException(0, "FrmMain.cmdReset_Click");
+        }
+    });
+    // Preview is the window's default button: Enter in a one-line field of a panel starts it.
+    for (QLineEdit* field : p.picDialog->findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (cmdApply->isEnabled())
+                cmdApply_Click();
+        });
 }
 
 void TaskEditor::subPickColor(ui::CommandButton* button) {

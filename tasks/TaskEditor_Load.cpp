@@ -190,9 +190,6 @@ void subSetListIndex(QComboBox* combo, int index) {
         combo->setCurrentIndex(std::clamp(index, 0, combo->count() - 1));
 }
 
-void subSetCheck(QCheckBox* box, int value) {
-    box->setCheckState(Qt::CheckState(std::clamp(value, 0, 2)));
-}
 
 void subSetText(QLineEdit* box, const QString& text) {
     if (box->text() != text)
@@ -200,6 +197,32 @@ void subSetText(QLineEdit* box, const QString& text) {
 }
 
 }  // namespace
+
+int TaskEditor::fncCheckValue(const QCheckBox* box) {
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void TaskEditor::subSetCheckValue(QCheckBox* box, int value) {
+    static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked,
+                                                 Qt::PartiallyChecked};
+    box->setCheckState(kStates[std::clamp(value, 0, 2)]);
+}
+
+std::int16_t* TaskEditor::fncStoredFilterValue(std::int32_t id) {
+    if (id == tfCanvasAdjustment)
+        return &gEdit.Filter.CanvasAdjustment.iValue;
+    const PanelRow* row = fncPanelRow(id);
+    return row && row->fill == PanelFill::Slider && row->value ? &row->value() : nullptr;
+}
+
+std::int32_t* TaskEditor::fncStoredFilterColor(std::int32_t id) {
+    const PanelRow* row = fncPanelRow(id);
+    return row && row->fill == PanelFill::Slider && row->color ? &row->color() : nullptr;
+}
 
 QWidget* TaskEditor::fncTaskPanel(std::int32_t id) const {
     const PanelRow* row = fncPanelRow(id);
@@ -225,6 +248,9 @@ void TaskEditor::subLoadFilters() {
             if (answer == vb::vbYes) {
                 if (window_.cmdOK_Click)
                     window_.cmdOK_Click();
+                // A confirmation that failed keeps the previewed task and its panel.
+                if (w.blnPreviewed)
+                    return;
             } else if (answer == vb::vbNo) {
                 if (window_.cmdReset_Click)
                     window_.cmdReset_Click();
@@ -347,7 +373,7 @@ void TaskEditor::subLoadPanelFor(std::int32_t id) {
             FrameBackColor->show();
             subSetText(txtDegrees, QString::number(gEdit.Rotate.Degree));
             sbDegrees->setValue(gEdit.Rotate.Degree);
-            subSetCheck(chkRotateResample, gEdit.Rotate.Resample);
+            subSetCheckValue(chkRotateResample, gEdit.Rotate.Resample);
             picCropBackColor->setBackColor(gEdit.Rotate.BackColor);
             if (txtDegrees->text() != QLatin1String("0"))
                 blnSettingsChanged = true;
@@ -355,16 +381,16 @@ void TaskEditor::subLoadPanelFor(std::int32_t id) {
         case tfBrightness:
             sldBrightness->setValue(gEdit.Brightness.Value);
             lblBrightessValue->setText(QString::number(sldBrightness->value()));
-            subSetCheck(chkBrRed, gEdit.Brightness.AllowRed);
-            subSetCheck(chkBrGreen, gEdit.Brightness.AllowGreen);
-            subSetCheck(chkBrBlue, gEdit.Brightness.AllowBlue);
+            subSetCheckValue(chkBrRed, gEdit.Brightness.AllowRed);
+            subSetCheckValue(chkBrGreen, gEdit.Brightness.AllowGreen);
+            subSetCheckValue(chkBrBlue, gEdit.Brightness.AllowBlue);
             break;
         case tfContrast:
             sldContrast->setValue(gEdit.Contrast.Value);
             lblContrastValue->setText(QString::number(sldContrast->value()));
-            subSetCheck(chkConRed, gEdit.Contrast.AllowRed);
-            subSetCheck(chkConGreen, gEdit.Contrast.AllowGreen);
-            subSetCheck(chkConBlue, gEdit.Contrast.AllowBlue);
+            subSetCheckValue(chkConRed, gEdit.Contrast.AllowRed);
+            subSetCheckValue(chkConGreen, gEdit.Contrast.AllowGreen);
+            subSetCheckValue(chkConBlue, gEdit.Contrast.AllowBlue);
             break;
         case tfBlur:
             sldBlur->setValue(gEdit.Blur.Value);
@@ -379,7 +405,7 @@ void TaskEditor::subLoadPanelFor(std::int32_t id) {
             break;
         case tfMask:
             sldMask->setValue(gEdit.Mask.Transparency);
-            subSetCheck(chkMaskTransparent, gEdit.Mask.AllowTransparent);
+            subSetCheckValue(chkMaskTransparent, gEdit.Mask.AllowTransparent);
             subSelectOption(OptMask, gEdit.Mask.MaskIndex);
             intFrameStyle = std::int16_t(std::clamp<int>(gEdit.Mask.MaskIndex, 0, 7));
             break;
@@ -438,8 +464,8 @@ void TaskEditor::subLoadResize() {
     subSetText(txtScale, QString::number(gEdit.Resize.percentage));
     const int index = std::clamp<int>(gEdit.Resize.OptionType, 0, 1);
     subSelectOption(optResize, index);
-    subSetCheck(chkResizeRatio, gEdit.Resize.RetainRatio);
-    subSetCheck(chkResizeResample, gEdit.Resize.Resample);
+    subSetCheckValue(chkResizeRatio, gEdit.Resize.RetainRatio);
+    subSetCheckValue(chkResizeResample, gEdit.Resize.Resample);
     if (index == 1 && txtScale->text() != QLatin1String("100"))
         blnSettingsChanged = true;
 }
@@ -453,7 +479,7 @@ void TaskEditor::subLoadFrame() {
         std::clamp<int>(gEdit.Frame.FrameSize, vsFrameSize->minimum(), vsFrameSize->maximum());
     subSetText(txtFrameSize, QString::number(size));
     vsFrameSize->setValue(size);
-    subSetCheck(chkFrameImageResizeCanvas, gEdit.Frame.ResizeCanvas);
+    subSetCheckValue(chkFrameImageResizeCanvas, gEdit.Frame.ResizeCanvas);
     picCropBackColor->setBackColor(gEdit.Frame.FrameColor);
     picFrameImage->hide();
     picFrameColor->hide();
@@ -471,7 +497,7 @@ void TaskEditor::subLoadWatermark() {
     subSetListIndex(p.cboMergeStyle, style);
     picLocation->setVisible(style == 0);
     sldWatermarkTransparency->setValue(gEdit.Watermark.Transparency);
-    subSetCheck(chkWatermarkTransparent, gEdit.Watermark.AllowTransparent);
+    subSetCheckValue(chkWatermarkTransparent, gEdit.Watermark.AllowTransparent);
     picWatermarkTransparentColor->setBackColor(gEdit.Watermark.Backgroundcolor);
     const QString& lastFile = gEdit.Watermark.lastFile;
     if (!lastFile.isEmpty() && modFileSystem::fncFileExists(lastFile)) {
@@ -482,10 +508,10 @@ void TaskEditor::subLoadWatermark() {
 }
 
 void TaskEditor::subLoadText() {
-    subSetCheck(chkTextBold, gEdit.Text.AllowFontBold);
+    subSetCheckValue(chkTextBold, gEdit.Text.AllowFontBold);
     if (txtDraw->toPlainText() != gEdit.Text.Text)
         txtDraw->setPlainText(gEdit.Text.Text);
-    subSetCheck(chkTransparent, gEdit.Text.AllowTransparent);
+    subSetCheckValue(chkTransparent, gEdit.Text.AllowTransparent);
     cmdTextBackground->setVisible(chkTransparent->checkState() == Qt::Unchecked);
     cmdTextBackground->setBackColor(gEdit.Text.Backgroundcolor);
     subSetListIndex(p.ComboFontFamily, gEdit.Text.fontFamily);

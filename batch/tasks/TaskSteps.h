@@ -7,6 +7,23 @@
 
 namespace pixmoor::TaskSteps {
 
+// While one of these lives on the thread, step() lets every error through: the task preview
+// runs the executor's statements and stops at the first failure instead of skipping it.
+class StrictSteps {
+public:
+    StrictSteps() { ++depth(); }
+    ~StrictSteps() { --depth(); }
+    StrictSteps(const StrictSteps&) = delete;
+    StrictSteps& operator=(const StrictSteps&) = delete;
+    static bool active() { return depth() > 0; }
+
+private:
+    static int& depth() {
+        thread_local int value = 0;
+        return value;
+    }
+};
+
 // Runs one statement of a task row: a failure of the image box (E_UNEXPECTED) or a parameter
 // that is not a number or a Boolean (type mismatch) skips just this statement; every other
 // error goes on to the executor, which reports it and ends the run.
@@ -15,7 +32,8 @@ void step(Statement&& statement) {
     try {
         statement();
     } catch (const vb::Err& err) {
-        if (err.number() != kImageBoxFailure && err.number() != vb::vbErrTypeMismatch)
+        if (StrictSteps::active() ||
+            (err.number() != kImageBoxFailure && err.number() != vb::vbErrTypeMismatch))
             throw;
     }
 }

@@ -408,6 +408,15 @@ private:
 
 }  // namespace
 
+void subApplyTask(std::int32_t id, BatchImageBox& box,
+                  const std::array<QString, kTaskParameterCount>& p) {
+    try {
+        runTask(id, box, p);
+    } catch (const RowSkipped& skipped) {
+        throw vb::Err(skipped.number, skipped.description);
+    }
+}
+
 void subProcessPages(ui::ListView* selectionList, ui::ListView& taskList, BatchImageBox& box,
                      ui::ListView* previewList, std::int16_t mode) {
     std::int32_t line = 0;

@@ -23,6 +23,12 @@ namespace pixmoor::modProcessAllTasks {
 void subProcessPages(ui::ListView* selectionList, ui::ListView& taskList, BatchImageBox& box,
                      ui::ListView* previewList, std::int16_t mode);
 
+// Applies the task `id` of one row with parameters `p` to the image of `box`, as the loop above
+// does for each row. A row that would make an image beyond the size limits throws vb::Err
+// (overflow) with the reason; other errors pass through as the row's statements raise them.
+void subApplyTask(std::int32_t id, BatchImageBox& box,
+                  const std::array<QString, kTaskParameterCount>& p);
+
 // Frames and shadows: merges the eight tiles of `style` (0..7 frames, 8..15 shadows) along the
 // edges of the image, after enlarging the canvas for them when `canvas` is 1 (the new area in
 // the box's BGColor), otherwise over the image's edge. `corners` adds the extra corner tiles
@@ -39,5 +45,9 @@ void subApplyMask(BatchImageBox& box, const QString& p1, const QString& p2, cons
 // vertical text (`vertical` not 0) ignores the justification. Any other code leaves x and y.
 void subTextPosition(std::uint8_t vertical, std::int16_t position, BatchImageBox& box,
                      const QString& text, std::int32_t& x, std::int32_t& y);
+// The same for the justification `justify` (0 left, 1 centred, any other value right) instead
+// of the box's.
+void subTextAnchor(std::uint8_t vertical, std::int16_t position, std::int32_t justify,
+                   BatchImageBox& box, const QString& text, std::int32_t& x, std::int32_t& y);
 
 }  // namespace pixmoor::modProcessAllTasks

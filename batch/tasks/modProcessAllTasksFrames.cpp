@@ -120,6 +120,11 @@ void subApplyMask(BatchImageBox& box, const QString& p1, const QString& p2, cons
 
 void subTextPosition(std::uint8_t vertical, std::int16_t position, BatchImageBox& box,
                      const QString& text, std::int32_t& x, std::int32_t& y) {
+    subTextAnchor(vertical, position, box.TextJustify(), box, text, x, y);
+}
+
+void subTextAnchor(std::uint8_t vertical, std::int16_t position, std::int32_t justify,
+                   BatchImageBox& box, const QString& text, std::int32_t& x, std::int32_t& y) {
     if (position < 0 || position > 8)
         return;
     const std::int32_t W = box.ImageWidth(), H = box.ImageHeight();
@@ -135,7 +140,7 @@ void subTextPosition(std::uint8_t vertical, std::int16_t position, BatchImageBox
     }
     const std::int32_t ys[] = {0, rounded((H - TH) / 2.0), H - TH};
     y = ys[row];
-    switch (box.TextJustify()) {
+    switch (justify) {
     case 0: {
         const std::int32_t xs[] = {0, rounded((W - TW) / 2.0), W - TW};
         x = xs[column];

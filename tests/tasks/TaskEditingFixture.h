@@ -41,6 +41,9 @@ protected:
     static QByteArray jpeg(int width, int height, QRgb colour = qRgb(40, 90, 160)) {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(colour);
+        return jpeg(image);
+    }
+    static QByteArray jpeg(const QImage& image) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

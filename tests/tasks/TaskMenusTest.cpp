@@ -96,6 +96,7 @@ TEST_F(TaskMenusTest, APendingPreviewIsSettledUnderItsOwnTask) {
         // The previewed task keeps its list name and the parameters Preview wrote.
         EXPECT_EQ(gCurrentTask.tag, QStringLiteral("blur"));
         EXPECT_EQ(gCurrentTask.p[0], QStringLiteral("7"));
+        frmMainBaskets().blnPreviewed = false;
     };
     ed->window().cmdReset_Click = [&] { calls.push_back({'R', gCurrentTask.functionID}); };
     const struct {

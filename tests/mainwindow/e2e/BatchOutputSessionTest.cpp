@@ -172,3 +172,135 @@ TEST_F(BatchOutputSessionTest, TheListedPhotosAreSavedAsPngFilesOfTheirSizes) {
 
 }  // namespace
 }  // namespace pixmoor::test
+
+namespace pixmoor::test {
+namespace {
+
+// Edit mode from the menu bar: a Resize to 320 x 320 without the ratio and a Sharpen are
+// confirmed through their panels, "Finish" leaves edit mode, and the batch output writes every
+// photo of the basket fitted into 320 x 320.
+TEST_F(BatchOutputSessionTest, TasksConfirmedInEditModeShapeTheBatch) {
+    const QString pictures = scratch_.file("home/Pictures");
+    QDir().mkpath(pictures);
+    const Photo photos[] = {{"wide.jpg", {640, 480}, qRgb(200, 40, 40)},
+                            {"tall.jpg", {480, 640}, qRgb(40, 70, 200)}};
+    for (const Photo& photo : photos) {
+        QImage image(photo.size, QImage::Format_RGB32);
+        image.fill(photo.colour);
+        ASSERT_TRUE(image.save(pictures + "/" + photo.name, "JPEG", 90));
+    }
+    QProcess* program = session_->start(QString::fromLatin1(kBatchProgram));
+    const QString window = session_->findWindow(QStringLiteral("^Tarvik Pixmoor$"));
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+    const QRect folderPane(0, 740, 630, 240);
+    ASSERT_TRUE(waitForScreen("edit-folder-listed.png", 60000, [&](const QImage& screen) {
+        return countColour(screen, folderPane, photos[0].colour, 24) >= 50 &&
+               countColour(screen, folderPane, photos[1].colour, 24) >= 50;
+    })) << "the folder list does not show the two photos";
+
+    const auto click = [this](int x, int y) {
+        session_->xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)});
+        session_->xdotool({"click", "1"});
+        QThread::msleep(400);
+    };
+    const auto typeInto = [&](int x, int y, const char* text) {
+        // The number fields take digits only: the old text is selected and erased by keys.
+        click(x, y);
+        session_->xdotool({"key", "--clearmodifiers", "End", "shift+Home", "BackSpace"});
+        session_->xdotool({"type", "--delay", "40", text});
+        QThread::msleep(300);
+    };
+    // A click on a row previews the photo; Ctrl+A and Enter put both into the basket.
+    QImage listed(QString::fromLatin1(kBatchShots) + "/edit-folder-listed.png");
+    const QPoint row = findColour(listed, folderPane, photos[0].colour, 24) + QPoint(10, 10);
+    click(row.x(), row.y());
+    session_->xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    session_->xdotool({"key", "--clearmodifiers", "Return"});
+    QThread::msleep(1500);
+
+    // "Photo Adjustments": its second item, Resize, enters edit mode with the Resize panel.
+    // Preview shows the 320 x 320 picture (a quarter of the 640 x 480 one's red points) before
+    // Confirm; on a busy machine the steps are tried again once.
+    const QPoint confirm(1204, 777), preview(1102, 777), ratio(1064, 584), width(1142, 532),
+        height(1142, 558);
+    const QRect view(30, 70, 1000, 900);
+    const auto resized = [&](const QImage& screen) {
+        const int red = countColour(screen, view, photos[0].colour, 24);
+        return red > 320 * 320 / 4 - 2000 && red < 320 * 320 / 4 + 2000;
+    };
+    bool previewed = false;
+    for (int attempt = 0; attempt < 2 && !previewed; ++attempt) {
+        session_->xdotool({"windowactivate", "--sync", window});
+        session_->xdotool({"key", "--clearmodifiers", "alt+a"});
+        QThread::msleep(1500);
+        session_->xdotool({"key", "--clearmodifiers", "Down", "Down", "Return"});
+        QThread::msleep(3000);
+        if (attempt == 0)
+            click(ratio.x(), ratio.y());
+        typeInto(width.x(), width.y(), "320");
+        typeInto(height.x(), height.y(), "320");
+        click(preview.x(), preview.y());
+        previewed = waitForScreen("edit-resize-preview.png", 20000, resized);
+    }
+    ASSERT_TRUE(previewed) << "the Resize panel did not preview 320 x 320";
+    click(confirm.x(), confirm.y());
+    QThread::msleep(1500);
+    // Sharpen, the eleventh item, confirmed as its panel opens; then "Finish".
+    session_->xdotool({"key", "--clearmodifiers", "alt+a"});
+    QThread::msleep(1500);
+    QStringList downs{"key", "--clearmodifiers"};
+    for (int i = 0; i < 11; ++i)
+        downs << "Down";
+    session_->xdotool(downs << "Return");
+    QThread::msleep(3000);
+    click(confirm.x(), confirm.y());
+    QThread::msleep(1000);
+    session_->screenshot(QString::fromLatin1(kBatchShots) + "/edit-confirmed.png");
+    click(confirm.x(), confirm.y());
+    QThread::msleep(1500);
+    ASSERT_TRUE(waitForScreen("edit-finished.png", 30000, [&](const QImage& screen) {
+        return countColour(screen, folderPane, photos[1].colour, 24) >= 50;
+    })) << "Finish did not bring the folder list back";
+
+    // The batch output as PNG, as in the test above.
+    session_->xdotool({"windowactivate", "--sync", window});
+    session_->xdotool({"key", "--clearmodifiers", "alt+m"});
+    QThread::msleep(700);
+    session_->xdotool({"key", "--clearmodifiers", "Escape"});
+    QThread::msleep(300);
+    session_->xdotool({"key", "--clearmodifiers", "alt+m"});
+    QThread::msleep(700);
+    session_->xdotool({"key", "--clearmodifiers", "Down", "Return"});
+    const QString dialog = session_->findWindow(QStringLiteral("^Output images in batch"), 30000);
+    ASSERT_FALSE(dialog.isEmpty()) << "the batch output dialog did not open";
+    session_->xdotool({"windowactivate", "--sync", dialog});
+    QThread::msleep(500);
+    session_->xdotool({"type", "--delay", "40", "Portable"});
+    QThread::msleep(500);
+    session_->xdotool({"key", "--clearmodifiers", "Return"});
+
+    // The batch fits each photo into 320 x 320.
+    const QSize expected[] = {{320, 240}, {240, 320}};
+    QList<Decoded> written;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        written.clear();
+        for (const Photo& photo : photos)
+            written << decodePng(pictures + "/" + QFileInfo(photo.name).completeBaseName() + ".png");
+        if (std::all_of(written.begin(), written.end(), [](const Decoded& d) { return !d.size.isEmpty(); }))
+            break;
+        QThread::msleep(250);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(written[i].size, expected[i]) << photos[i].name;
+        EXPECT_TRUE(nearColour(written[i].middle, photos[i].colour, 12)) << photos[i].name;
+    }
+    QThread::msleep(1000);
+    session_->xdotool({"windowactivate", "--sync", window});
+    session_->xdotool({"key", "--clearmodifiers", "alt+F4"});
+    EXPECT_EQ(DesktopSession::waitForExit(program, 60000), 0);
+}
+
+}  // namespace
+}  // namespace pixmoor::test
