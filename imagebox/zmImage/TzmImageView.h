@@ -39,6 +39,8 @@ private:
     void ApplyBar(TicScrollBar& widget, const TzmScrollBar& bar);
     TzmMouseTarget TargetAt(const QPoint& point) const;
     void PaintImage(QPainter& painter);
+    static void PaintOutline(QPainter& painter, const QRect& outline, bool ellipse);
+    void PaintOverlayFigure(QPainter& painter, const TzmOverlayFigure& figure);
 
     TzmImage& control_;
     TicScrollBar* horzBar_;
