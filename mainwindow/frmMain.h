@@ -410,8 +410,7 @@ public:
     void ibMain_OnMouseDown(std::int16_t Button, std::int16_t Shift, std::int32_t X,
                             std::int32_t Y);
     void ibMain_OnMouseMove(std::int16_t Shift, std::int32_t X, std::int32_t Y);
-    void ibMain_OnMouseUp(std::int16_t Button, std::int16_t Shift, std::int32_t X,
-                          std::int32_t Y);
+    void ibMain_OnMouseUp(std::int16_t Button, std::int16_t Shift, std::int32_t X, std::int32_t Y);
 
     // Private state shared by several parts of the window (public for the forms and tests).
     bool blnSuppressPreview = false;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/helpers/SelectionFrame.h"
 #include "platform/ui/CommandButton.h"
-#include "tasks/SelectionFrame.h"
 #include "platform/ui/ListItem.h"
 
 #include <QObject>
@@ -139,8 +139,7 @@ public:
     void ibMain_OnMouseDown(std::int16_t Button, std::int16_t Shift, std::int32_t X,
                             std::int32_t Y);
     void ibMain_OnMouseMove(std::int16_t Shift, std::int32_t X, std::int32_t Y);
-    void ibMain_OnMouseUp(std::int16_t Button, std::int16_t Shift, std::int32_t X,
-                          std::int32_t Y);
+    void ibMain_OnMouseUp(std::int16_t Button, std::int16_t Shift, std::int32_t X, std::int32_t Y);
     void subComputeSelectionHandles();
     // Draws the visible handles; called again, erases them.
     void subDrawSelectionHandles();

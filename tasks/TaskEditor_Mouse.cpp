@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -314,18 +315,21 @@ void TaskEditor::chkCropMouse_Click() {
         return;
     bool autoZoom = false;
     box->Get_AutoZoom(autoZoom);
-    const bool zoomed =
-        autoZoom && (fncBoxValue(*box, &ImageBox::Get_ZoomedWidth) !=
-                         fncBoxValue(*box, &ImageBox::Get_ImageWidth) ||
-                     fncBoxValue(*box, &ImageBox::Get_ZoomedHeight) !=
-                         fncBoxValue(*box, &ImageBox::Get_ImageHeight));
+    const bool zoomed = autoZoom && (fncBoxValue(*box, &ImageBox::Get_ZoomedWidth) !=
+                                         fncBoxValue(*box, &ImageBox::Get_ImageWidth) ||
+                                     fncBoxValue(*box, &ImageBox::Get_ZoomedHeight) !=
+                                         fncBoxValue(*box, &ImageBox::Get_ImageHeight));
     box->CancelSelection();
     subClearSelection();
     if (zoomed) {
         // The box draws and keeps its own rectangle; the crop points record the drag.
         fncSelectionState() = 0;
         lngSelectionType = 0;
+        // The wait runs the event loop: the window may close meanwhile.
+        const QPointer<QCheckBox> alive(chkCropMouse);
         box->MouseSelectRectangle();
+        if (!alive)
+            return;
     } else {
         fncSelectionState() = 1;
         lngSelectionType = 2;
@@ -345,8 +349,10 @@ void TaskEditor::chkRedEye_Click() {
         return;
     box->CancelSelection();
     fncSelectionState() = 0;
+    const QPointer<QCheckBox> alive(chkRedEye);
     box->MouseSelectEllipse();
-    subEnableTaskButtons(true);
+    if (alive)
+        subEnableTaskButtons(true);
 }
 
 void TaskEditor::chkSelectLocation_Click() {

@@ -126,8 +126,8 @@ void TaskEditor::subCreateButtonRow() {
     chkCropBackColor = fncCheck(FrameBackColor, "chkCropBackColor", "", {126, 2, 24, 20});
     FrameBackColor->hide();
     picLocation = fncFrame(row, "picLocation", {0, 26, 225, 22});
-    chkSelectLocation = fncCheck(picLocation, "chkSelectLocation", "Pick a position",
-                                 {4, 1, 130, 20});
+    chkSelectLocation =
+        fncCheck(picLocation, "chkSelectLocation", "Pick a position", {4, 1, 130, 20});
     lblSelectLocation = fncLabel(picLocation, "lblSelectLocation", {}, {136, 1, 85, 20});
     picLocation->hide();
     cmdApply =

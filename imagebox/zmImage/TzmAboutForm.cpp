@@ -9,7 +9,8 @@ namespace pixmoor::imagebox {
 TzmAboutForm::TzmAboutForm(QWidget* parent)
     : QDialog(parent),
       lblName(new QLabel(QStringLiteral("Zimbrel ImageBox"), this)),
-      lblVersion(new QLabel(QStringLiteral("Version ") + QString::fromLatin1(QNZMLIB_VERSION), this)),
+      lblVersion(
+          new QLabel(QStringLiteral("Version ") + QString::fromLatin1(QNZMLIB_VERSION), this)),
       lblLicence(new QLabel(this)),
       btnOK(new QPushButton(QStringLiteral("OK"), this)) {
     setObjectName(QStringLiteral("TzmAboutForm"));

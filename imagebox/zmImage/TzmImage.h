@@ -114,6 +114,8 @@ public:
     virtual void LayoutChanged() = 0;
     // Give the control the keyboard focus.
     virtual void TakeFocus() = 0;
+    // Show the cross over the control while a mouse selection runs (False: its own pointer).
+    virtual void ShowSelectCursor(bool cross) { (void)cross; }
 };
 
 class TzmImage {

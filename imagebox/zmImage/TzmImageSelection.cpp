@@ -66,6 +66,8 @@ std::int32_t TzmImage::SelectionY2() const {
 void TzmImage::EndMouseSelect() {
     FDragging = false;
     FBandShown = false;
+    if (FSite && FSelectMode != 0)
+        FSite->ShowSelectCursor(false);
     FSelectMode = 0;
     FPaintBoxHandlers = {};
 }
@@ -117,6 +119,8 @@ void TzmImage::SelectMouseDown(TMouseButton button, TShiftState shift, int x, in
 
 void TzmImage::SelectMouseMove(TShiftState shift, int x, int y) {
     const bool inside = x >= 0 && y >= 0 && x < FPaintBox.width() && y < FPaintBox.height();
+    if (FSite)
+        FSite->ShowSelectCursor(inside);
     if (inside && FDragging) {
         // The band moves: the old one goes (the next paint shows the new one only).
         FBandShown = false;
@@ -133,7 +137,8 @@ void TzmImage::SelectMouseMove(TShiftState shift, int x, int y) {
             SetScrollBarVertPos(ScrollBarVertPos() - (10 - y) * (10 - y) + 1);
         // The band from the start, in control coordinates after any scrolling, to the
         // pointer; an inverting overlay that the view paints over the image at once.
-        const QPoint start(FDragStart.x() - ScrollBarHorizPos(), FDragStart.y() - ScrollBarVertPos());
+        const QPoint start(FDragStart.x() - ScrollBarHorizPos(),
+                           FDragStart.y() - ScrollBarVertPos());
         FBand = QRect(QPoint(std::min(start.x(), x), std::min(start.y(), y)),
                       QPoint(std::max(start.x(), x), std::max(start.y(), y)));
         FBandShown = true;

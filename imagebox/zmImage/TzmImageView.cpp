@@ -67,6 +67,13 @@ void TzmImageView::TakeFocus() {
     setFocus();
 }
 
+void TzmImageView::ShowSelectCursor(bool cross) {
+    if (cross)
+        setCursor(Qt::CrossCursor);
+    else
+        unsetCursor();
+}
+
 void TzmImageView::ApplyBar(TicScrollBar& widget, const TzmScrollBar& bar) {
     if (control_.DesignMode())
         widget.setGeometry(0, 0, 0, 0);
@@ -160,7 +167,9 @@ void TzmImageView::PaintOverlayFigure(QPainter& painter, const TzmOverlayFigure&
     const QRect outline = control_.OverlayOutline(figure);
     if (outline.isEmpty())
         return;
-    const auto colour = [](TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    const auto colour = [](TColor c) {
+        return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    };
     if (figure.BrushStyle == bsSolid && outline.width() > 2 && outline.height() > 2)
         painter.fillRect(outline.adjusted(1, 1, -1, -1), colour(figure.BrushColor));
     if (figure.PenStyle == psClear)

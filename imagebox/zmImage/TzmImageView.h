@@ -36,6 +36,7 @@ private:
     void PaintNow() override;
     void LayoutChanged() override;
     void TakeFocus() override;
+    void ShowSelectCursor(bool cross) override;
     void ApplyBar(TicScrollBar& widget, const TzmScrollBar& bar);
     TzmMouseTarget TargetAt(const QPoint& point) const;
     void PaintImage(QPainter& painter);

@@ -3,8 +3,8 @@
 // popup of the right button.
 #include "tests/tasks/TaskEditingFixture.h"
 
+#include "core/helpers/SelectionFrame.h"
 #include "imagebox/ZimbrelImpl1/ImageBox.h"
-#include "tasks/SelectionFrame.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -65,8 +65,8 @@ TEST(SelectionFrameTest, HitTestTakesTheHighestHandleThenTheInside) {
         int x, y;
         std::int16_t hit;
     };
-    for (const Probe& p : {Probe{50, 40, 9}, Probe{11, 11, 9}, Probe{10, 20, 0},
-                           Probe{30, 10, 0}, Probe{51, 20, 0}})
+    for (const Probe& p :
+         {Probe{50, 40, 9}, Probe{11, 11, 9}, Probe{10, 20, 0}, Probe{30, 10, 0}, Probe{51, 20, 0}})
         EXPECT_EQ(back.fncHitTest(none, p.x, p.y), p.hit) << p.x << "," << p.y;
 }
 
@@ -176,7 +176,7 @@ TEST_F(MouseToolsTest, FrameIsDrawnMovedAndResizedOnTheOverlayOnly) {
         {Move, 5, 5, 1, {0, 0, 0, 0}, 0, Qt::CrossCursor},
         {Down, 10, 10, 2, {10, 10, 10, 10}, 0, Qt::CrossCursor},  // nothing drawn yet
         {Move, 60, 50, 2, {10, 10, 60, 50}, 1, Qt::CrossCursor},
-        {Up, 60, 50, 3, {10, 10, 60, 50}, 17, Qt::ArrowCursor},   // eight handles
+        {Up, 60, 50, 3, {10, 10, 60, 50}, 17, Qt::ArrowCursor},  // eight handles
         {Move, 35, 30, 3, {10, 10, 60, 50}, 17, Qt::SizeAllCursor},
         {Move, 61, 51, 3, {10, 10, 60, 50}, 17, Qt::SizeFDiagCursor},
         {Move, 35, 11, 3, {10, 10, 60, 50}, 17, Qt::SizeVerCursor},

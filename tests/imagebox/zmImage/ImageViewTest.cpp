@@ -195,7 +195,8 @@ TEST(ImageViewTest, OverlayFiguresInvertTheViewAndNeverThePixels) {
     EXPECT_EQ(outline.size(), std::size_t(2 * 15 + 2 * 10 - 4));
     for (const QPoint& p : outline) {
         EXPECT_EQ(At(shot, p.x(), p.y()), 0u);
-        EXPECT_TRUE(p.x() == 5 || p.x() == 19 || p.y() == 5 || p.y() == 14) << p.x() << "," << p.y();
+        EXPECT_TRUE(p.x() == 5 || p.x() == 19 || p.y() == 5 || p.y() == 14)
+            << p.x() << "," << p.y();
     }
     EXPECT_EQ(c.PictureData(), pixels);
 
@@ -239,6 +240,7 @@ TEST(ImageViewTest, RubberBandFollowsTheDragAndGoesAtTheRelease) {
         EXPECT_TRUE(c.RubberBand(band, ellipse));
         EXPECT_EQ(band, QRect(QPoint(10, 10), QPoint(40, 30)));
         EXPECT_FALSE(ellipse);
+        EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
         QImage shot = view.grab().toImage();
         shown.push_back(Marked(shot, QRect(0, 0, 100, 100)).size());
         EXPECT_EQ(At(shot, 10, 10), 0u);
@@ -253,6 +255,7 @@ TEST(ImageViewTest, RubberBandFollowsTheDragAndGoesAtTheRelease) {
     });
     c.MouseSelectRectangle();
     EXPECT_FALSE(c.RubberBand(band, ellipse));
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);  // the control's own pointer again
     EXPECT_EQ(c.SelectionType(), seRectangle);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_GT(shown[0], 20u);
@@ -280,7 +283,7 @@ TEST(ImageViewTest, RubberBandScrollsNearTheEdgesAndKeepsItsStart) {
     });
     c.MouseSelectEllipse();
     EXPECT_EQ(c.SelectionType(), seEllipse);
-    EXPECT_EQ(QRect(QPoint(c.SelectionX1(), c.SelectionY1()),
-                    QPoint(c.SelectionX2(), c.SelectionY2())),
-              QRect(QPoint(50, 40), QPoint(106, 60)));
+    EXPECT_EQ(
+        QRect(QPoint(c.SelectionX1(), c.SelectionY1()), QPoint(c.SelectionX2(), c.SelectionY2())),
+        QRect(QPoint(50, 40), QPoint(106, 60)));
 }

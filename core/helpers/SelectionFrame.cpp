@@ -1,4 +1,4 @@
-#include "tasks/SelectionFrame.h"
+#include "core/helpers/SelectionFrame.h"
 
 #include <cstdlib>
 
@@ -59,15 +59,10 @@ Qt::CursorShape SelectionFrame::fncPointer(std::int16_t hit) const {
 
 void SelectionFrame::subResize(std::int16_t hit, std::int32_t x, std::int32_t y) {
     // Which corner coordinates each handle carries: X1, Y1, X2, Y2.
-    static constexpr bool kMoves[9][4] = {{false, false, false, false},
-                                          {true, true, false, false},
-                                          {false, true, true, false},
-                                          {true, false, false, true},
-                                          {false, false, true, true},
-                                          {false, true, false, false},
-                                          {false, false, false, true},
-                                          {true, false, false, false},
-                                          {false, false, true, false}};
+    static constexpr bool kMoves[9][4] = {
+        {false, false, false, false}, {true, true, false, false},  {false, true, true, false},
+        {true, false, false, true},   {false, false, true, true},  {false, true, false, false},
+        {false, false, false, true},  {true, false, false, false}, {false, false, true, false}};
     if (hit < 0 || hit > 8)
         return;
     const bool* moves = kMoves[hit];

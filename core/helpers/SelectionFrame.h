@@ -14,10 +14,10 @@ struct tSelectionHandle {
     bool blnVisible = false;
 };
 
-// The geometry of the preview's selection frame: a rectangle with corners (X1, Y1) where the
-// drag began and (X2, Y2), kept as dragged (X2 may be less than X1), and eight handles:
-// 1 (X1, Y1), 2 (X2, Y1), 3 (X1, Y2), 4 (X2, Y2), then the middles of the Y1, Y2, X1 and X2
-// edges. Entry i - 1 of a handle array is handle i.
+// The geometry of a selection frame on a picture (the preview's crop frame, the capture
+// editor's rectangle): corners (X1, Y1) where the drag began and (X2, Y2), kept as dragged
+// (X2 may be less than X1), and eight handles: 1 (X1, Y1), 2 (X2, Y1), 3 (X1, Y2), 4 (X2, Y2),
+// then the middles of the Y1, Y2, X1 and X2 edges. Entry i - 1 of a handle array is handle i.
 struct SelectionFrame {
     std::int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 
