@@ -116,6 +116,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 frmMain::~frmMain() {
     if (gMainWindow == this)
         gMainWindow = nullptr;
+    if (ibMain)
+        ibMain->box().Unadvise(ibMainEventsCookie);
     // The shared controls go with the window: nothing may reach them afterwards.
     MainWindowBaskets& w = frmMainBaskets();
     if (w.lvPages == lvPages)

@@ -406,12 +406,19 @@ public:
     void cmdTools_Click();
     // The task panels, their controls and the edit state.
     std::unique_ptr<TaskEditor> taskEditor;
+    // The preview's mouse events: the mouse tools of the task panels and the "File" popup.
+    void ibMain_OnMouseDown(std::int16_t Button, std::int16_t Shift, std::int32_t X,
+                            std::int32_t Y);
+    void ibMain_OnMouseMove(std::int16_t Shift, std::int32_t X, std::int32_t Y);
+    void ibMain_OnMouseUp(std::int16_t Button, std::int16_t Shift, std::int32_t X, std::int32_t Y);
 
     // Private state shared by several parts of the window (public for the forms and tests).
     bool blnSuppressPreview = false;
     bool blnOptimizedView = false;
     bool blnPanelFresh = false;
     std::int16_t intSelectionState = 0;
+    // The connection that brings ibMain's events to the window.
+    std::uint32_t ibMainEventsCookie = 0;
     QString strActiveList;
     std::int32_t intSelectedCount = 0;
 
@@ -429,6 +436,7 @@ private:
     void subCreateTaskPane();
     void subCreateTaskPanels();
     void subConnectTaskEditing();
+    void subConnectPreviewMouse();
     void subBindTaskMenus();
     void subPopupTaskMenu(QMenu* menu, QWidget* button);
     void subCreateMetadataPane();

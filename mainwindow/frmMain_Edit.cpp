@@ -10,12 +10,16 @@
 
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/baskets/modSaveOpenImageList.h"
+#include "imagebox/ZimbrelImpl1/IImageBox.h"
 #include "mainwindow/frmDummy.h"
+#include "platform/com/EventSink.h"
+#include "platform/vb/ResumeNext.h"
 #include "tasks/TaskEditor.h"
 #include "tasks/TaskMenus.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QMenu>
 
 namespace pixmoor {
@@ -132,6 +136,11 @@ void frmMain::subConnectTaskEditing() {
     window.cmdReset_Click = [this] { taskEditor->cmdReset_Click(); };
     window.intSelectionState = &intSelectionState;
     window.fncPreviewControlSize = [this] { return ibMainWidget ? ibMainWidget->size() : QSize(); };
+    window.ibMainBox = &ibMain->box();
+    window.subPopupFileMenu = [this] {
+        vb::ResumeNext([&] { fncIsJPEG(ibMain->Tag()); });
+        vb::ResumeNext([&] { Dummy->mnuSavePreviewAsParent->popup(QCursor::pos()); });
+    };
     TaskEditor::Panels panels;
     panels.picDialog = picDialog;
     panels.picEditPanel = picEditPanel;
@@ -160,6 +169,7 @@ void frmMain::subConnectTaskEditing() {
     panels.comboFontSize = comboFontSize;
     panels.ComboFontFamily = ComboFontFamily;
     taskEditor = std::make_unique<TaskEditor>(std::move(window), panels);
+    subConnectPreviewMouse();
 
     connect(CmdPreviewEdit, &QPushButton::clicked, this, [this] { CmdPreviewEdit_Click(); });
     for (std::size_t i = 0; i < cmdEditBar.size(); ++i) {
@@ -176,6 +186,43 @@ void frmMain::subConnectTaskEditing() {
     connect(cmdAdjust, &QPushButton::clicked, this, [this] { cmdAdjust_Click(); });
     connect(cmdFilters, &QPushButton::clicked, this, [this] { cmdFilters_Click(); });
     connect(cmdTools, &QPushButton::clicked, this, [this] { cmdTools_Click(); });
+}
+
+// The preview box raises its mouse events through its event connection.
+void frmMain::subConnectPreviewMouse() {
+    using imagebox::IImageBoxEvent;
+    auto sink = std::make_shared<com::EventSink>(
+        [this](com::DispId id, const std::vector<com::Variant>& args) {
+            const auto arg = [&args](std::size_t i) { return com::EventSink::argument(args, i); };
+            switch (id) {
+                case imagebox::evOnMouseDown:
+                    ibMain_OnMouseDown(std::int16_t(arg(0)), std::int16_t(arg(1)), arg(2), arg(3));
+                    break;
+                case imagebox::evOnMouseMove:
+                    ibMain_OnMouseMove(std::int16_t(arg(0)), arg(1), arg(2));
+                    break;
+                case imagebox::evOnMouseUp:
+                    ibMain_OnMouseUp(std::int16_t(arg(0)), std::int16_t(arg(1)), arg(2), arg(3));
+                    break;
+                default:
+                    break;
+            }
+        });
+    ibMain->box().Advise(sink, ibMainEventsCookie);
+}
+
+void frmMain::ibMain_OnMouseDown(std::int16_t Button, std::int16_t Shift, std::int32_t X,
+                                 std::int32_t Y) {
+    taskEditor->ibMain_OnMouseDown(Button, Shift, X, Y);
+}
+
+void frmMain::ibMain_OnMouseMove(std::int16_t Shift, std::int32_t X, std::int32_t Y) {
+    taskEditor->ibMain_OnMouseMove(Shift, X, Y);
+}
+
+void frmMain::ibMain_OnMouseUp(std::int16_t Button, std::int16_t Shift, std::int32_t X,
+                               std::int32_t Y) {
+    taskEditor->ibMain_OnMouseUp(Button, Shift, X, Y);
 }
 
 // The items of the task menus choose the task to edit.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/tasks/TaskCatalogue.h"
+#include "core/helpers/SelectionFrame.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListItem.h"
 
@@ -24,6 +25,9 @@ class QTextEdit;
 
 namespace pixmoor {
 
+namespace imagebox {
+class ImageBox;
+}
 class Splitter;
 class zuZudozodiDid;
 
@@ -66,10 +70,16 @@ public:
         std::function<void()> cmdOK_Click;
         std::function<void()> cmdReset_Click;
         std::function<void()> subClearSelection;
-        // The preview's selection tool state (0 none), cleared after a crop.
+        // The state of the selection frame, kept by the main window (0 idle, 1 armed,
+        // 2 drawing, 3 adjustable, 4 resizing, 5 moving); cleared after a crop.
         std::int16_t* intSelectionState = nullptr;
         // The size of the preview box's window on the form, in pixels.
         std::function<QSize()> fncPreviewControlSize;
+        // The preview box itself, for the mouse tools: the frame on its overlay, its pixels,
+        // zoom and mouse selections. Without it the tools stay idle.
+        imagebox::ImageBox* ibMainBox = nullptr;
+        // Prepares the JPEG items of the preview's "File" popup and opens it at the pointer.
+        std::function<void()> subPopupFileMenu;
     };
 
     // The seventeen panels (children of picDialog, made by the main window) in which the
@@ -151,6 +161,26 @@ public:
     void picWatermarkImage_MouseMove(double x, double y);
     void picWatermarkImage_MouseUp();
 
+    // Mouse tools on the preview (TaskEditor_Mouse.cpp) ---------------------------------
+    // Handlers of ibMain's mouse events: Button 1 left, 2 right, 4 middle; positions in
+    // pixels of the picture as shown. Shift is not used.
+    void ibMain_OnMouseDown(std::int16_t Button, std::int16_t Shift, std::int32_t X,
+                            std::int32_t Y);
+    void ibMain_OnMouseMove(std::int16_t Shift, std::int32_t X, std::int32_t Y);
+    void ibMain_OnMouseUp(std::int16_t Button, std::int16_t Shift, std::int32_t X, std::int32_t Y);
+    void subComputeSelectionHandles();
+    // Draws the visible handles; called again, erases them.
+    void subDrawSelectionHandles();
+    // Erases the handles and the frame that are shown, and resets the frame tool.
+    void subClearSelection();
+    // The arming check boxes, run when their value changes (by the user or from code).
+    void chkCropMouse_Click();
+    void chkRedEye_Click();
+    void chkSelectLocation_Click();
+    void chkCropBackColor_Click();
+    // The frame tool's state (intSelectionState of the main window).
+    std::int16_t& fncSelectionState();
+
     // Edit state ---------------------------------------------------------------------------
     bool blnSettingsChanged = false;
     std::int32_t lngEditWidth = 0;
@@ -170,6 +200,13 @@ public:
     std::int32_t lngCropX1 = 0, lngCropY1 = 0, lngCropX2 = 0, lngCropY2 = 0;
     std::int32_t lngTextX = 0, lngTextY = 0;
     std::int32_t lngMergeLeft = 0, lngMergeTop = 0;
+    // The frame's handles (entry i - 1 is handle i), the last hover result (0 nothing, 1..8
+    // a handle, 9 inside), the pointer's offset from (X1, Y1) while the frame moves, and the
+    // picture pixel of the last back-colour sample.
+    std::array<tSelectionHandle, 8> atHandles{};
+    std::int16_t intHandleHit = 0;
+    std::int32_t intDragOffsetX = 0, intDragOffsetY = 0;
+    std::int32_t lngPickX = 0, lngPickY = 0;
 
     // Controls -----------------------------------------------------------------------------
     Panels p;
@@ -189,6 +226,9 @@ public:
     QWidget* frameCropFixed = nullptr;
     QWidget* frameCropMouse = nullptr;
     QCheckBox* chkCropMouse = nullptr;
+    QLabel *lblSelectRegionStart = nullptr, *lblSelectRegionEnd = nullptr;
+    QCheckBox* chkRedEye = nullptr;
+    QLabel* lblSelectLocation = nullptr;
     QLineEdit *txtCropTop = nullptr, *txtCropLeft = nullptr, *txtCropRight = nullptr,
               *txtCropBot = nullptr;
     QComboBox* cmbCrop = nullptr;
@@ -297,7 +337,23 @@ private:
     void subLoadText();
     void subShowNoOptions();
 
+    // Mouse tools (TaskEditor_Mouse.cpp).
+    void subConnectMouseTools();
+    SelectionFrame fncSelectionFrame() const;
+    void subSetFrame(const SelectionFrame& frame);
+    // Draws the frame; called again, erases it.
+    void subDrawFrame();
+    void subEraseFrame();
+    void subEraseHandles();
+    void subSampleBackColor(std::int32_t x, std::int32_t y);
+    void subShowPickedLocation(std::int32_t x, std::int32_t y);
+
     Window window_;
+    // Whether the frame and the handles are on the preview's overlay now: a figure is drawn a
+    // second time (erased) only while it is shown.
+    bool blnFrameShown_ = false;
+    bool blnHandlesShown_ = false;
+    std::int16_t intSelectionStateOwn_ = 0;
     // The task whose panel is loaded: the task a pending preview belongs to.
     std::int32_t lngPanelTask_ = 0;
 };

@@ -311,10 +311,6 @@ void TaskEditor::subConnectChoices() {
             blnPickTransparentColor = true;
     });
     connect(chkAntiAlias, &QCheckBox::stateChanged, this, [this] { blnSettingsChanged = true; });
-    connect(chkSelectLocation, &QCheckBox::stateChanged, this,
-            [this](int state) { blnSelectLocation = state != Qt::Unchecked; });
-    connect(chkCropMouse, &QCheckBox::stateChanged, this,
-            [this](int state) { blnCropMouse = state != Qt::Unchecked; });
 
     connect(p.cboMergeStyle, &QComboBox::currentIndexChanged, this, [this](int index) {
         blnSelectLocation = false;

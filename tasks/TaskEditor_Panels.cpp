@@ -112,6 +112,7 @@ TaskEditor::TaskEditor(Window window, const Panels& panels, QObject* parent)
     subCreateWatermarkPanel();
     subCreateTextPanel();
     subConnectControls();
+    subConnectMouseTools();
 }
 
 // The row under the panels: the back-colour row and the position pick (each shown only for
@@ -125,8 +126,9 @@ void TaskEditor::subCreateButtonRow() {
     chkCropBackColor = fncCheck(FrameBackColor, "chkCropBackColor", "", {126, 2, 24, 20});
     FrameBackColor->hide();
     picLocation = fncFrame(row, "picLocation", {0, 26, 225, 22});
-    chkSelectLocation = fncCheck(picLocation, "chkSelectLocation", "Pick a position on the preview",
-                                 {4, 1, 215, 20});
+    chkSelectLocation =
+        fncCheck(picLocation, "chkSelectLocation", "Pick a position", {4, 1, 130, 20});
+    lblSelectLocation = fncLabel(picLocation, "lblSelectLocation", {}, {136, 1, 85, 20});
     picLocation->hide();
     cmdApply =
         fncButton(row, QStringLiteral("cmdApply"), QStringLiteral("Preview"), {0, 80, 100, 25});
@@ -153,11 +155,23 @@ void TaskEditor::subCreateCropPanel() {
         *field.box = fncText(frameCropFixed, QString::fromLatin1(field.name), QStringLiteral("0"),
                              {field.x + 50, field.y, 50, 20});
     }
-    frameCropMouse = fncFrame(p.picCrop, "frameCropMouse", {0, 28, 225, 80});
+    frameCropMouse = fncFrame(p.picCrop, "frameCropMouse", {0, 28, 225, 136});
+    auto* cropHint = fncLabel(frameCropMouse, "lblCropMouse",
+                              QStringLiteral("Click the button below and select the crop region "
+                                             "from the image."),
+                              {4, 0, 217, 30});
+    cropHint->setWordWrap(true);
     chkCropMouse = fncCheck(frameCropMouse, "chkCropMouse", "Select the region on the preview",
-                            {4, 4, 215, 20});
+                            {4, 32, 215, 20});
+    lblSelectRegionStart = fncLabel(frameCropMouse, "lblSelectRegionStart", {}, {4, 54, 105, 18});
+    lblSelectRegionEnd = fncLabel(frameCropMouse, "lblSelectRegionEnd", {}, {112, 54, 105, 18});
+    auto* zoomNote = fncLabel(frameCropMouse, "lblCropMouseNote",
+                              QStringLiteral("Note: To obtain an adjustable region, you need to "
+                                             "view the actual size of the image. (Zoom:100%)"),
+                              {4, 74, 217, 44});
+    zoomNote->setWordWrap(true);
     frameCropMouse->hide();
-    cmbCrop = fncControl<QComboBox>(p.picCrop, QStringLiteral("cmbCrop"), {4, 112, 120, 22});
+    cmbCrop = fncControl<QComboBox>(p.picCrop, QStringLiteral("cmbCrop"), {4, 166, 120, 22});
     cmbCrop->addItems({QStringLiteral("Rectangle"), QStringLiteral("Ellipse")});
 }
 
@@ -203,8 +217,12 @@ void TaskEditor::subCreateSimplePanels() {
     lblNothing = fncLabel(p.picNothing, "lblNothing", kNoTaskText, {4, 4, 217, 80});
     lblNothing->setWordWrap(true);
     auto* redEye = fncLabel(p.picRedEye, "lblRedEye",
-                            QStringLiteral("Select the eyes on the preview."), {4, 4, 217, 40});
+                            QStringLiteral("Click the button below to activate the Red-Eye "
+                                           "selection tool and select the eye region from the "
+                                           "preview."),
+                            {4, 4, 217, 48});
     redEye->setWordWrap(true);
+    chkRedEye = fncCheck(p.picRedEye, "chkRedEye", "Select the eyes", {4, 56, 215, 20});
 }
 
 // The panels of one slider each: brightness, contrast, blur, sharpen and the effects' slider.

@@ -1,6 +1,7 @@
 #include "tools/fCaptureRectangle.h"
 
 #include "batch/baskets/MainWindowBaskets.h"
+#include "core/helpers/SelectionFrame.h"
 #include "core/helpers/modButtonPicture.h"
 #include "imagebox/ZimbrelImpl1/ImageBox.h"
 #include "platform/shell/ShellWindows.h"
@@ -25,10 +26,6 @@ namespace {
 
 using imagebox::ImageBox;
 
-// Handles 5 to 8 sit in the middle of an edge from this length on.
-constexpr std::int32_t kMiddleHandleLength = 16;
-// A handle is under the pointer closer than this on both axes.
-constexpr std::int32_t kHandleReach = 3;
 // Over the window's top strip of this height the tool bar comes back.
 constexpr int kToolbarReveal = 10;
 
@@ -218,18 +215,9 @@ void fCaptureRectangle::subEraseHandles() {
 }
 
 void fCaptureRectangle::subComputeHandles() {
-    const bool wide = std::abs(x2 - x1) >= kMiddleHandleLength;
-    const bool tall = std::abs(y2 - y1) >= kMiddleHandleLength;
-    const std::int32_t midX = (x1 + x2) / 2;
-    const std::int32_t midY = (y1 + y2) / 2;
-    handles[1] = {x1, y1, true};
-    handles[2] = {x2, y1, true};
-    handles[3] = {x1, y2, true};
-    handles[4] = {x2, y2, true};
-    handles[5] = {midX, y1, wide};
-    handles[6] = {midX, y2, wide};
-    handles[7] = {x1, midY, tall};
-    handles[8] = {x2, midY, tall};
+    const auto computed = SelectionFrame{x1, y1, x2, y2}.fncHandles();
+    for (std::size_t i = 0; i < computed.size(); ++i)
+        handles[i + 1] = {computed[i].intX, computed[i].intY, computed[i].blnVisible};
 }
 
 void fCaptureRectangle::subClearSelection() {
@@ -270,41 +258,12 @@ void fCaptureRectangle::ImageBox1_OnMouseDown(std::int32_t x, std::int32_t y) {
 }
 
 void fCaptureRectangle::subHitTest(std::int32_t x, std::int32_t y) {
-    intHit = 0;
-    for (std::int16_t i = 1; i <= 8; ++i) {
-        const Handle& h = handles[std::size_t(i)];
-        if (h.visible && std::abs(h.x - x) < kHandleReach && std::abs(h.y - y) < kHandleReach)
-            intHit = i;  // a later handle wins
-    }
-    const bool ordered = x1 < x2 && y1 < y2;
-    switch (intHit) {
-        case 0: {
-            const bool insideX = (x1 <= x && x < x2) || (x2 < x && x <= x1);
-            const bool insideY = (y1 <= y && y < y2) || (y2 < y && y <= y1);
-            if (insideX && insideY) {
-                intHit = kHitInside;
-                subSetPointer(Qt::SizeAllCursor);
-            } else {
-                subSetPointer(Qt::ArrowCursor);
-            }
-            break;
-        }
-        case 1:
-        case 4:
-            subSetPointer(ordered ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
-            break;
-        case 2:
-        case 3:
-            subSetPointer(ordered ? Qt::SizeBDiagCursor : Qt::SizeFDiagCursor);
-            break;
-        case 5:
-        case 6:
-            subSetPointer(Qt::SizeVerCursor);
-            break;
-        default:
-            subSetPointer(Qt::SizeHorCursor);
-            break;
-    }
+    std::array<tSelectionHandle, 8> shown{};
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        shown[i] = {handles[i + 1].x, handles[i + 1].y, handles[i + 1].visible};
+    const SelectionFrame frame{x1, y1, x2, y2};
+    intHit = frame.fncHitTest(shown, x, y);
+    subSetPointer(frame.fncPointer(intHit));
 }
 
 void fCaptureRectangle::ImageBox1_OnMouseMove(std::int32_t x, std::int32_t y) {
@@ -323,25 +282,17 @@ void fCaptureRectangle::ImageBox1_OnMouseMove(std::int32_t x, std::int32_t y) {
             subHitTest(x, y);
             break;
         case stResizing:
-            subEraseRectangle();
-            if (intHit == 1 || intHit == 3 || intHit == 7)
-                x1 = x;
-            if (intHit == 2 || intHit == 4 || intHit == 8)
-                x2 = x;
-            if (intHit == 1 || intHit == 2 || intHit == 5)
-                y1 = y;
-            if (intHit == 3 || intHit == 4 || intHit == 6)
-                y2 = y;
-            subDrawRectangle();
-            break;
         case stMoving: {
             subEraseRectangle();
-            const std::int32_t newX1 = x - dx;
-            const std::int32_t newY1 = y - dy;
-            x2 += newX1 - x1;
-            y2 += newY1 - y1;
-            x1 = newX1;
-            y1 = newY1;
+            SelectionFrame frame{x1, y1, x2, y2};
+            if (intState == stResizing)
+                frame.subResize(intHit, x, y);
+            else
+                frame.subMove(x, y, dx, dy);
+            x1 = frame.X1;
+            y1 = frame.Y1;
+            x2 = frame.X2;
+            y2 = frame.Y2;
             subDrawRectangle();
             break;
         }

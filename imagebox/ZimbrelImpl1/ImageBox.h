@@ -299,6 +299,13 @@ public:
     HRESULT Get_HelpKeyword(QString& Value);
     HRESULT Set_HelpKeyword(const QString& Value);
     HRESULT SetSubComponent(bool IsSubComponent);
+    // Shows the control's About form modally, over the box's window when it has one.
+    HRESULT AboutBox();
+    // For the program's own callers, not a member of IImageBox: Rectangle drawn on the view's
+    // overlay instead of into the image (drawn again with the same bounds and pen style, it
+    // goes), and the whole overlay removed.
+    HRESULT OverlayRectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    HRESULT ClearOverlay();
 
     // Printing members and the captions of the Print Preview dialog (ImageBoxPrint.cpp).
     HRESULT PrintImage(std::int32_t& Value);

@@ -1,6 +1,8 @@
 // The drawing, text, view, selection and window members of the image box.
 #include "imagebox/ZimbrelImpl1/ImageBox.h"
 #include "imagebox/ZimbrelImpl1/ImageBoxBindings.h"
+#include "imagebox/zmImage/TzmAboutForm.h"
+#include "imagebox/zmImage/TzmImageView.h"
 
 namespace pixmoor::imagebox {
 
@@ -456,6 +458,19 @@ HRESULT ImageBox::SetSubComponent(bool IsSubComponent) {
     return Guard([&] { FWindow.IsSubComponent = IsSubComponent; });
 }
 
+HRESULT ImageBox::AboutBox() {
+    return Guard([&] { TzmAboutForm::Execute(FView ? FView->window() : nullptr); });
+}
+
+HRESULT ImageBox::OverlayRectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2,
+                                   std::int32_t Y2) {
+    return Guard([&] { FImage->OverlayRectangle(X1, Y1, X2, Y2); });
+}
+
+HRESULT ImageBox::ClearOverlay() {
+    return Guard([&] { FImage->ClearOverlay(); });
+}
+
 BindingSpan ImageBoxDrawingBindings() {
     static const Binding bindings[] = {
         bind<&ImageBox::Get_PenColor>("PenColor", akGet),
@@ -567,6 +582,7 @@ BindingSpan ImageBoxDrawingBindings() {
         bind<&ImageBox::Get_HelpKeyword>("HelpKeyword", akGet),
         bind<&ImageBox::Set_HelpKeyword>("HelpKeyword", akPut),
         bind<&ImageBox::SetSubComponent>("SetSubComponent", akMethod),
+        bind<&ImageBox::AboutBox>("AboutBox", akMethod),
     };
     return bindings;
 }

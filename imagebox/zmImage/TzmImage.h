@@ -89,6 +89,18 @@ struct TzmScrollBar {
     bool Visible = false;
 };
 
+// A rectangle drawn over the image on the view, never into its pixels: bounds in image pixels
+// as the drawing members take them (X2 and Y2 excluded, corners in any order), with the pen
+// and brush of the control when it was drawn. The view combines it with what it shows in the
+// inverting pmNotXor way, so drawing the same figure again takes it away.
+struct TzmOverlayFigure {
+    std::int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    std::uint8_t PenStyle = 0;
+    TColor PenColor = 0;
+    TColor BrushColor = 0xFFFFFF;
+    std::uint8_t BrushStyle = 0;
+};
+
 // What the control asks of the window that shows it. Without a site (no view) the requests
 // are dropped: the state is still complete.
 class TzmImageSite {
@@ -102,6 +114,8 @@ public:
     virtual void LayoutChanged() = 0;
     // Give the control the keyboard focus.
     virtual void TakeFocus() = 0;
+    // Show the cross over the control while a mouse selection runs (False: its own pointer).
+    virtual void ShowSelectCursor(bool cross) { (void)cross; }
 };
 
 class TzmImage {
@@ -445,6 +459,21 @@ public:
     // Called by the view when the user moved a bar.
     void UserScrolled(bool horizontal, int position);
 
+    // Overlay (zmImageOverlay.cpp) ------------------------------------------------------------
+    // Draws a rectangle with the pen style, pen colour and brush as they stand on the view's
+    // overlay; drawing one with the same bounds and pen style again removes it. Saved,
+    // printed, copied and handed-out images never carry the overlay. Kept across image changes
+    // until removed or cleared.
+    void OverlayRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void ClearOverlay();
+    const std::vector<TzmOverlayFigure>& Overlay() const { return FOverlay; }
+    // The outline of a figure in paint-box coordinates at the zoom and scroll positions, as
+    // the pixels it passes through (right and bottom inclusive); empty when it collapses.
+    QRect OverlayOutline(const TzmOverlayFigure& figure) const;
+    // The band of a mouse selection while the user drags, in control coordinates (right and
+    // bottom inclusive), and whether it is an ellipse; False while no band is shown.
+    bool RubberBand(QRect& rect, bool& ellipse) const;
+
     // Mouse ---------------------------------------------------------------------------------
     // Events raised in control coordinates (paint-box coordinates are the same).
     TMouseMoveEvent OnMouseMove;
@@ -767,6 +796,10 @@ private:
     QPoint FDragStart;
     QPoint FDragPoint;
     std::uint8_t FSelectMode = 0;
+    // The band shown while a mouse selection is dragged, in control coordinates.
+    bool FBandShown = false;
+    QRect FBand;
+    std::vector<TzmOverlayFigure> FOverlay;
     bool FKeepScrollPos = false;
     std::int32_t FSavedHorzPos = 0;
     std::int32_t FSavedVertPos = 0;

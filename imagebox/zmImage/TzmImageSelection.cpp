@@ -65,6 +65,9 @@ std::int32_t TzmImage::SelectionY2() const {
 // own handlers back.
 void TzmImage::EndMouseSelect() {
     FDragging = false;
+    FBandShown = false;
+    if (FSite && FSelectMode != 0)
+        FSite->ShowSelectCursor(false);
     FSelectMode = 0;
     FPaintBoxHandlers = {};
 }
@@ -116,7 +119,11 @@ void TzmImage::SelectMouseDown(TMouseButton button, TShiftState shift, int x, in
 
 void TzmImage::SelectMouseMove(TShiftState shift, int x, int y) {
     const bool inside = x >= 0 && y >= 0 && x < FPaintBox.width() && y < FPaintBox.height();
+    if (FSite)
+        FSite->ShowSelectCursor(inside);
     if (inside && FDragging) {
+        // The band moves: the old one goes (the next paint shows the new one only).
+        FBandShown = false;
         // Scroll while the pointer is near an edge.
         if (FHorzBar.Enabled && FHorzBar.Width - x < 10)
             SetScrollBarHorizPos(ScrollBarHorizPos() +
@@ -128,8 +135,15 @@ void TzmImage::SelectMouseMove(TShiftState shift, int x, int y) {
                                 (y - FVertBar.Height + 9) * (y - FVertBar.Height + 9) + 1);
         if (FVertBar.Enabled && y < 10)
             SetScrollBarVertPos(ScrollBarVertPos() - (10 - y) * (10 - y) + 1);
+        // The band from the start, in control coordinates after any scrolling, to the
+        // pointer; an inverting overlay that the view paints over the image at once.
+        const QPoint start(FDragStart.x() - ScrollBarHorizPos(),
+                           FDragStart.y() - ScrollBarVertPos());
+        FBand = QRect(QPoint(std::min(start.x(), x), std::min(start.y(), y)),
+                      QPoint(std::max(start.x(), x), std::max(start.y(), y)));
+        FBandShown = true;
         FDragPoint = QPoint(x + ScrollBarHorizPos(), y + ScrollBarVertPos());
-        Invalidate();
+        Redraw();
     }
     if (x >= 0 && x < FClientWidth && y >= 0 && y < FClientHeight)
         DoMouseMove(shift, x, y);

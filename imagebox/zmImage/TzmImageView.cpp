@@ -67,6 +67,13 @@ void TzmImageView::TakeFocus() {
     setFocus();
 }
 
+void TzmImageView::ShowSelectCursor(bool cross) {
+    if (cross)
+        setCursor(Qt::CrossCursor);
+    else
+        unsetCursor();
+}
+
 void TzmImageView::ApplyBar(TicScrollBar& widget, const TzmScrollBar& bar) {
     if (control_.DesignMode())
         widget.setGeometry(0, 0, 0, 0);
@@ -128,14 +135,23 @@ void TzmImageView::PaintImage(QPainter& painter) {
         return;
     const QRect box = control_.PaintBox();
     painter.drawImage(box.topLeft(), visible);
-    QRect outline;
-    bool ellipse = false;
-    if (!control_.SelectionOutline(outline, ellipse))
-        return;
-    // A dotted, inverting outline that never touches the image's own pixels.
+    // Outlines that invert what lies under them and never touch the image's own pixels.
     painter.save();
     painter.setClipRect(box);
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    for (const TzmOverlayFigure& figure : control_.Overlay())
+        PaintOverlayFigure(painter, figure);
+    QRect outline;
+    bool ellipse = false;
+    if (control_.SelectionOutline(outline, ellipse))
+        PaintOutline(painter, outline, ellipse);
+    if (control_.RubberBand(outline, ellipse))
+        PaintOutline(painter, outline, ellipse);
+    painter.restore();
+}
+
+// A dotted black outline through the pixels of `outline`, with no fill.
+void TzmImageView::PaintOutline(QPainter& painter, const QRect& outline, bool ellipse) {
     painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     const QRect stroke(outline.topLeft(), QSize(outline.width() - 1, outline.height() - 1));
@@ -143,7 +159,42 @@ void TzmImageView::PaintImage(QPainter& painter) {
         painter.drawEllipse(stroke);
     else
         painter.drawRect(stroke);
-    painter.restore();
+}
+
+// A rectangle of the overlay with its own pen and brush: the brush over the inside, then the
+// pen over the outline, each combined with the picture once.
+void TzmImageView::PaintOverlayFigure(QPainter& painter, const TzmOverlayFigure& figure) {
+    const QRect outline = control_.OverlayOutline(figure);
+    if (outline.isEmpty())
+        return;
+    const auto colour = [](TColor c) {
+        return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    };
+    if (figure.BrushStyle == bsSolid && outline.width() > 2 && outline.height() > 2)
+        painter.fillRect(outline.adjusted(1, 1, -1, -1), colour(figure.BrushColor));
+    if (figure.PenStyle == psClear)
+        return;
+    QPen pen(colour(figure.PenColor), 0);
+    switch (figure.PenStyle) {
+        case psSolid:
+        case psInsideFrame:
+            break;
+        case psDash:
+            pen.setDashPattern({18, 6});
+            break;
+        case psDot:
+            pen.setDashPattern({3, 3});
+            break;
+        case psDashDot:
+            pen.setDashPattern({9, 6, 3, 6});
+            break;
+        default:
+            pen.setDashPattern({9, 3, 3, 3, 3, 3});
+            break;
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(outline.topLeft(), QSize(outline.width() - 1, outline.height() - 1)));
 }
 
 TzmMouseTarget TzmImageView::TargetAt(const QPoint& point) const {

@@ -36,9 +36,12 @@ private:
     void PaintNow() override;
     void LayoutChanged() override;
     void TakeFocus() override;
+    void ShowSelectCursor(bool cross) override;
     void ApplyBar(TicScrollBar& widget, const TzmScrollBar& bar);
     TzmMouseTarget TargetAt(const QPoint& point) const;
     void PaintImage(QPainter& painter);
+    static void PaintOutline(QPainter& painter, const QRect& outline, bool ellipse);
+    void PaintOverlayFigure(QPainter& painter, const TzmOverlayFigure& figure);
 
     TzmImage& control_;
     TicScrollBar* horzBar_;

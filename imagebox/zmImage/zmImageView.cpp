@@ -304,6 +304,46 @@ bool TzmImage::SelectionOutline(QRect& rect, bool& ellipse) const {
     return true;
 }
 
+void TzmImage::OverlayRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                std::int32_t y2) {
+    const auto same = [&](const TzmOverlayFigure& f) {
+        return f.X1 == x1 && f.Y1 == y1 && f.X2 == x2 && f.Y2 == y2 && f.PenStyle == FPenStyle;
+    };
+    const auto found = std::find_if(FOverlay.begin(), FOverlay.end(), same);
+    if (found != FOverlay.end())
+        FOverlay.erase(found);
+    else
+        FOverlay.push_back({x1, y1, x2, y2, FPenStyle, FPenColor, FBrushColor, FBrushStyle});
+    Invalidate();
+}
+
+void TzmImage::ClearOverlay() {
+    if (FOverlay.empty())
+        return;
+    FOverlay.clear();
+    Invalidate();
+}
+
+QRect TzmImage::OverlayOutline(const TzmOverlayFigure& figure) const {
+    // The drawing members' rule: corners in any order, the right and bottom edge excluded.
+    const int left = std::min(figure.X1, figure.X2), right = std::max(figure.X1, figure.X2);
+    const int top = std::min(figure.Y1, figure.Y2), bottom = std::max(figure.Y1, figure.Y2);
+    if (right - left < 1 || bottom - top < 1)
+        return {};
+    const auto s = [this](int c) { return TruncInt(c * FZoom / 100.0 + 0.5); };
+    const int h = ScrollBarHorizPos(), v = ScrollBarVertPos();
+    return QRect(QPoint(s(left) - h, s(top) - v),
+                 QPoint(std::max(s(left), s(right) - 1) - h, std::max(s(top), s(bottom) - 1) - v));
+}
+
+bool TzmImage::RubberBand(QRect& rect, bool& ellipse) const {
+    if (!FBandShown)
+        return false;
+    rect = FBand;
+    ellipse = FSelectMode != 1;
+    return true;
+}
+
 // Mouse routing ------------------------------------------------------------------------------
 
 void TzmImage::MouseMove(TzmMouseTarget target, TShiftState shift, int x, int y) {

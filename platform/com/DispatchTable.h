@@ -137,6 +137,7 @@ struct Binder<Method> {
 private:
     template <std::size_t... I>
     static HRESULT CallIndexed(void* object, std::span<Variant> args, std::index_sequence<I...>) {
+        (void)args;  // unused by members without arguments
         if (!(... && (kIsOut<A> || ArgTraits<std::remove_cvref_t<A>>::accepts(args[I]))))
             return DISP_E_TYPEMISMATCH;
         std::tuple<std::remove_cvref_t<A>...> values{Take<A>(args[I])...};

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -67,7 +71,35 @@ TEST(ImageBoxTest, EveryDeclaredMemberIsBound) {
                 unbound << member.Name;
         }
     }
-    EXPECT_EQ(unbound, (QStringList{QStringLiteral("CreateWnd"), QStringLiteral("AboutBox")}));
+    EXPECT_EQ(unbound, (QStringList{QStringLiteral("CreateWnd")}));
+}
+
+TEST(ImageBoxTest, AboutBoxShowsAModalFormUntilItIsClosed) {
+    ImageBox box;
+    QWidget* host = box.Widget();
+    QStringList seen;
+    bool modal = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        poll.stop();
+        modal = form->isModal() && form->isVisible() && form->parentWidget() == host->window();
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            seen << label->text();
+        form->accept();
+    });
+    poll.start(10);
+    QTimer::singleShot(10000, [&] { poll.stop(); });
+    // Called through the dispatch interface, as a host calls it; it returns once closed.
+    EXPECT_EQ(dispatchCall(box, QStringLiteral("AboutBox"), {}, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(modal);
+    const QString text = seen.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("ImageBox"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Version "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("licence"))) << text.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(ImageBoxTest, FailuresReachCallersAsUnexpectedWithTheMessage) {

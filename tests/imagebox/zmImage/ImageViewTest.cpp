@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 using namespace pixmoor::imagebox;
 using namespace pixmoor::test;
@@ -162,4 +163,127 @@ TEST(ImageViewTest, MouseEventsAreReportedInControlCoordinates) {
     EXPECT_EQ(paintBoxMoves, std::vector<QPoint>{QPoint(250, 50)});
     EXPECT_EQ(log.lines.last(), QStringLiteral("move 0 250,60"));
     EXPECT_FALSE(log.lines.contains(QStringLiteral("click")));
+}
+
+namespace {
+
+// The pixels of a view shot that are not white, as points.
+std::vector<QPoint> Marked(const QImage& shot, QRect area) {
+    std::vector<QPoint> marked;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (At(shot, x, y) != 0xFFFFFFu)
+                marked.emplace_back(x, y);
+    return marked;
+}
+
+}  // namespace
+
+TEST(ImageViewTest, OverlayFiguresInvertTheViewAndNeverThePixels) {
+    TzmImage c;
+    TzmImageView view(c);
+    view.resize(80, 80);
+    c.SetBrushColor(0xFFFFFF);
+    c.NewImage(60, 60);
+    const QByteArray pixels = c.PictureData();
+    c.SetPenStyle(psSolid);
+
+    // Bounds as the drawing members take them: corners in any order, X2 and Y2 excluded.
+    c.OverlayRectangle(20, 15, 5, 5);
+    QImage shot = view.grab().toImage();
+    const std::vector<QPoint> outline = Marked(shot, QRect(0, 0, 60, 60));
+    EXPECT_EQ(outline.size(), std::size_t(2 * 15 + 2 * 10 - 4));
+    for (const QPoint& p : outline) {
+        EXPECT_EQ(At(shot, p.x(), p.y()), 0u);
+        EXPECT_TRUE(p.x() == 5 || p.x() == 19 || p.y() == 5 || p.y() == 14)
+            << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(c.PictureData(), pixels);
+
+    // At 200 % the figure scales with the picture.
+    c.SetZoom(200);
+    shot = view.grab().toImage();
+    EXPECT_EQ(At(shot, 10, 10), 0u);
+    EXPECT_EQ(At(shot, 39, 29), 0u);
+    EXPECT_EQ(At(shot, 11, 11), 0xFFFFFFu);
+    EXPECT_EQ(At(shot, 40, 30), 0xFFFFFFu);
+    // A dashed figure with the same bounds is another figure.
+    c.SetPenStyle(psDash);
+    c.OverlayRectangle(20, 15, 5, 5);
+    EXPECT_EQ(c.Overlay().size(), 2u);
+    c.OverlayRectangle(20, 15, 5, 5);
+    EXPECT_EQ(c.Overlay().size(), 1u);
+
+    // Drawn again, a figure goes; clearing takes the rest; the pixels never changed.
+    c.SetPenStyle(psSolid);
+    c.OverlayRectangle(20, 15, 5, 5);
+    EXPECT_TRUE(c.Overlay().empty());
+    c.OverlayRectangle(1, 1, 4, 4);
+    c.ClearOverlay();
+    EXPECT_TRUE(Marked(view.grab().toImage(), c.PaintBox()).empty());
+    EXPECT_EQ(c.PictureData(), pixels);
+}
+
+TEST(ImageViewTest, RubberBandFollowsTheDragAndGoesAtTheRelease) {
+    TzmImage c;
+    TzmImageView view(c);
+    view.resize(100, 100);
+    c.SetBrushColor(0xFFFFFF);
+    c.NewImage(100, 100);
+    QRect band;
+    bool ellipse = true;
+    std::vector<std::size_t> shown;
+    QTimer::singleShot(0, [&] {
+        Send(&view, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_FALSE(c.RubberBand(band, ellipse));
+        Send(&view, QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_TRUE(c.RubberBand(band, ellipse));
+        EXPECT_EQ(band, QRect(QPoint(10, 10), QPoint(40, 30)));
+        EXPECT_FALSE(ellipse);
+        EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
+        QImage shot = view.grab().toImage();
+        shown.push_back(Marked(shot, QRect(0, 0, 100, 100)).size());
+        EXPECT_EQ(At(shot, 10, 10), 0u);
+        // Dragged back up and left of the start: the old band is gone.
+        Send(&view, QEvent::MouseMove, {20, 50}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_TRUE(c.RubberBand(band, ellipse));
+        EXPECT_EQ(band, QRect(QPoint(10, 10), QPoint(20, 50)));
+        shot = view.grab().toImage();
+        EXPECT_TRUE(Marked(shot, QRect(30, 0, 70, 100)).empty());
+        EXPECT_FALSE(Marked(shot, QRect(10, 10, 11, 41)).empty());
+        Send(&view, QEvent::MouseButtonRelease, {20, 50}, Qt::LeftButton, Qt::NoButton);
+    });
+    c.MouseSelectRectangle();
+    EXPECT_FALSE(c.RubberBand(band, ellipse));
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);  // the control's own pointer again
+    EXPECT_EQ(c.SelectionType(), seRectangle);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GT(shown[0], 20u);
+    EXPECT_EQ(c.ColorCount(0xFFFFFF), 100 * 100);
+}
+
+TEST(ImageViewTest, RubberBandScrollsNearTheEdgesAndKeepsItsStart) {
+    TzmImage c;
+    TzmImageView view(c);
+    view.resize(100, 100);
+    view.show();
+    c.NewImage(400, 400);  // both bars: the paint box is 84 x 84
+    ASSERT_TRUE(c.HasScrollBarHoriz());
+    QRect band;
+    bool ellipse = false;
+    QTimer::singleShot(0, [&] {
+        Send(&view, QEvent::MouseButtonPress, {50, 40}, Qt::LeftButton, Qt::LeftButton);
+        // 84 - 80 < 10: the view scrolls by (80 - 84 + 9)² + 1 = 26, the start moves with it.
+        Send(&view, QEvent::MouseMove, {80, 40}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(c.ScrollBarHorizPos(), 26);
+        EXPECT_TRUE(c.RubberBand(band, ellipse));
+        EXPECT_EQ(band, QRect(QPoint(24, 40), QPoint(80, 40)));
+        EXPECT_TRUE(ellipse);
+        Send(&view, QEvent::MouseButtonRelease, {80, 60}, Qt::LeftButton, Qt::NoButton);
+    });
+    c.MouseSelectEllipse();
+    EXPECT_EQ(c.SelectionType(), seEllipse);
+    EXPECT_EQ(
+        QRect(QPoint(c.SelectionX1(), c.SelectionY1()), QPoint(c.SelectionX2(), c.SelectionY2())),
+        QRect(QPoint(50, 40), QPoint(106, 60)));
 }
