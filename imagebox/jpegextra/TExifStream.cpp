@@ -471,7 +471,8 @@ QByteArray LayOut(const TExifPlan& plan, std::int64_t origin, std::int64_t start
     return RenderPlan(plan, offsets, origin, end);
 }
 
-// An APP1 payload: "Exif\0\0", the TIFF header, then the plan from offset 8.
+// An APP1 payload: "Exif\0\0", the TIFF header, then the plan from offset 8 (the main
+// directory there too, unless a maker's note in place pushed it behind the note).
 QByteArray JPEGBlock(const TExifPlan& plan) {
     TExifPieceOffsets offsets;
     QByteArray tiff = LayOut(plan, 0, 8, offsets);
@@ -479,7 +480,7 @@ QByteArray JPEGBlock(const TExifPlan& plan) {
     TByteWriter w(header, plan.BigEndian);
     w.Bytes(plan.BigEndian ? "MM" : "II");
     w.U16(42);
-    w.U32(8);
+    w.U32(std::uint32_t(offsets[kPieceMain]));
     PutBytes(tiff, 0, header);
     return kExifHeader + tiff;
 }
