@@ -24,11 +24,25 @@ enum : std::uint16_t {
 // Bytes per value of a TIFF field type; 0 for a type of unknown size.
 int CarriedTypeSize(std::uint16_t type) {
     switch (type) {
-        case 1: case 2: case 6: case 7: return 1;
-        case 3: case 8: return 2;
-        case 4: case 9: case 11: case 13: return 4;
-        case 5: case 10: case 12: return 8;
-        default: return 0;
+        case 1:
+        case 2:
+        case 6:
+        case 7:
+            return 1;
+        case 3:
+        case 8:
+            return 2;
+        case 4:
+        case 9:
+        case 11:
+        case 13:
+            return 4;
+        case 5:
+        case 10:
+        case 12:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -92,7 +106,9 @@ public:
     }
 
     // The directory at an offset counted from the block's base.
-    std::optional<TCarriedDirectory> ReadAt(std::uint32_t offset) { return Read(base_ + std::int64_t(offset)); }
+    std::optional<TCarriedDirectory> ReadAt(std::uint32_t offset) {
+        return Read(base_ + std::int64_t(offset));
+    }
 
     // The directory the entry of that tag points to.
     std::optional<TCarriedDirectory> Follow(const TCarriedDirectory& from, std::uint16_t tag) {
@@ -206,8 +222,10 @@ void CaptureThumbnail(TExifCapture& capture, std::uint32_t next, TExifCarried& o
 
 }  // namespace
 
-std::shared_ptr<const TExifCarried> TExifCarried::Capture(const TByteReader& reader, std::int64_t base,
-                                                          std::int64_t mainDirectory, bool jpegBlock) {
+std::shared_ptr<const TExifCarried> TExifCarried::Capture(const TByteReader& reader,
+                                                          std::int64_t base,
+                                                          std::int64_t mainDirectory,
+                                                          bool jpegBlock) {
     TExifCapture capture(reader, base);
     const std::optional<TCarriedDirectory> main = capture.Read(mainDirectory);
     if (!main)
