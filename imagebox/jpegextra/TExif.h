@@ -93,12 +93,13 @@ public:
     bool LoadFromStream(QByteArrayView data, bool tiffMode, std::int64_t position = 0);
 
     // Builds an Exif block from the list, all numbers little-endian, with the carried parts
-    // of the block it was read from.
+    // of the block the list was read from.
     // JPEG mode: appends the APP1 payload to `stream` (nothing for an empty list) and
-    // returns 0. With carried parts the block keeps the old byte order, and the maker's note
-    // stands at its old offset when the directories fit before it (its own offsets often count
-    // from the TIFF header); a block over 65533 bytes drops the thumbnail directory first,
-    // then the note's position, then all carried parts. TIFF mode: writes, at `startPosition` of `stream` (a little-endian TIFF file
+    // returns 0. With carried parts the block keeps the parsed block's byte order, and the
+    // maker's note keeps its offset from the TIFF header (many notes hold offsets counted from
+    // it): what does not fit in front of the note follows it. A block over 65533 bytes drops
+    // the thumbnail directory first, then the note's offset, then every carried part.
+    // TIFF mode: writes, at `startPosition` of `stream` (a little-endian TIFF file
     // being built; it grows as needed), the Exif and GPS pointer entries of the page's
     // directory, the directory's next-directory field (0) and the Exif and GPS directories
     // with their values, offsets counted from the file start; returns the number of pointer

@@ -88,7 +88,9 @@ public:
 
     // The directory at `position` of the data, once; nothing for one read before, for an
     // empty one or one outside the data.
-    std::optional<TCarriedDirectory> Read(std::int64_t position) {
+    // Without `outOfLine` only the values inside their entries are read (a TIFF page's own
+    // directory, which may hold megabytes of other data, is wanted for its pointers only).
+    std::optional<TCarriedDirectory> Read(std::int64_t position, bool outOfLine = true) {
         if (!visited_.insert(position).second)
             return std::nullopt;
         const std::optional<std::uint16_t> count = reader_.U16(position);
@@ -99,7 +101,7 @@ public:
             const std::int64_t entry = position + 2 + 12 * std::int64_t(i);
             if (!reader_.Has(entry, 12))
                 return dir;
-            ReadEntry(entry, dir);
+            ReadEntry(entry, outOfLine, dir);
         }
         dir.Next = reader_.U32(position + 2 + 12 * std::int64_t(*count)).value_or(0);
         return dir;
@@ -138,7 +140,7 @@ public:
     }
 
 private:
-    void ReadEntry(std::int64_t entry, TCarriedDirectory& dir) {
+    void ReadEntry(std::int64_t entry, bool outOfLine, TCarriedDirectory& dir) {
         TExifRawEntry e;
         e.Tag = *reader_.U16(entry);
         e.Type = *reader_.U16(entry + 2);
@@ -150,7 +152,7 @@ private:
         std::optional<QByteArray> value;
         if (length <= 4) {
             value = reader_.Bytes(entry + 8, length)->toByteArray();
-        } else {
+        } else if (outOfLine) {
             at = *reader_.U32(entry + 8);
             value = Take(at, length);
         }
@@ -227,7 +229,7 @@ std::shared_ptr<const TExifCarried> TExifCarried::Capture(const TByteReader& rea
                                                           std::int64_t mainDirectory,
                                                           bool jpegBlock) {
     TExifCapture capture(reader, base);
-    const std::optional<TCarriedDirectory> main = capture.Read(mainDirectory);
+    const std::optional<TCarriedDirectory> main = capture.Read(mainDirectory, jpegBlock);
     if (!main)
         return nullptr;
     auto out = std::make_shared<TExifCarried>();

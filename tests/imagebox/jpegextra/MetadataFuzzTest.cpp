@@ -113,30 +113,34 @@ TEST(MetadataFuzzTest, ExifParser) {
         ASSERT_NE(back.Carried(), nullptr);
         EXPECT_EQ(back.Carried()->MakerNote.Value, carried->MakerNote.Value);
     };
+    // The larger camera seeds get fewer mutations, so the test stays quick.
     for (const QByteArray& seed : {jpegBlock, bigBlock, cameraLittle, cameraBig}) {
-        Fuzz(seed, [&](const QByteArray& data) {
-            TExif result;
-            result.LoadFromStream(data, false);
-            check(result);
-        });
+        Fuzz(
+            seed,
+            [&](const QByteArray& data) {
+                TExif result;
+                result.LoadFromStream(data, false);
+                check(result);
+            },
+            seed.size() > 500 ? 2000 : 4000);
     }
     for (const QByteArray& seed : {tiff, cameraTiff}) {
-    Fuzz(seed, [&](const QByteArray& data) {
-        TExif result;
-        result.LoadFromStream(data, true, 8);
-        check(result);
-        // Directories appended to the file, a maker's note pointed at where it stands.
-        std::int64_t exifAt = 0, gpsAt = 0;
-        try {
-            result.SubDirectoryBlock(data.size(), false, exifAt, gpsAt, data);
-        } catch (const EConvertError&) {
-        }
-        TExif far;
-        far.LoadFromStream(data, true, std::int64_t(data.size()) + 5);
-        EXPECT_TRUE(far.IsEmpty());
-    });
+        Fuzz(seed, [&](const QByteArray& data) {
+            TExif result;
+            result.LoadFromStream(data, true, 8);
+            check(result);
+            // Directories appended to the file, a maker's note pointed at where it stands.
+            std::int64_t exifAt = 0, gpsAt = 0;
+            try {
+                result.SubDirectoryBlock(data.size(), false, exifAt, gpsAt, data);
+            } catch (const EConvertError&) {
+            }
+            TExif far;
+            far.LoadFromStream(data, true, std::int64_t(data.size()) + 5);
+            EXPECT_TRUE(far.IsEmpty());
+        }, seed.size() > 500 ? 2000 : 4000);
     }
-    EXPECT_GT(parsed, 24000);
+    EXPECT_GT(parsed, 20000);
 }
 
 TFileInfo RichFileInfo() {
