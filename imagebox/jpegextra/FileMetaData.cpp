@@ -140,8 +140,8 @@ TTIFFMetaDataParts TIFFMetaDataParts(QByteArrayView tiff, const TFileInfo& fileI
     const QByteArray photoshop = PhotoshopResources(reader, oldPhotoshop, fileInfo);
     if (!photoshop.isEmpty())
         AddEntry(entries, kTagPhotoshop, kTypeByte, std::uint32_t(photoshop.size()), photoshop);
-    const bool exifDirectory = !exif.Entries(edExif, big).empty();
-    const bool gpsDirectory = !exif.Entries(edGPS, big).empty();
+    const bool exifDirectory = exif.WritesDirectory(edExif);
+    const bool gpsDirectory = exif.WritesDirectory(edGPS);
     if (exifDirectory)
         AddEntry(entries, kTagExifDirectory, kTypeLong, 1, QByteArray(4, '\0'));
     if (gpsDirectory)
@@ -162,7 +162,7 @@ TTIFFMetaDataParts TIFFMetaDataParts(QByteArrayView tiff, const TFileInfo& fileI
         }
     }
     std::int64_t exifOffset = 0, gpsOffset = 0;
-    const QByteArray subDirectories = exif.SubDirectoryBlock(valuesEnd, big, exifOffset, gpsOffset);
+    const QByteArray subDirectories = exif.SubDirectoryBlock(valuesEnd, big, exifOffset, gpsOffset, tiff);
     if (valuesEnd + subDirectories.size() > 0xFFFFFFFFll)
         throw EInvalidGraphic(QStringLiteral("The TIFF file would exceed 4 GB"));
 

@@ -19,6 +19,13 @@ void TExif::Assign(const TExif& source) {
         return;
     lines_ = source.lines_;
     convertUTF8_ = source.convertUTF8_;
+    carried_ = source.carried_;
+}
+
+bool operator==(const TExif& a, const TExif& b) {
+    const bool sameCarried = a.carried_ == b.carried_ ||
+                             (a.carried_ && b.carried_ && *a.carried_ == *b.carried_);
+    return a.lines_ == b.lines_ && a.convertUTF8_ == b.convertUTF8_ && sameCarried;
 }
 
 QString TExif::Name(int index) const {

@@ -4,7 +4,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "imagebox/jpegextra/TExifCarried.h"
+
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -40,6 +43,10 @@ struct TExifLookupRecord {
 // Codecs: LoadFromStream parses an Exif APP1 payload ("Exif\0\0" + TIFF header) or, in TIFF
 // mode, the directory of a page inside the whole TIFF file; SaveToStream builds the APP1
 // payload, or in TIFF mode the Exif and GPS directories behind a page's directory.
+//
+// A parsed block also leaves what the lines cannot hold (TExifCarried: unknown tags, the
+// Interop directory, the maker's note, the thumbnail directory); blocks built from the list
+// carry it over, so editing attributes never drops the rest of a camera's metadata.
 class TExif {
 public:
     struct Line {
@@ -48,9 +55,13 @@ public:
         friend bool operator==(const Line&, const Line&) = default;
     };
 
-    // Copies the lines (after emptying its own) and ExifConvertUTF8.
+    // Copies the lines (after emptying its own), the carried parts and ExifConvertUTF8.
     void Assign(const TExif& source);
-    void Clear() { lines_.clear(); }
+    // Empties the list and forgets the carried parts.
+    void Clear() {
+        lines_.clear();
+        carried_.reset();
+    }
 
     int Count() const { return int(lines_.size()); }
     bool IsEmpty() const { return lines_.empty(); }
@@ -81,9 +92,14 @@ public:
     // read; damage ends the parse with the lines read so far). Never throws.
     bool LoadFromStream(QByteArrayView data, bool tiffMode, std::int64_t position = 0);
 
-    // Builds an Exif block from the list, all numbers little-endian.
+    // Builds an Exif block from the list, all numbers little-endian, with the carried parts
+    // of the block the list was read from.
     // JPEG mode: appends the APP1 payload to `stream` (nothing for an empty list) and
-    // returns 0. TIFF mode: writes, at `startPosition` of `stream` (a little-endian TIFF file
+    // returns 0. With carried parts the block keeps the parsed block's byte order, and the
+    // maker's note keeps its offset from the TIFF header (many notes hold offsets counted from
+    // it): what does not fit in front of the note follows it. A block over 65533 bytes drops
+    // the thumbnail directory first, then the note's offset, then every carried part.
+    // TIFF mode: writes, at `startPosition` of `stream` (a little-endian TIFF file
     // being built; it grows as needed), the Exif and GPS pointer entries of the page's
     // directory, the directory's next-directory field (0) and the Exif and GPS directories
     // with their values, offsets counted from the file start; returns the number of pointer
@@ -104,11 +120,19 @@ public:
     // the value of its first line, lines without a value left out. Throws EConvertError when
     // a value text cannot be converted.
     std::vector<Entry> Entries(TExifDirectory directory, bool bigEndian) const;
-    // The Exif and GPS directories with their values, laid out from file offset `start` in
-    // the given byte order; the offsets of the two directories (0 for one that is not
-    // written) come back in `exifOffset` and `gpsOffset`. Empty when the list has neither.
+    // The Exif and GPS directories with their values (and the carried Exif and GPS tags,
+    // Interop directory and maker's note), laid out from file offset `start` in the given
+    // byte order; the offsets of the two directories (0 for one that is not written) come
+    // back in `exifOffset` and `gpsOffset`. Empty when the list has neither. `file` is the
+    // file the block is appended to: a maker's note whose bytes stand there at their old
+    // offset (past the header) is pointed at, not copied.
     QByteArray SubDirectoryBlock(std::int64_t start, bool bigEndian, std::int64_t& exifOffset,
-                                 std::int64_t& gpsOffset) const;
+                                 std::int64_t& gpsOffset, QByteArrayView file = {}) const;
+    // Whether SubDirectoryBlock writes that directory (edExif or edGPS).
+    bool WritesDirectory(TExifDirectory directory) const;
+
+    // The parts of the parsed block the lines do not hold, or nullptr.
+    const TExifCarried* Carried() const { return carried_.get(); }
 
     // Sets one attribute from a value text, converting and checking it; False (list
     // unchanged) when the name is unknown or the value does not fit the attribute.
@@ -139,11 +163,12 @@ public:
     // non-numbers; throws EConvertError when the numbers form no valid date and time.
     static double ExifStringToDate(const QString& text);
 
-    friend bool operator==(const TExif&, const TExif&) = default;
+    friend bool operator==(const TExif& a, const TExif& b);
 
 private:
     std::vector<Line> lines_;
     bool convertUTF8_ = true;
+    std::shared_ptr<const TExifCarried> carried_;
 };
 
 }  // namespace pixmoor::imagebox

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace pixmoor::imagebox {
@@ -234,65 +235,271 @@ std::array<std::vector<TExifEntry>, 3> GroupEntries(const TExif& exif, bool bigE
     return groups;
 }
 
-std::int64_t DirectorySize(std::size_t entries) {
-    return 2 + 12 * std::int64_t(entries) + 4;
-}
+// Pieces of a block in the order they are laid out; the maker's note goes where it fits.
+enum TExifPiece : int {
+    kPieceMain,
+    kPieceMainValues,
+    kPieceExif,
+    kPieceGPS,
+    kPieceExifValues,
+    kPieceGPSValues,
+    kPieceInterop,
+    kPieceInteropValues,
+    kPieceIFD1,
+    kPieceIFD1Values,
+    kPieceThumbnail,
+    kPieceMakerNote,
+    kPieceCount
+};
 
-std::int64_t ValuesSize(const std::vector<TExifEntry>& entries) {
-    std::int64_t size = 0;
+// The directories of a block, each with the pieces of its table and of its values.
+enum TExifOutDir : int { kOutMain, kOutExif, kOutGPS, kOutInterop, kOutIFD1, kOutDirCount };
+constexpr std::array<std::pair<int, int>, kOutDirCount> kOutDirPieces = {{
+    {kPieceMain, kPieceMainValues},
+    {kPieceExif, kPieceExifValues},
+    {kPieceGPS, kPieceGPSValues},
+    {kPieceInterop, kPieceInteropValues},
+    {kPieceIFD1, kPieceIFD1Values},
+}};
+
+constexpr std::uint16_t kInteropPointerTag = 40965;
+constexpr std::uint16_t kMakerNoteTag = 37500;
+constexpr std::uint16_t kThumbnailOffsetTag = 513;
+constexpr std::uint16_t kThumbnailLengthTag = 514;
+
+// An entry to write; when Target is set its value is the offset of that piece.
+struct TExifOutEntry {
+    TExifEntry Entry;
+    int Target = -1;
+};
+
+struct TExifOutDirectory {
+    std::vector<TExifOutEntry> Entries;
+    int Next = -1;  // piece the next-directory field points to
+};
+
+// Everything one block holds, before it is laid out.
+struct TExifPlan {
+    bool BigEndian = false;
+    bool Headless = false;  // TIFF mode: the main table is the page's pointer entries, no count
+    std::array<TExifOutDirectory, kOutDirCount> Dirs;
+    QByteArray Thumbnail;
+    QByteArray MakerNote;
+    std::int64_t MakerNoteAt = -1;  // wanted offset of the note, -1 for anywhere
+    bool MakerNoteInPlace = false;  // its bytes already stand at MakerNoteAt
+};
+
+using TExifPieceOffsets = std::array<std::int64_t, kPieceCount>;
+
+void AddOutEntries(TExifOutDirectory& dir, const std::vector<TExifEntry>& entries) {
     for (const TExifEntry& e : entries)
-        if (e.Value.size() > 4)
-            size += e.Value.size();
-    return size;
+        dir.Entries.push_back({e});
 }
 
-// Writes the entries of a directory; values longer than four bytes go to `values`, whose
-// first byte lies at offset `valuesOffset`.
-void WriteEntries(TByteWriter& out, const std::vector<TExifEntry>& entries,
-                  std::int64_t valuesOffset, QByteArray& values) {
-    for (const TExifEntry& e : entries) {
-        out.U16(e.Tag);
-        out.U16(e.Type);
-        out.U32(e.Count);
-        if (e.Value.size() <= 4) {
-            QByteArray field = e.Value;
-            field.resize(4, '\0');
-            out.Bytes(field);
-        } else {
-            out.U32(std::uint32_t(valuesOffset + values.size()));
-            values.append(e.Value);
+void AddCarriedEntries(TExifOutDirectory& dir, const TExifCarried& carried,
+                       const std::vector<TExifRawEntry>& entries, bool bigEndian) {
+    for (const TExifRawEntry& e : entries)
+        dir.Entries.push_back({TExifEntry{e.Tag, e.Type, e.Count, carried.ValueIn(e, bigEndian)}});
+}
+
+void AddPointerEntry(TExifOutDirectory& dir, std::uint16_t tag, int target) {
+    dir.Entries.push_back({TExifEntry{tag, 4, 1, {}}, target});
+}
+
+// The Exif, GPS and Interop directories and the maker's note of a carried block.
+void PlanCarriedSubDirectories(TExifPlan& plan, const TExifCarried& carried) {
+    auto& dirs = plan.Dirs;
+    AddCarriedEntries(dirs[kOutExif], carried, carried.Exif, plan.BigEndian);
+    // Unknown GPS tags only travel with GPS attributes the user kept.
+    if (!dirs[kOutGPS].Entries.empty())
+        AddCarriedEntries(dirs[kOutGPS], carried, carried.GPS, plan.BigEndian);
+    AddCarriedEntries(dirs[kOutInterop], carried, carried.Interop, plan.BigEndian);
+    if (!dirs[kOutInterop].Entries.empty())
+        AddPointerEntry(dirs[kOutExif], kInteropPointerTag, kPieceInterop);
+    if (!carried.HasMakerNote())
+        return;
+    const TExifRawEntry& note = carried.MakerNote;
+    if (note.Value.size() <= 4) {
+        dirs[kOutExif].Entries.push_back({TExifEntry{note.Tag, note.Type, note.Count, note.Value}});
+        return;
+    }
+    // The note's bytes stay as they are: its own numbers keep its own byte order.
+    plan.MakerNote = note.Value;
+    dirs[kOutExif].Entries.push_back({TExifEntry{kMakerNoteTag, note.Type, note.Count, {}}, kPieceMakerNote});
+}
+
+// IFD1 and its thumbnail, behind the main directory.
+void PlanThumbnail(TExifPlan& plan, const TExifCarried& carried) {
+    TExifOutDirectory& ifd1 = plan.Dirs[kOutIFD1];
+    AddCarriedEntries(ifd1, carried, carried.ThumbnailDirectory, plan.BigEndian);
+    if (!carried.Thumbnail.isEmpty()) {
+        plan.Thumbnail = carried.Thumbnail;
+        AddPointerEntry(ifd1, kThumbnailOffsetTag, kPieceThumbnail);
+        QByteArray length;
+        TByteWriter(length, plan.BigEndian).U32(std::uint32_t(carried.Thumbnail.size()));
+        ifd1.Entries.push_back({TExifEntry{kThumbnailLengthTag, 4, 1, length}});
+    }
+    plan.Dirs[kOutMain].Next = kPieceIFD1;
+}
+
+// The directories of a block: the groups of the list (values in the plan's byte order) and
+// what `carried` adds. JPEG mode has the main directory and may have IFD1; TIFF mode writes
+// only the page's pointer entries in place of the main directory.
+TExifPlan MakePlan(const std::array<std::vector<TExifEntry>, 3>& groups, bool bigEndian,
+                   bool jpegMode, const TExifCarried* carried, bool withThumbnail) {
+    TExifPlan plan;
+    plan.BigEndian = bigEndian;
+    plan.Headless = !jpegMode;
+    auto& dirs = plan.Dirs;
+    AddOutEntries(dirs[kOutExif], groups[edExif]);
+    AddOutEntries(dirs[kOutGPS], groups[edGPS]);
+    if (carried)
+        PlanCarriedSubDirectories(plan, *carried);
+    if (jpegMode) {
+        AddOutEntries(dirs[kOutMain], groups[edMain]);
+        // A TIFF page's own tags belong to its file, not to an APP1 block.
+        if (carried && carried->FromJPEG) {
+            AddCarriedEntries(dirs[kOutMain], *carried, carried->Main, bigEndian);
+            if (withThumbnail && carried->HasThumbnail())
+                PlanThumbnail(plan, *carried);
         }
     }
+    if (!dirs[kOutExif].Entries.empty())
+        AddPointerEntry(dirs[kOutMain], kExifPointerTag, kPieceExif);
+    if (!dirs[kOutGPS].Entries.empty())
+        AddPointerEntry(dirs[kOutMain], kGPSPointerTag, kPieceGPS);
+    for (TExifOutDirectory& dir : dirs)
+        std::stable_sort(dir.Entries.begin(), dir.Entries.end(),
+                         [](const TExifOutEntry& a, const TExifOutEntry& b) { return a.Entry.Tag < b.Entry.Tag; });
+    return plan;
 }
 
-void WritePointer(TByteWriter& out, std::uint16_t tag, std::int64_t offset) {
-    out.U16(tag);
-    out.U16(4);  // LONG
-    out.U32(1);
-    out.U32(std::uint32_t(offset));
+TExifPieceOffsets PieceSizes(const TExifPlan& plan) {
+    TExifPieceOffsets sizes{};
+    for (int d = 0; d < kOutDirCount; ++d) {
+        const auto& entries = plan.Dirs[std::size_t(d)].Entries;
+        if (entries.empty())
+            continue;
+        const bool headless = d == kOutMain && plan.Headless;
+        sizes[std::size_t(kOutDirPieces[std::size_t(d)].first)] = (headless ? 0 : 2) + 12 * std::int64_t(entries.size()) + 4;
+        std::int64_t values = 0;
+        for (const TExifOutEntry& e : entries)
+            if (e.Target < 0 && e.Entry.Value.size() > 4)
+                values += e.Entry.Value.size();
+        sizes[std::size_t(kOutDirPieces[std::size_t(d)].second)] = values;
+    }
+    sizes[kPieceThumbnail] = plan.Thumbnail.size();
+    sizes[kPieceMakerNote] = plan.MakerNoteInPlace ? 0 : plan.MakerNote.size();
+    return sizes;
 }
 
-// The Exif and GPS directories and then their values, starting at file offset `start`.
-QByteArray SubDirectories(const std::vector<TExifEntry>& exif, const std::vector<TExifEntry>& gps,
-                          std::int64_t start, std::int64_t& exifOffset, std::int64_t& gpsOffset,
-                          bool bigEndian) {
-    exifOffset = start;
-    gpsOffset = start + (exif.empty() ? 0 : DirectorySize(exif.size()));
-    const std::int64_t exifValues = gpsOffset + (gps.empty() ? 0 : DirectorySize(gps.size()));
-    const std::int64_t gpsValues = exifValues + ValuesSize(exif);
-    QByteArray out, exifArea, gpsArea;
-    TByteWriter w(out, bigEndian);
-    if (!exif.empty()) {
-        w.U16(std::uint16_t(exif.size()));
-        WriteEntries(w, exif, exifValues, exifArea);
-        w.U32(0);
+// Places the pieces one after the other from `cursor`. The maker's note goes to its wanted
+// offset when what comes before it fits there (the gap stays zero); every piece that does not
+// fit before it follows it. `end` receives the end of the last piece.
+TExifPieceOffsets PlacePieces(const TExifPlan& plan, const TExifPieceOffsets& sizes,
+                              std::int64_t cursor, std::int64_t& end) {
+    TExifPieceOffsets offsets;
+    offsets.fill(-1);
+    bool notePending = sizes[kPieceMakerNote] > 0;
+    if (plan.MakerNoteInPlace)
+        offsets[kPieceMakerNote] = plan.MakerNoteAt;
+    const auto placeNote = [&](std::int64_t at) {
+        offsets[kPieceMakerNote] = at;
+        cursor = at + sizes[kPieceMakerNote];
+        notePending = false;
+    };
+    for (int p = 0; p < kPieceMakerNote; ++p) {
+        const std::int64_t size = sizes[std::size_t(p)];
+        if (notePending && plan.MakerNoteAt >= cursor && cursor + size > plan.MakerNoteAt)
+            placeNote(plan.MakerNoteAt);
+        offsets[std::size_t(p)] = cursor;
+        cursor += size;
     }
-    if (!gps.empty()) {
-        w.U16(std::uint16_t(gps.size()));
-        WriteEntries(w, gps, gpsValues, gpsArea);
-        w.U32(0);
+    if (notePending)
+        placeNote(std::max(cursor, plan.MakerNoteAt));
+    end = cursor;
+    return offsets;
+}
+
+void PutBytes(QByteArray& out, std::int64_t at, const QByteArray& bytes) {
+    std::copy(bytes.begin(), bytes.end(), out.begin() + at);
+}
+
+// Writes every piece into a zeroed buffer that starts at offset `origin`.
+QByteArray RenderPlan(const TExifPlan& plan, const TExifPieceOffsets& offsets, std::int64_t origin,
+                      std::int64_t end) {
+    QByteArray out(end - origin, '\0');
+    for (int d = 0; d < kOutDirCount; ++d) {
+        const TExifOutDirectory& dir = plan.Dirs[std::size_t(d)];
+        if (dir.Entries.empty())
+            continue;
+        const auto [tablePiece, valuesPiece] = kOutDirPieces[std::size_t(d)];
+        QByteArray table, values;
+        TByteWriter w(table, plan.BigEndian);
+        if (!(d == kOutMain && plan.Headless))
+            w.U16(std::uint16_t(dir.Entries.size()));
+        for (const TExifOutEntry& e : dir.Entries) {
+            w.U16(e.Entry.Tag);
+            w.U16(e.Entry.Type);
+            w.U32(e.Entry.Count);
+            if (e.Target >= 0) {
+                w.U32(std::uint32_t(offsets[std::size_t(e.Target)]));
+            } else if (e.Entry.Value.size() <= 4) {
+                QByteArray field = e.Entry.Value;
+                field.resize(4, '\0');
+                w.Bytes(field);
+            } else {
+                w.U32(std::uint32_t(offsets[std::size_t(valuesPiece)] + values.size()));
+                values.append(e.Entry.Value);
+            }
+        }
+        w.U32(dir.Next >= 0 ? std::uint32_t(offsets[std::size_t(dir.Next)]) : 0);
+        PutBytes(out, offsets[std::size_t(tablePiece)] - origin, table);
+        PutBytes(out, offsets[std::size_t(valuesPiece)] - origin, values);
     }
-    return out + exifArea + gpsArea;
+    if (!plan.Thumbnail.isEmpty())
+        PutBytes(out, offsets[kPieceThumbnail] - origin, plan.Thumbnail);
+    if (!plan.MakerNoteInPlace && !plan.MakerNote.isEmpty())
+        PutBytes(out, offsets[kPieceMakerNote] - origin, plan.MakerNote);
+    return out;
+}
+
+// Lays the plan out from `start` (offsets count from `origin`) and writes it.
+QByteArray LayOut(const TExifPlan& plan, std::int64_t origin, std::int64_t start, TExifPieceOffsets& offsets) {
+    std::int64_t end = 0;
+    offsets = PlacePieces(plan, PieceSizes(plan), start, end);
+    return RenderPlan(plan, offsets, origin, end);
+}
+
+// An APP1 payload: "Exif\0\0", the TIFF header, then the plan from offset 8 (the main
+// directory there too, unless a maker's note in place pushed it behind the note).
+QByteArray JPEGBlock(const TExifPlan& plan) {
+    TExifPieceOffsets offsets;
+    QByteArray tiff = LayOut(plan, 0, 8, offsets);
+    QByteArray header;
+    TByteWriter w(header, plan.BigEndian);
+    w.Bytes(plan.BigEndian ? "MM" : "II");
+    w.U16(42);
+    w.U32(std::uint32_t(offsets[kPieceMain]));
+    PutBytes(tiff, 0, header);
+    return kExifHeader + tiff;
+}
+
+using TExifGroups = std::array<std::vector<TExifEntry>, 3>;
+
+// The JPEG block of a list with carried parts, in the parsed block's byte order: whole; then
+// without the thumbnail directory; then with the note wherever it fits. Empty when none fits.
+QByteArray CarriedJPEGBlock(const TExif& exif, const TExifCarried& carried) {
+    const TExifGroups groups = GroupEntries(exif, carried.BigEndian);
+    for (auto [thumbnail, noteInPlace] : {std::pair{true, true}, {false, true}, {false, false}}) {
+        TExifPlan plan = MakePlan(groups, carried.BigEndian, true, &carried, thumbnail);
+        if (noteInPlace && carried.FromJPEG)
+            plan.MakerNoteAt = carried.MakerNoteOffset;
+        const QByteArray block = JPEGBlock(plan);
+        if (block.size() <= kMaxJPEGPayload)
+            return block;
+    }
+    return {};
 }
 
 }  // namespace
@@ -310,6 +517,7 @@ bool TExif::LoadFromStream(QByteArrayView data, bool tiffMode, std::int64_t posi
     if (!tiffMode && reader.U16(base + 2) != 42)
         return false;
     lines_.clear();
+    carried_.reset();
     std::int64_t mainDirectory = position;
     if (!tiffMode) {
         const std::optional<std::uint32_t> offset = reader.U32(base + 4);
@@ -318,6 +526,7 @@ bool TExif::LoadFromStream(QByteArrayView data, bool tiffMode, std::int64_t posi
         mainDirectory = base + std::int64_t(*offset);
     }
     TExifParser(reader, base, *this).Run(mainDirectory);
+    carried_ = TExifCarried::Capture(reader, base, mainDirectory, !tiffMode);
     return true;
 }
 
@@ -325,17 +534,35 @@ std::vector<TExif::Entry> TExif::Entries(TExifDirectory directory, bool bigEndia
     return GroupEntries(*this, bigEndian)[directory];
 }
 
+bool TExif::WritesDirectory(TExifDirectory directory) const {
+    const TExifGroups groups = GroupEntries(*this, false);
+    if (directory == edMain || (groups[edExif].empty() && groups[edGPS].empty()))
+        return false;
+    const TExifPlan plan = MakePlan(groups, false, false, carried_.get(), false);
+    return !plan.Dirs[directory == edExif ? kOutExif : kOutGPS].Entries.empty();
+}
+
 QByteArray TExif::SubDirectoryBlock(std::int64_t start, bool bigEndian, std::int64_t& exifOffset,
-                                    std::int64_t& gpsOffset) const {
-    const auto groups = GroupEntries(*this, bigEndian);
+                                    std::int64_t& gpsOffset, QByteArrayView file) const {
+    const TExifGroups groups = GroupEntries(*this, bigEndian);
     exifOffset = gpsOffset = 0;
     if (groups[edExif].empty() && groups[edGPS].empty())
         return {};
-    const QByteArray block = SubDirectories(groups[edExif], groups[edGPS], start, exifOffset, gpsOffset, bigEndian);
-    if (groups[edExif].empty())
-        exifOffset = 0;
-    if (groups[edGPS].empty())
-        gpsOffset = 0;
+    TExifPlan plan = MakePlan(groups, bigEndian, false, carried_.get(), false);
+    plan.Dirs[kOutMain].Entries.clear();
+    // Past the 8-byte header, which a rewrite may change.
+    if (carried_ && carried_->MakerNoteOffset >= 8 && !plan.MakerNote.isEmpty() &&
+        file.size() - plan.MakerNote.size() >= carried_->MakerNoteOffset &&
+        file.sliced(carried_->MakerNoteOffset, plan.MakerNote.size()) == plan.MakerNote) {
+        plan.MakerNoteAt = carried_->MakerNoteOffset;
+        plan.MakerNoteInPlace = true;
+    }
+    TExifPieceOffsets offsets;
+    const QByteArray block = LayOut(plan, start, start, offsets);
+    if (!plan.Dirs[kOutExif].Entries.empty())
+        exifOffset = offsets[kPieceExif];
+    if (!plan.Dirs[kOutGPS].Entries.empty())
+        gpsOffset = offsets[kPieceGPS];
     return block;
 }
 
@@ -343,57 +570,31 @@ int TExif::SaveToStream(QByteArray& stream, bool tiffMode, std::int64_t startPos
                         std::int64_t* nextDirectoryPosition) const {
     if (lines_.empty())
         return 0;
-    const auto groups = GroupEntries(*this, false);
-    const std::vector<TExifEntry>& main = groups[edMain];
-    const std::vector<TExifEntry>& exif = groups[edExif];
-    const std::vector<TExifEntry>& gps = groups[edGPS];
-    const int pointers = int(!exif.empty()) + int(!gps.empty());
-    std::int64_t exifOffset = 0, gpsOffset = 0;
+    const TExifGroups groups = GroupEntries(*this, false);
 
     if (tiffMode) {
-        if (pointers == 0)
+        if (groups[edExif].empty() && groups[edGPS].empty())
             return 0;
-        const std::int64_t next = startPosition + 12 * pointers;
-        const QByteArray sub = SubDirectories(exif, gps, next + 4, exifOffset, gpsOffset, false);
-        QByteArray block;
-        TByteWriter w(block, false);
-        if (!exif.empty())
-            WritePointer(w, kExifPointerTag, exifOffset);
-        if (!gps.empty())
-            WritePointer(w, kGPSPointerTag, gpsOffset);
-        w.U32(0);
-        block += sub;
+        const TExifPlan plan = MakePlan(groups, false, false, carried_.get(), false);
+        const int pointers = int(plan.Dirs[kOutMain].Entries.size());
+        TExifPieceOffsets offsets;
+        const QByteArray block = LayOut(plan, startPosition, startPosition, offsets);
         if (stream.size() < startPosition + block.size())
             stream.resize(startPosition + block.size(), '\0');
-        std::copy(block.begin(), block.end(), stream.begin() + startPosition);
+        PutBytes(stream, startPosition, block);
         if (nextDirectoryPosition)
-            *nextDirectoryPosition = next;
+            *nextDirectoryPosition = startPosition + 12 * pointers;
         return pointers;
     }
 
-    if (main.empty() && pointers == 0)
+    if (groups[edMain].empty() && groups[edExif].empty() && groups[edGPS].empty())
         return 0;
-    // Offsets count from the byte-order mark; the main directory starts at 8.
-    const std::size_t mainCount = main.size() + std::size_t(pointers);
-    const std::int64_t mainValues = 8 + DirectorySize(mainCount);
-    const std::int64_t subStart = mainValues + ValuesSize(main);
-    const QByteArray sub = SubDirectories(exif, gps, subStart, exifOffset, gpsOffset, false);
-    QByteArray tiff, mainArea;
-    TByteWriter w(tiff, false);
-    w.Bytes("II");
-    w.U16(42);
-    w.U32(8);
-    w.U16(std::uint16_t(mainCount));
-    WriteEntries(w, main, mainValues, mainArea);
-    if (!exif.empty())
-        WritePointer(w, kExifPointerTag, exifOffset);
-    if (!gps.empty())
-        WritePointer(w, kGPSPointerTag, gpsOffset);
-    w.U32(0);
-    tiff += mainArea + sub;
-    if (kExifHeader.size() + tiff.size() > kMaxJPEGPayload)
+    QByteArray block = carried_ ? CarriedJPEGBlock(*this, *carried_) : QByteArray();
+    if (block.isEmpty())
+        block = JPEGBlock(MakePlan(groups, false, true, nullptr, false));
+    if (block.size() > kMaxJPEGPayload)
         throw EInvalidGraphic(QStringLiteral("The Exif data is too large for a JPEG segment."));
-    stream += kExifHeader + tiff;
+    stream += block;
     if (nextDirectoryPosition)
         *nextDirectoryPosition = 0;
     return 0;

@@ -1,8 +1,10 @@
 // Exif blocks checked against an independent reader and writer (exiftool).
+#include "imagebox/icBitmap/TicBitmap.h"
 #include "imagebox/jpegextra/TExif.h"
 #include "tests/imagebox/jpegextra/MetadataFixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,6 +158,111 @@ TEST_F(ExifInteropTest, ExifToolReadsTheDirectoriesWeAddToATiffPage) {
     EXPECT_EQ(tags["ExifIFD:DateTimeOriginal"].toString(), "2006:01:02 03:04:05");
     EXPECT_EQ(tags["GPS:GPSLatitudeRef"].toString(), "S");
     EXPECT_NEAR(tags["GPS:GPSLatitude"].toDouble(), 33 + 51 / 60.0 + 54 / 3600.0, 1e-6);
+}
+
+// What a camera's block holds beyond the attribute list, as exiftool reads a file written by
+// one of our write paths; `edited` is the DateTimeOriginal the edit set.
+void ExpectCameraPartsKept(const QJsonObject& tags, const QString& edited, bool jpeg) {
+    // In a TIFF file the note cannot stand where it stood in the JPEG block: its bytes are
+    // kept, and exiftool notes that its offsets look shifted.
+    const QString warning = tags["ExifTool:Warning"].toString();
+    EXPECT_TRUE(warning.isEmpty() || (!jpeg && warning.contains("maker notes offsets")))
+        << warning.toStdString();
+    EXPECT_FALSE(tags.contains("ExifTool:Error")) << tags["ExifTool:Error"].toString().toStdString();
+    EXPECT_EQ(tags["ExifIFD:DateTimeOriginal"].toString(), edited);
+    EXPECT_EQ(tags["ExifIFD:LensModel"].toString(), "EF24-70mm f/2.8");
+    EXPECT_EQ(tags["ExifIFD:LensInfo"].toString(), "24 70 2.8 2.8");
+    EXPECT_EQ(tags["InteropIFD:InteropIndex"].toString(), "R98");
+    EXPECT_EQ(tags["InteropIFD:InteropVersion"].toString(), "0100");
+    EXPECT_EQ(tags["GPS:GPSHPositioningError"].toDouble(), 5);
+    EXPECT_EQ(tags["GPS:GPSLatitudeRef"].toString(), "N");
+    if (!jpeg)
+        return;
+    EXPECT_EQ(tags["IFD0:Rating"].toInt(), 4);
+    // The note's strings are found through offsets from the TIFF header: right only in place.
+    EXPECT_EQ(tags["Canon:CanonImageType"].toString(), "Canon EOS 5D");
+    EXPECT_EQ(tags["Canon:CanonFirmwareVersion"].toString(), "Firmware 1.1.1");
+    EXPECT_EQ(tags["IFD1:Compression"].toInt(), 6);
+}
+
+// The note as the block of a written JPEG holds it.
+void ExpectNoteInPlace(const QByteArray& jpeg, const fixtures::CameraBlock& camera, bool big) {
+    const std::vector<QByteArray> app1 = fixtures::Segments(jpeg, 0xE1);
+    ASSERT_EQ(app1.size(), 1u);
+    EXPECT_EQ(app1.front().mid(6, 2), big ? "MM" : "II");
+    TExif back;
+    ASSERT_TRUE(back.LoadFromStream(app1.front(), false));
+    ASSERT_NE(back.Carried(), nullptr);
+    EXPECT_EQ(back.Carried()->MakerNote.Value, camera.makerNote);
+    EXPECT_EQ(back.Carried()->MakerNoteOffset, camera.makerNoteOffset);
+}
+
+TEST_F(ExifInteropTest, EditingACameraJpegKeepsWhatTheListDoesNotHold) {
+    const QString edited = "2021:01:02 03:04:05";
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        const QByteArray thumbnail = fixtures::SmallJpeg();
+        const fixtures::CameraBlock camera = fixtures::MakeCameraBlock(big, thumbnail);
+        const QString original = dir_.file("camera.jpg");
+        test::writeAll(original, fixtures::WithSegment(fixtures::SmallJpeg(), 0xE1, camera.payload));
+        // The fixture itself reads right.
+        ExpectCameraPartsKept(ExifToolRead(original), "2005:07:03 14:30:05", true);
+
+        // The metadata rewrite: read the records, edit, write them back into the file.
+        const QString rewritten = dir_.file("rewritten.jpg");
+        QFile::remove(rewritten);
+        QFile::copy(original, rewritten);
+        TicBitmap image;
+        image.SetSize(2, 2, 24);
+        image.ReadMetaData(rewritten, 1);
+        ASSERT_TRUE(image.Exif().SetAttribute("DateTimeOriginal", edited));
+        image.OverwriteMetaData(rewritten);
+        // The JPEG writer: the loaded picture, edited and saved as a new file.
+        TicBitmap loaded;
+        loaded.LoadImageFile(original, 1);
+        ASSERT_TRUE(loaded.Exif().SetAttribute("DateTimeOriginal", edited));
+        const QString saved = dir_.file("saved.jpg");
+        loaded.SaveImageFile(saved, false, 90);
+
+        for (const QString& path : {rewritten, saved}) {
+            SCOPED_TRACE(path.toStdString());
+            ExpectCameraPartsKept(ExifToolRead(path), edited, true);
+            ExpectNoteInPlace(test::readAll(path), camera, big);
+            QByteArray extracted;
+            EXPECT_EQ(test::runProgram("exiftool", {"-b", "-ThumbnailImage", path}, &extracted), 0);
+            EXPECT_EQ(extracted, thumbnail);
+        }
+    }
+}
+
+TEST_F(ExifInteropTest, TiffPagesKeepTheCarriedDirectoriesAndTheNoteInPlace) {
+    const QString edited = "2021:01:02 03:04:05";
+    const fixtures::CameraBlock camera = fixtures::MakeCameraBlock(true, fixtures::SmallJpeg());
+    const QString jpeg = dir_.file("camera.jpg");
+    test::writeAll(jpeg, fixtures::WithSegment(fixtures::SmallJpeg(), 0xE1, camera.payload));
+    TicBitmap loaded;
+    loaded.LoadImageFile(jpeg, 1);
+    ASSERT_TRUE(loaded.Exif().SetAttribute("DateTimeOriginal", edited));
+    const QString tiff = dir_.file("page.tif");
+    loaded.SaveImageFile(tiff, false, 90);  // a little-endian file: big-endian values turned
+    ExpectCameraPartsKept(ExifToolRead(tiff), edited, false);
+
+    // Rewriting the page's metadata leaves the note's bytes where they are and points at them.
+    TicBitmap page;
+    page.SetSize(2, 2, 24);
+    page.ReadMetaData(tiff, 1);
+    ASSERT_NE(page.Exif().Carried(), nullptr);
+    const std::int64_t noteAt = page.Exif().Carried()->MakerNoteOffset;
+    EXPECT_EQ(page.Exif().Carried()->MakerNote.Value, camera.makerNote);
+    ASSERT_TRUE(page.Exif().SetAttribute("DateTimeOriginal", "2022:02:03 04:05:06"));
+    page.WriteMetaData(tiff);
+    ExpectCameraPartsKept(ExifToolRead(tiff), "2022:02:03 04:05:06", false);
+    TicBitmap again;
+    again.SetSize(2, 2, 24);
+    again.ReadMetaData(tiff, 1);
+    ASSERT_NE(again.Exif().Carried(), nullptr);
+    EXPECT_EQ(again.Exif().Carried()->MakerNoteOffset, noteAt);
+    EXPECT_EQ(again.Exif().Carried()->MakerNote.Value, camera.makerNote);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace pixmoor::imagebox::fixtures {
@@ -89,6 +90,116 @@ inline QByteArray BuildTiff(bool big, const std::vector<Directory>& dirs) {
 // The APP1 payload of a TIFF structure.
 inline QByteArray ExifPayload(const QByteArray& tiff) {
     return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+// A camera's Exif block as cameras lay it out: IFD0 (with a tag the attribute table does not
+// know), the Exif directory (unknown tags, the Interop pointer, the maker's note), the Interop
+// directory, the GPS directory, the maker's note and IFD1 with a JPEG thumbnail. The note is a
+// Canon-style directory whose string values sit at offsets counted from the TIFF header, so
+// it reads right only where it was written.
+struct CameraBlock {
+    QByteArray payload;  // the APP1 payload
+    QByteArray makerNote;
+    std::int64_t makerNoteOffset = 0;  // from the TIFF header
+    QByteArray thumbnail;
+};
+
+struct Field {
+    std::uint16_t tag, type;
+    std::uint32_t count;
+    QByteArray value;  // in file order
+};
+
+inline std::uint32_t FieldsSize(const std::vector<Field>& fields) {
+    std::uint32_t size = std::uint32_t(2 + 12 * fields.size() + 4);
+    for (const Field& f : fields)
+        if (f.value.size() > 4)
+            size += std::uint32_t(f.value.size());
+    return size;
+}
+
+// Writes a directory at the end of `b` (its offset `at`), values right behind it.
+inline void PutFields(Bytes& b, const std::vector<Field>& fields, std::uint32_t next) {
+    const std::uint32_t at = std::uint32_t(b.data.size());
+    std::uint32_t valuePos = at + std::uint32_t(2 + 12 * fields.size() + 4);
+    QByteArray values;
+    b.u16(unsigned(fields.size()));
+    for (const Field& f : fields) {
+        b.u16(f.tag).u16(f.type).u32(f.count);
+        if (f.value.size() > 4) {
+            b.u32(valuePos + std::uint32_t(values.size()));
+            values += f.value;
+        } else {
+            QByteArray field = f.value;
+            field.resize(4, '\0');
+            b.raw(field);
+        }
+    }
+    b.u32(next);
+    b.raw(values);
+}
+
+inline CameraBlock MakeCameraBlock(bool big, const QByteArray& thumbnail,
+                                   const QByteArray& makerNoteFill = {}) {
+    const auto u16 = [&](unsigned v) { return Bytes{big, {}}.u16(v).data; };
+    const auto u32 = [&](std::uint32_t v) { return Bytes{big, {}}.u32(v).data; };
+    const auto text = [](const char* t) { return QByteArray(t, qsizetype(qstrlen(t)) + 1); };
+    // Sizes first: the pointers' values do not change them.
+    std::vector<Field> ifd0 = {{271, 2, 6, text("Canon")},
+                               {272, 2, 13, text("Canon EOS 5D")},
+                               {274, 3, 1, u16(1)},
+                               {0x4746, 3, 1, u16(4)},  // Rating
+                               {34665, 4, 1, u32(0)},
+                               {34853, 4, 1, u32(0)}};
+    std::vector<Field> exif = {{33434, 5, 1, u32(1) + u32(250)},
+                               {36864, 7, 4, "0230"},
+                               {36867, 2, 20, text("2005:07:03 14:30:05")},
+                               {37500, 7, 0, QByteArray(4, '\0')},  // the maker's note, below
+                               {40965, 4, 1, u32(0)},
+                               {0xA432, 5, 4, u32(24) + u32(1) + u32(70) + u32(1) + u32(28) + u32(10) + u32(28) + u32(10)},
+                               {0xA434, 2, 15, text("EF24-70mm f/2.8")}};
+    const std::vector<Field> interop = {{1, 2, 4, text("R98")}, {2, 7, 4, "0100"}};
+    const std::vector<Field> gps = {{0, 1, 4, QByteArray("\x02\x03\x00\x00", 4)},
+                                    {1, 2, 2, text("N")},
+                                    {31, 5, 1, u32(5) + u32(1)}};  // GPSHPositioningError
+    std::vector<Field> ifd1 = {{259, 3, 1, u16(6)},
+                               {282, 5, 1, u32(72) + u32(1)},
+                               {283, 5, 1, u32(72) + u32(1)},
+                               {296, 3, 1, u16(2)},
+                               {513, 4, 1, u32(0)},
+                               {514, 4, 1, u32(std::uint32_t(thumbnail.size()))}};
+    const std::uint32_t exifAt = 8 + FieldsSize(ifd0);
+    const std::uint32_t interopAt = exifAt + FieldsSize(exif);
+    const std::uint32_t gpsAt = interopAt + FieldsSize(interop);
+    const std::uint32_t noteAt = gpsAt + FieldsSize(gps);
+
+    // The note: ImageType and FirmwareVersion, strings behind its directory, offsets from the
+    // TIFF header.
+    const QByteArray imageType = text("Canon EOS 5D"), firmware = text("Firmware 1.1.1");
+    Bytes note{big, {}};
+    const std::uint32_t strings = noteAt + 2 + 24 + 4;
+    note.u16(2).u16(6).u16(2).u32(std::uint32_t(imageType.size())).u32(strings);
+    note.u16(7).u16(2).u32(std::uint32_t(firmware.size())).u32(strings + std::uint32_t(imageType.size()));
+    note.u32(0).raw(imageType).raw(firmware).raw(makerNoteFill);
+    const std::uint32_t ifd1At = noteAt + std::uint32_t(note.data.size());
+    const std::uint32_t thumbAt = ifd1At + FieldsSize(ifd1);
+
+    ifd0[4].value = u32(exifAt);
+    ifd0[5].value = u32(gpsAt);
+    exif[3] = {37500, 7, std::uint32_t(note.data.size()), u32(noteAt)};  // the field: its offset
+    exif[4].value = u32(interopAt);
+    ifd1[4].value = u32(thumbAt);
+
+    Bytes b{big, {}};
+    b.raw(big ? "MM" : "II").u16(42).u32(8);
+    PutFields(b, ifd0, ifd1At);
+    PutFields(b, exif, 0);
+    PutFields(b, interop, 0);
+    PutFields(b, gps, 0);
+    b.raw(note.data);
+    PutFields(b, ifd1, 0);
+    b.raw(thumbnail);
+    return {ExifPayload(b.data), note.data, noteAt, thumbnail};
 }
 
 // A small baseline JPEG made by Qt's encoder.

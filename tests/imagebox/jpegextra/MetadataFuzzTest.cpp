@@ -77,40 +77,70 @@ TEST(MetadataFuzzTest, ExifParser) {
     main.pointers = {{34665, 1}};
     exif.entries = {{33434, 5, 1, QByteArray("\0\0\0\x01\0\0\0\x3C", 8), true}};
     const QByteArray bigBlock = fixtures::ExifPayload(fixtures::BuildTiff(true, {main, exif}));
+    // Camera blocks: unknown tags, Interop, a maker's note and IFD1 with a thumbnail.
+    const QByteArray cameraLittle = fixtures::MakeCameraBlock(false, "\xFF\xD8thumb\xFF\xD9").payload;
+    const QByteArray cameraBig = fixtures::MakeCameraBlock(true, "\xFF\xD8thumb\xFF\xD9").payload;
     // A TIFF page directory with one entry of its own, then the Exif and GPS pointers.
     fixtures::Bytes page{false, {}};
     page.raw("II").u16(42).u32(8).u16(3).u16(274).u16(3).u32(1).u32(1);
     QByteArray tiff = page.data;
     ASSERT_EQ(rich.SaveToStream(tiff, true, tiff.size()), 2);
+    // The same page with a camera's Exif directory: unknown tags, Interop, a maker's note.
+    TExif camera;
+    ASSERT_TRUE(camera.LoadFromStream(cameraLittle, false));
+    QByteArray cameraTiff = page.data;
+    ASSERT_EQ(camera.SaveToStream(cameraTiff, true, cameraTiff.size()), 2);
 
     int parsed = 0;
     const auto check = [&](const TExif& result) {
         ++parsed;
         ASSERT_LE(result.Count(), 3 * 110 + 65535);
-        // Whatever was read builds again or is refused with a conversion error.
+        // Whatever was read builds again or is refused with a conversion error; a block
+        // built keeps the maker's note that was read.
         QByteArray rebuilt;
         try {
             result.SaveToStream(rebuilt, false);
         } catch (const EConvertError&) {
+            return;
         } catch (const EInvalidGraphic&) {
+            return;
         }
+        const TExifCarried* carried = result.Carried();
+        if (rebuilt.isEmpty() || !carried || !carried->HasMakerNote())
+            return;
+        TExif back;
+        ASSERT_TRUE(back.LoadFromStream(rebuilt, false));
+        ASSERT_NE(back.Carried(), nullptr);
+        EXPECT_EQ(back.Carried()->MakerNote.Value, carried->MakerNote.Value);
     };
-    for (const QByteArray& seed : {jpegBlock, bigBlock}) {
+    // The larger camera seeds get fewer mutations, so the test stays quick.
+    for (const QByteArray& seed : {jpegBlock, bigBlock, cameraLittle, cameraBig}) {
+        Fuzz(
+            seed,
+            [&](const QByteArray& data) {
+                TExif result;
+                result.LoadFromStream(data, false);
+                check(result);
+            },
+            seed.size() > 500 ? 2000 : 4000);
+    }
+    for (const QByteArray& seed : {tiff, cameraTiff}) {
         Fuzz(seed, [&](const QByteArray& data) {
             TExif result;
-            result.LoadFromStream(data, false);
+            result.LoadFromStream(data, true, 8);
             check(result);
-        });
+            // Directories appended to the file, a maker's note pointed at where it stands.
+            std::int64_t exifAt = 0, gpsAt = 0;
+            try {
+                result.SubDirectoryBlock(data.size(), false, exifAt, gpsAt, data);
+            } catch (const EConvertError&) {
+            }
+            TExif far;
+            far.LoadFromStream(data, true, std::int64_t(data.size()) + 5);
+            EXPECT_TRUE(far.IsEmpty());
+        }, seed.size() > 500 ? 2000 : 4000);
     }
-    Fuzz(tiff, [&](const QByteArray& data) {
-        TExif result;
-        result.LoadFromStream(data, true, 8);
-        check(result);
-        TExif far;
-        far.LoadFromStream(data, true, std::int64_t(data.size()) + 5);
-        EXPECT_TRUE(far.IsEmpty());
-    });
-    EXPECT_GT(parsed, 12000);
+    EXPECT_GT(parsed, 20000);
 }
 
 TFileInfo RichFileInfo() {

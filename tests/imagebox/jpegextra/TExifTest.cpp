@@ -304,6 +304,99 @@ TEST(TExifTest, TiffModeWritesPointersAndSubDirectories) {
     EXPECT_EQ(untouched, file.data);
 }
 
+// The block a list builds, read back.
+TExif Rebuilt(const TExif& exif) {
+    QByteArray block;
+    exif.SaveToStream(block, false);
+    TExif back;
+    EXPECT_TRUE(back.LoadFromStream(block, false));
+    return back;
+}
+
+TEST(TExifTest, CarriedPartsGiveWayInOrderWhenTheBlockGrowsTooLarge) {
+    // 20000 bytes of thumbnail and 25000 of maker's note in a block that holds 65533.
+    QByteArray thumbnail(20000, '\0'), fill(25000, '\0');
+    for (int i = 0; i < fill.size(); ++i)
+        fill[i] = char(i * 13);
+    for (int i = 0; i < thumbnail.size(); ++i)
+        thumbnail[i] = char(i * 7);
+    const fixtures::CameraBlock camera = fixtures::MakeCameraBlock(false, thumbnail, fill);
+    // Texts that grow the block, each short enough to be read back (at most 4096 values).
+    const char* const names[] = {"ImageDescription", "Software", "Artist", "Copyright",
+                                 "SubSecTime", "SubSecTimeOriginal", "SubSecTimeDigitized",
+                                 "SpectralSensitivity", "GPSSatellites", "GPSMapDatum", "Make"};
+    struct Case {
+        int texts, length;  // how many of the names get a text of that length
+        bool thumbnail, note;
+    };
+    for (const Case c : {Case{0, 0, true, true}, Case{8, 3000, false, true}, Case{11, 3800, false, false}}) {
+        SCOPED_TRACE(c.texts);
+        TExif exif;
+        ASSERT_TRUE(exif.LoadFromStream(camera.payload, false));
+        for (int i = 0; i < c.texts; ++i)
+            ASSERT_TRUE(exif.SetAttribute(names[i], QString(c.length, QChar(u'a' + i))));
+        const TExif back = Rebuilt(exif);
+        for (int i = 0; i < c.texts; ++i)
+            EXPECT_EQ(back.ValueByName(names[i]), QString(c.length, QChar(u'a' + i))) << names[i];
+        EXPECT_EQ(back.ValueByName("Model"), "Canon EOS 5D");
+        const TExifCarried* carried = back.Carried();
+        ASSERT_EQ(carried != nullptr, c.note);
+        if (!carried)
+            continue;
+        EXPECT_EQ(carried->Thumbnail, c.thumbnail ? thumbnail : QByteArray());
+        EXPECT_EQ(carried->HasThumbnail(), c.thumbnail);
+        EXPECT_EQ(carried->MakerNote.Value, camera.makerNote);
+        EXPECT_EQ(carried->MakerNoteOffset, camera.makerNoteOffset);  // the texts went behind it
+    }
+}
+
+TEST(TExifTest, ANoteThatCannotStayInPlaceIsKeptElsewhere) {
+    // The note stands behind 39000 bytes of another tag: once the main directory grows, the
+    // padding in front of it would overflow the segment.
+    const QByteArray note = "NOTE-\x01\x02\x03-bytes";
+    Directory main, exif;
+    main.entries = {{271, 2, 4, QByteArray("Cam\0", 4)}, {0xC000, 7, 39000, QByteArray(39000, 'u'), true}};
+    main.pointers = {{34665, 1}};
+    exif.entries = {{37500, 7, std::uint32_t(note.size()), note, true}};
+    TExif list;
+    ASSERT_TRUE(list.LoadFromStream(ExifPayload(BuildTiff(false, {main, exif})), false));
+    ASSERT_NE(list.Carried(), nullptr);
+    const std::int64_t oldAt = list.Carried()->MakerNoteOffset;
+    EXPECT_EQ(oldAt, 8 + 42 + 39000 + 18);
+    ASSERT_TRUE(list.SetAttribute("ImageDescription", QString(4000, 'x')));
+    const TExif back = Rebuilt(list);
+    ASSERT_NE(back.Carried(), nullptr);
+    EXPECT_EQ(back.Carried()->MakerNote.Value, note);
+    EXPECT_NE(back.Carried()->MakerNoteOffset, oldAt);
+    EXPECT_EQ(back.Carried()->Main.size(), 1u);
+    EXPECT_EQ(back.ValueByName("ImageDescription").size(), 4000);
+}
+
+TEST(TExifTest, RemovedAttributesTakeTheirCarriedCompanionsAlong) {
+    const fixtures::CameraBlock camera = fixtures::MakeCameraBlock(true, "thumb");
+    TExif exif;
+    ASSERT_TRUE(exif.LoadFromStream(camera.payload, false));
+    ASSERT_NE(exif.Carried(), nullptr);
+    ASSERT_EQ(exif.Carried()->GPS.size(), 1u);
+
+    // Without GPS attributes no GPS directory is written, unknown GPS tags included.
+    TExif noGps;
+    noGps.Assign(exif);
+    EXPECT_EQ(noGps, exif);
+    ASSERT_TRUE(noGps.Delete("GPSVersionID"));
+    ASSERT_TRUE(noGps.Delete("GPSLatitudeRef"));
+    const TExif back = Rebuilt(noGps);
+    ASSERT_NE(back.Carried(), nullptr);
+    EXPECT_TRUE(back.Carried()->GPS.empty());
+    EXPECT_EQ(back.Carried()->MakerNote.Value, camera.makerNote);
+
+    // A cleared list forgets the block it came from.
+    TExif cleared = exif;
+    cleared.Clear();
+    ASSERT_TRUE(cleared.SetAttribute("Make", "Other"));
+    EXPECT_EQ(Rebuilt(cleared).Carried(), nullptr);
+}
+
 TEST(TExifTest, AsciiEncoding) {
     const QByteArray latin = "\xC9t\xE9";  // not valid UTF-8
     Directory main;
