@@ -89,9 +89,10 @@ public:
     // The 1-based image of a multi-image file that the next LoadFromFile reads.
     virtual void setReadImageNumber(std::int32_t number) = 0;
     virtual void LoadFromFile(const QString& fileName) = 0;
-    // LoadFromFile for an image that will only be fitted into maxWidth x maxHeight: the box may
-    // decode a JPEG reduced, so that its fit still has the size of the full image's. Returns
-    // the size of the image in the file.
+    // LoadFromFile for an image that will only be fitted into maxWidth x maxHeight: when the fit
+    // will filter (Resample, or a result small enough to be filtered anyway) the box may decode
+    // a JPEG reduced, so that its fit still has the size of the full image's and filters as the
+    // full image's would. Returns the size of the image in the file.
     virtual QSize LoadFromFileForFit(const QString& fileName, std::int32_t maxWidth,
                                      std::int32_t maxHeight) {
         (void)maxWidth;

@@ -57,7 +57,7 @@ struct Run {
 bool loadItem(Run& run, const QString& path, const QString& sourceExtension, bool throughPipeline) {
     if (!throughPipeline) {
         const QSize fit = gSaveSingle.ProcessEditingList == 1
-                              ? FirstRowFit::fncFitBox(run.tasks, run.box)
+                              ? FirstRowFit::fncFitBox(run.tasks)
                               : QSize();
         QSize size;
         if (fit.isEmpty()) {

@@ -6,8 +6,8 @@
 
 namespace pixmoor::FirstRowFit {
 
-QSize fncFitBox(ui::ListView& tasks, const BatchImageBox& box) {
-    if (tasks.listItems().Count() == 0 || !box.Resample())
+QSize fncFitBox(ui::ListView& tasks) {
+    if (tasks.listItems().Count() == 0)
         return {};
     const ui::ListItemPtr row = tasks.listItems().Item(1);
     try {

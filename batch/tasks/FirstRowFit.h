@@ -1,6 +1,5 @@
 #pragma once
 
-#include "batch/BatchImageBox.h"
 #include "platform/ui/ListView.h"
 
 #include <QSize>
@@ -9,8 +8,9 @@
 namespace pixmoor::FirstRowFit {
 
 // The box of a first task row that fits the image into a box (Resize with p1 true and both
-// bounds above 0) while `box` resamples; empty for any other first row, for a row whose
-// parameters do not convert, and with resampling off.
-QSize fncFitBox(ui::ListView& tasks, const BatchImageBox& box);
+// bounds above 0); empty for any other first row and for a row whose parameters do not
+// convert. The work box decides from the file's size and its Resample whether the fit
+// filters, and reads the full image when it does not.
+QSize fncFitBox(ui::ListView& tasks);
 
 }  // namespace pixmoor::FirstRowFit

@@ -134,9 +134,10 @@ public:
     // Replaces the image by the file's picture (TIFF: the 1-based page); the reader is chosen
     // by the first byte. A GIF while UseLZW is False leaves the image empty. On failure the
     // image is unchanged. With a fit box (both above 0) a JPEG may be decoded reduced, as
-    // JpegCodec::ReadOptions says. Returns the size of the image in the file.
+    // JpegCodec::ReadOptions says (`fitResample`: the fit will resample). Returns the size of
+    // the image in the file.
     std::pair<int, int> LoadImageFile(const QString& fileName, int page, int fitWidth = 0,
-                                      int fitHeight = 0);
+                                      int fitHeight = 0, bool fitResample = false);
     // Replaces the File Info record, the Exif list and the resolution by those of a JPEG or
     // TIFF file (TIFF: the 1-based page); pixels, size and colour format stay. The Exif list
     // is read with this image's ExifConvertUTF8, which it keeps. A missing file changes

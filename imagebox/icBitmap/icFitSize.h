@@ -24,4 +24,10 @@ inline std::optional<std::pair<std::int32_t, std::int32_t>> FitSize(std::int64_t
     return std::pair{maxWidth, std::int32_t((maxWidth * height + width / 2) / width)};
 }
 
+// Small results of large images are always filtered, whatever the resample setting: true when
+// a result `targetHeight` high of a `width` x `height` image is.
+inline bool ForcesFilter(std::int64_t width, std::int64_t height, std::int64_t targetHeight) {
+    return double(targetHeight) <= (double(width) * double(height) / 65536.0 + 1.0) * 2.0;
+}
+
 }  // namespace pixmoor::imagebox

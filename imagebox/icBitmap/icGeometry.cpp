@@ -5,6 +5,7 @@
 #include "imagebox/icBitmap/TicBitmap.h"
 #include "imagebox/icBitmap/icColorConvert.h"
 #include "imagebox/icBitmap/icErrors.h"
+#include "imagebox/icBitmap/icFitSize.h"
 #include "imagebox/icBitmap/icResample.h"
 
 #include <algorithm>
@@ -500,7 +501,7 @@ void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filt
     }
     const int tw = CheckedSide(nw), th = CheckedSide(nh);
     // Small results of large images are always filtered.
-    const bool filtered = resample || double(th) <= (double(w) * double(h) / 65536.0 + 1.0) * 2.0;
+    const bool filtered = resample || ForcesFilter(w, h, th);
     if (filtered) {
         // The image becomes the new one: every property back to its default but the
         // resolution (and the stored selection rectangle, which is not part of a copy).

@@ -60,6 +60,7 @@ std::unique_ptr<TicBitmap> TzmImage::NewBitmap() const {
 
 void TzmImage::ReplaceImage(std::unique_ptr<TicBitmap> image) {
     FImage = std::move(image);
+    FReducedDecode.reset();
     RecalcLayout();
 }
 

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pixmoor::imagebox {
@@ -499,8 +500,9 @@ public:
     // Loading, saving and exchange ---------------------------------------------------------
     void LoadFromFile(const QString& fileName);
     // LoadFromFile for an image that will only be fitted into maxWidth x maxHeight: a JPEG may
-    // be decoded reduced (its fit then has the size of the full image's). Returns the size of
-    // the image in the file.
+    // be decoded reduced when the fit filters (its fit then has the size of the full image's,
+    // and the fit filters as it would on the full image). Returns the size of the image in the
+    // file.
     std::pair<std::int32_t, std::int32_t> LoadFromFileForFit(const QString& fileName,
                                                              std::int32_t maxWidth,
                                                              std::int32_t maxHeight);
@@ -783,6 +785,12 @@ private:
     TColor FBrushColor = 0xFFFFFF;
     std::uint8_t FBrushStyle = bsSolid;
     bool FResample = false;
+    // The file size of an image that LoadFromFileForFit decoded reduced, and the reduced size;
+    // empty once the image is another.
+    struct ReducedDecode {
+        std::int32_t fullWidth, fullHeight, width, height;
+    };
+    std::optional<ReducedDecode> FReducedDecode;
     bool FTextTransparent = false;
     TzmFont FTextFont;
     float FTextAngle = 0;

@@ -7,6 +7,8 @@
 #include "imagebox/zmImageProcs/zmImageProcs.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace pixmoor::imagebox {
 
@@ -71,7 +73,12 @@ void TzmImage::Rotate(float angle) {
 void TzmImage::ResizeImage(std::int32_t width, std::int32_t height) {
     if (!FImage)
         return;
-    FImage->ResizeImage(width, height, FResample, FFilterType);
+    // An image decoded reduced for this resize filters as the full image would have.
+    const std::optional<ReducedDecode> reduced = std::exchange(FReducedDecode, std::nullopt);
+    const bool filterAsFull = reduced && height > 0 && reduced->width == FImage->Width() &&
+                              reduced->height == FImage->Height() &&
+                              ForcesFilter(reduced->fullWidth, reduced->fullHeight, height);
+    FImage->ResizeImage(width, height, FResample || filterAsFull, FFilterType);
     RecalcLayout();
 }
 

@@ -219,9 +219,12 @@ std::pair<std::int32_t, std::int32_t> TzmImage::LoadFromFileForFit(const QString
                                                                    std::int32_t maxHeight) {
     auto image = NewBitmap();
     SaveScrollPos();
-    const auto size = image->LoadImageFile(fileName, FReadImageNumber, maxWidth, maxHeight);
+    const auto size =
+        image->LoadImageFile(fileName, FReadImageNumber, maxWidth, maxHeight, FResample);
     FLastFileName = fileName;
     ReplaceImage(std::move(image));
+    if (size != std::pair{FImage->Width(), FImage->Height()})
+        FReducedDecode = ReducedDecode{size.first, size.second, FImage->Width(), FImage->Height()};
     return size;
 }
 

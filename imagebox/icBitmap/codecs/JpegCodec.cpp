@@ -150,18 +150,20 @@ QByteArray AssembleIccProfile(const std::vector<QByteArray>& app2Payloads) {
 
 namespace {
 
-// Sets the smallest DCT reduction (1/8, 1/4, 1/2) whose output covers twice the fit box and
-// fits into it at the size the full image would; leaves the full size otherwise.
-void chooseFitScale(jpeg_decompress_struct& cinfo, std::int32_t fitWidth, std::int32_t fitHeight) {
+// Sets the smallest DCT reduction (1/8, 1/4, 1/2) whose output covers twice the fitted size
+// and fits into the box at the size the full image would; leaves the full size otherwise, and
+// for a fit that picks pixels instead of filtering them.
+void chooseFitScale(jpeg_decompress_struct& cinfo, std::int32_t fitWidth, std::int32_t fitHeight,
+                    bool resample) {
     const auto target = FitSize(cinfo.image_width, cinfo.image_height, fitWidth, fitHeight);
-    if (!target)
+    if (!target || !(resample || ForcesFilter(cinfo.image_width, cinfo.image_height, target->second)))
         return;
     for (const unsigned int num : {1u, 2u, 4u}) {
         cinfo.scale_num = num;
         cinfo.scale_denom = 8;
         jpeg_calc_output_dimensions(&cinfo);
         const std::int64_t w = cinfo.output_width, h = cinfo.output_height;
-        if (w >= 2 * std::int64_t(fitWidth) && h >= 2 * std::int64_t(fitHeight) &&
+        if (w >= 2 * std::int64_t(target->first) && h >= 2 * std::int64_t(target->second) &&
             FitSize(w, h, fitWidth, fitHeight) == target)
             return;
     }
@@ -218,7 +220,7 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
         *fullWidth = std::int32_t(cinfo.image_width);
     if (fullHeight)
         *fullHeight = std::int32_t(cinfo.image_height);
-    chooseFitScale(cinfo, options.fitWidth, options.fitHeight);
+    chooseFitScale(cinfo, options.fitWidth, options.fitHeight, options.fitResample);
     jpeg_start_decompress(&cinfo);
     image.SetSize(int(cinfo.output_width), int(cinfo.output_height), depth);
     if (grey)

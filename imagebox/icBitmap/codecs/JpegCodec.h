@@ -17,10 +17,13 @@ struct ReadOptions {
     bool metadataOnly = false;     // read the header and segments, decode no pixels
     // When both are above 0, the image is wanted only to be fitted into fitWidth x fitHeight:
     // the decoder reduces it by 1/2, 1/4 or 1/8 while decoding, the smallest of these whose
-    // size still covers twice that box and whose fit into the box has the size of the full
-    // image's fit; the full size when none does.
+    // size still covers twice the fitted size and whose fit into the box has the size of the
+    // full image's fit; the full size when none does. Only a fit that will be filtered is
+    // reduced: with `fitResample` on, or when the fitted size is small enough for the fit to
+    // be filtered anyway (ForcesFilter); a fit by nearest pixel reads the full image.
     std::int32_t fitWidth = 0;
     std::int32_t fitHeight = 0;
+    bool fitResample = false;
 };
 
 // Grey data gives 8 bits with a grey palette, anything else 24 bits. Fails with

@@ -139,6 +139,7 @@ void takeMetadata(TicBitmap& image, Format format, const ReadResult& r, ByteSpan
 // A JPEG wanted only fitted into a box (0 x 0: no box), and the size of the image in the file.
 struct FitDecode {
     std::int32_t width = 0, height = 0;
+    bool resample = false;
     std::int32_t fullWidth = 0, fullHeight = 0;
 };
 
@@ -159,6 +160,7 @@ void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source sou
             if (fit) {
                 options.fitWidth = fit->width;
                 options.fitHeight = fit->height;
+                options.fitResample = fit->resample;
             }
             JpegCodec::Read(data, image, r, options, fit ? &fit->fullWidth : nullptr,
                             fit ? &fit->fullHeight : nullptr);
@@ -380,7 +382,7 @@ private:
 }  // namespace
 
 std::pair<int, int> TicBitmap::LoadImageFile(const QString& fileName, int page, int fitWidth,
-                                             int fitHeight) {
+                                             int fitHeight, bool fitResample) {
     const QFileInfo info(fileName);
     if (!info.exists() || info.isDir())
         throw EFOpenError(QStringLiteral("File not found: ") + info.fileName());
@@ -394,7 +396,7 @@ std::pair<int, int> TicBitmap::LoadImageFile(const QString& fileName, int page, 
     TicBitmap temp;
     temp.SetKeepICCProfile(KeepICCProfile());
     temp.SetUseLZW(UseLZW());
-    FitDecode fit{fitWidth, fitHeight};
+    FitDecode fit{fitWidth, fitHeight, fitResample};
     if (format != Format::GIF || UseLZW()) {
         try {
             decode(data.span(), format, temp, page, Source::File, &fit);

@@ -216,50 +216,81 @@ TEST_F(ReducedLoadTest, FitThenSharpenMatchesTheFullDecode) {
     EXPECT_TRUE(box_.calls.contains(QStringLiteral("LoadFromFileForFit baseline.jpg 150 120")));
 }
 
-// The box decodes reduced only as far as twice the box is still covered and the fit keeps its
-// size; it reports the file's size either way.
-TEST_F(ReducedLoadTest, TheDecodeReductionCoversTwiceTheBox) {
+// With Resample off, a fit small enough to be filtered anyway takes the reduced road too, and
+// is filtered as the full image's would be: the same names and sizes, pixels within 40 dB.
+TEST_F(ReducedLoadTest, SmallFitsWithoutResampleMatchTheFullDecode) {
+    addTask(QStringLiteral("2"), {QStringLiteral("True"), QStringLiteral("100"), QStringLiteral("100")});
+    gSaveSingle.OptionNaming = 0;
+    const QString path =
+        addFile(QStringLiteral("wide.jpg"), encodeJpeg(sceneImage(2400, 1600, 8), false, false));
+    box_.setResample(false);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(reports_, 0);
+    const QImage full = fullRoad(path, false);
+    const QImage ours(out_.file(QStringLiteral("wide.png")));
+    ASSERT_EQ(full.size(), QSize(100, 67));
+    EXPECT_EQ(ours.size(), full.size());
+    EXPECT_GE(psnr(ours, full), 40.0);
+    test::EngineBatchBox box;
+    box.LoadFromFileForFit(path, 100, 100);
+    EXPECT_EQ(box.ImageWidth(), 300);
+}
+
+// The box decodes reduced only as far as twice the fitted size is still covered and the fit
+// keeps its size, and only for a fit that filters: with Resample on, or a result small enough
+// to be filtered anyway. It reports the file's size either way.
+TEST_F(ReducedLoadTest, TheDecodeReductionCoversTwiceTheFit) {
     const struct {
         int width, height, boxWidth, boxHeight;
+        bool resample;
         int decodedWidth;
     } rows[] = {
-        {2048, 1536, 64, 64, 256},     // 1/8
-        {2048, 1536, 180, 180, 512},   // 1/4: 1/8 is 192 high
-        {2048, 1536, 200, 200, 1024},  // 1/2: 1/4 is 384 high
-        {2048, 1536, 400, 400, 2048},  // full: 1/2 is 768 high
-        {300, 200, 400, 400, 300},     // no fit at all: the image fits already
-        {1203, 901, 100, 100, 301},    // sides that are no multiple of 8
+        {2048, 1536, 64, 64, true, 256},      // 1/8
+        {2048, 1536, 180, 180, true, 512},    // 1/4: 1/8 is 192 high, the fit 135
+        {2048, 1536, 200, 200, true, 512},    // 1/4 covers 400 x 300
+        {2048, 1536, 400, 400, true, 1024},   // 1/2 covers 800 x 600
+        {2048, 1536, 800, 800, true, 2048},   // full: 1/2 is 768 high
+        {300, 200, 400, 400, true, 300},      // no fit at all: the image fits already
+        {1203, 901, 100, 100, true, 301},     // sides that are no multiple of 8
+        {2048, 1536, 64, 64, false, 256},     // 48 high: filtered without Resample
+        {2048, 1536, 180, 180, false, 2048},  // 135 high: picked by nearest pixel
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message()
-                     << row.width << "x" << row.height << " into " << row.boxWidth);
+        SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " into "
+                                        << row.boxWidth << " resample " << row.resample);
         const QString path = in_.file(QStringLiteral("fit.jpg"));
         test::writeAll(path, encodeJpeg(sceneImage(row.width, row.height, 0), false, false));
         test::EngineBatchBox box;
+        box.setResample(row.resample);
         EXPECT_EQ(box.LoadFromFileForFit(path, row.boxWidth, row.boxHeight),
                   QSize(row.width, row.height));
         EXPECT_EQ(box.ImageWidth(), row.decodedWidth);
     }
 }
 
-// With resampling off, or a first row that is not a fit, the box reads the whole file and the
-// output is the full road's, byte for byte.
+// A fit by nearest pixel (Resample off and a result too large to be filtered anyway), or a
+// first row that is not a fit: the box reads the whole file and the output is the full road's,
+// byte for byte.
 TEST_F(ReducedLoadTest, OtherBasketsTakeTheFullDecode) {
     const QString path =
         addFile(QStringLiteral("photo.jpg"), encodeJpeg(sceneImage(1600, 1200, 7), false, false));
+    const QString fullLoad = QStringLiteral("LoadFromFile photo.jpg");
     const struct {
         bool resample;
         QString id;
         QStringList parameters;
+        QString load;
     } rows[] = {
         {false,
          QStringLiteral("2"),
-         {QStringLiteral("True"), QStringLiteral("160"), QStringLiteral("160")}},
-        {true, QStringLiteral("2"), {QStringLiteral("False"), QStringLiteral("10")}},
-        {true, QStringLiteral("12"), {QStringLiteral("30")}},
+         {QStringLiteral("True"), QStringLiteral("160"), QStringLiteral("160")},
+         QStringLiteral("LoadFromFileForFit photo.jpg 160 160")},
+        {true, QStringLiteral("2"), {QStringLiteral("False"), QStringLiteral("10")}, fullLoad},
+        {true, QStringLiteral("12"), {QStringLiteral("30")}, fullLoad},
         {true,
          QStringLiteral("2"),
-         {QStringLiteral("True"), QStringLiteral("abc"), QStringLiteral("160")}},
+         {QStringLiteral("True"), QStringLiteral("abc"), QStringLiteral("160")},
+         fullLoad},
     };
     gSaveSingle.OptionNaming = 0;
     for (const auto& row : rows) {
@@ -269,8 +300,7 @@ TEST_F(ReducedLoadTest, OtherBasketsTakeTheFullDecode) {
         box_.calls.clear();
         box_.setResample(row.resample);
         ASSERT_TRUE(run());
-        EXPECT_EQ(box_.calls.filter(QStringLiteral("LoadFromFile")),
-                  QStringList{QStringLiteral("LoadFromFile photo.jpg")});
+        EXPECT_EQ(box_.calls.filter(QStringLiteral("LoadFromFile")), QStringList{row.load});
         const QImage full = fullRoad(path, row.resample);
         EXPECT_EQ(QImage(out_.file(QStringLiteral("photo.png"))), full);
     }
