@@ -32,6 +32,11 @@ public:
 struct TemplateProfile {
     // The settings dialog's caption.
     QString settingCaption = QStringLiteral("Setting");
+    // The dialog's inner size in twips.
+    int settingWidthTwips = 4575;
+    int settingHeightTwips = 3855;
+    // The template changes pictures on the "Transition" key (its dialog shows the field).
+    bool hasTransition = true;
     // Defaults of the common keys where the template's window differs.
     std::int32_t defaultTransition = 5;
     std::int32_t defaultUseDesktop = 1;

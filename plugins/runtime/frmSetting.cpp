@@ -40,6 +40,9 @@ frmSetting::frmSetting(const TemplateProfile& profile)
     font.setPointSizeF(8.25);
     setFont(font);
     subBuild();
+    for (QWidget* control : {static_cast<QWidget*>(Label6), static_cast<QWidget*>(tTransition),
+                             static_cast<QWidget*>(vTransition), static_cast<QWidget*>(Label7)})
+        control->setVisible(hasTransition_);
     if (profile.makeSettingExtension) {
         extension_ = profile.makeSettingExtension();
         extension_->subAddControls(*this);
@@ -130,7 +133,8 @@ void frmSetting::cmdOk_Click() {
                    chkPlayMusic->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     subSaveSetting(kUseDesktop,
                    chkUseDesktop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    subSaveSetting(kTransition, QString::number(vTransition->value()));
+    if (hasTransition_)
+        subSaveSetting(kTransition, QString::number(vTransition->value()));
     subSaveSetting(kBgColor, QString::number(cmdbg->BackColor()));
     if (extension_)
         extension_->subSaveAfterCommon(*this);
