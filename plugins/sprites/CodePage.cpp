@@ -50,6 +50,7 @@ void CodePage::subEndEffect(frmMain&) {
     workPage_.CleanScreen = QImage();
     workPage_.WorkScr = QImage();
     gintSpriteCount_ = 0;
+    createdCount_ = 0;
 }
 
 void CodePage::subReadSettings() {
@@ -85,6 +86,8 @@ void CodePage::subInitSprites(frmMain& window, std::int16_t refresh) {
     subSetBackground(window.grab(window.rect()).toImage());
     layer_->setSpritesHidden(false);
     if (refresh == -1) {
+        // Only the sprites made at the start live: a count stored since cannot add more.
+        gintSpriteCount_ = std::min(gintSpriteCount_, createdCount_);
         layer_->update();
         return;
     }
@@ -117,6 +120,7 @@ void CodePage::subCreateSprites() {
         }
         shown_[i] = fncSpriteRect(sprite);
     }
+    createdCount_ = gintSpriteCount_;
 }
 
 void CodePage::subAnimationLoop(frmMain& window) {

@@ -77,6 +77,7 @@ private:
     std::array<tSprite, kTableCapacity> gSprites_{};
     std::array<QRect, kTableCapacity> shown_{};
     int gintSpriteCount_ = 0;
+    int createdCount_ = 0;
     int gintSpriteDelay_ = 0;
     int gintScreenWidth_ = 0;
     int gintScreenHeight_ = 0;
