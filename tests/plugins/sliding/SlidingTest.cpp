@@ -229,14 +229,17 @@ TEST_F(SlidingEffect, TheDialogEditsTheSpeedAndStoresItFirst) {
     }
 }
 
-TEST_F(SlidingEffect, FuzzStoredSpeedStaysInRange) {
+TEST_F(SlidingEffect, FuzzStoredTextReadsWithinTheDialogRanges) {
     std::mt19937 random(1234);
     for (int round = 0; round < 30; ++round) {
         QString text;
-        const int length = int(random() % 8);
-        for (int i = 0; i < length; ++i)
-            text += QChar(u"0123456789-+.eE&Hx ,"[random() % 20]);
-        settings::subSaveSetting(Sliding::kSpeedKey, text);
+        for (const char* key : {"BgColor", "PlayMusic", "UseDesktop", Sliding::kSpeedKey}) {
+            text.clear();
+            const int length = int(random() % 8);
+            for (int i = 0; i < length; ++i)
+                text += QChar(u"0123456789-+.eE&Hx ,"[random() % 20]);
+            settings::subSaveSetting(key, text);
+        }
         auto window = makeWindow({100, 80});
         Sliding sliding;
         sliding.subStartEffect(*window);
@@ -245,5 +248,8 @@ TEST_F(SlidingEffect, FuzzStoredSpeedStaysInRange) {
         frmSetting dialog(profile);
         const int shown = dialog.findChild<QScrollBar*>("vSpeed")->value();
         EXPECT_TRUE(shown >= 1 && shown <= 10) << text.toStdString();
+        const settings::CommonSettings common = settings::fncReadCommon(profile);
+        EXPECT_TRUE(common.PlayMusic == 0 || common.PlayMusic == 1);
+        EXPECT_TRUE(common.UseDesktop == 0 || common.UseDesktop == 1);
     }
 }
