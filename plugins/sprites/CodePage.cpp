@@ -83,12 +83,14 @@ void CodePage::subInitSprites(frmMain& window, std::int16_t refresh) {
         return;
     // The window as it shows without sprites.
     layer_->setSpritesHidden(true);
-    subSetBackground(window.grab(window.rect()).toImage());
+    QImage clean = window.grab(window.rect()).toImage();
     layer_->setSpritesHidden(false);
+    if (clean.size() != window.size())  // a scaled screen: one pixel per window unit
+        clean = clean.scaled(window.size());
+    subSetBackground(clean);
     if (refresh == -1) {
         // Only the sprites made at the start live: a count stored since cannot add more.
         gintSpriteCount_ = std::min(gintSpriteCount_, createdCount_);
-        layer_->update();
         return;
     }
     subCreateSprites();

@@ -9,6 +9,7 @@
 #include "plugins/runtime/modMain.h"
 #include "plugins/sliding/Sliding.h"
 #include "plugins/sliding/SlidingSettings.h"
+#include "tests/plugins/support/PackBuilder.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ protected:
 
     TemplateProfile plain_;
     int ended_ = 0;
+    test::ScratchDir dir_;
     test::ScratchDir config_;
     QByteArray saved_;
 };
@@ -118,6 +120,43 @@ TEST_F(SlidingEffect, PhasesAlternateWhenTheEdgePassesTheFarSide) {
         sliding.subEndEffect(*window);
         EXPECT_FALSE(sliding.tmrRight.isActive() || sliding.tmrDown.isActive());
     }
+}
+
+TEST_F(SlidingEffect, EachPictureOfThePackEntersFromItsSide) {
+    // The three test pictures: 320 x 200, 200 x 300, 260 x 260.
+    const QString pack = dir_.file("Sliding.scr");
+    test::writeAll(pack, test::fncBuildPack("MZ", test::fncThreePictures()));
+    settings::subSaveSetting("UseDesktop", "0");
+    settings::subSaveSetting("PlayMusic", "0");
+    settings::subSaveSetting(Sliding::kSpeedKey, "10");
+    const TemplateProfile profile = fncSlidingProfile();
+    ASSERT_TRUE(modMain::subLoadImageListFrom(profile, pack, 0));
+    frmMain* window = modMain::fncShowWindow();
+    auto* sliding = dynamic_cast<Sliding*>(window->effect());
+    ASSERT_NE(sliding, nullptr);
+    QCoreApplication::processEvents();
+    const int w = window->width();
+    const int h = window->height();
+    ASSERT_GT(w, 400);
+    EXPECT_EQ(window->picMain->geometry(), QRect((w - 320) / 2, (h - 200) / 2, 320, 200));
+    const struct {
+        QString tag;
+        QRect entering;
+        bool rightward;
+    } turns[] = {
+        {"1", {(w - 200) / 2, -300, 200, 300}, false},  // from above, centred across
+        {"2", {-260, (h - 260) / 2, 260, 260}, true},   // from the left, centred down
+        {"0", {(w - 320) / 2, -200, 320, 200}, false},  // and round again
+    };
+    for (const auto& turn : turns) {
+        const QString before = window->Tag();
+        for (int i = 0; i < 200 && window->Tag() == before; ++i)
+            tick(*sliding);
+        EXPECT_EQ(window->Tag(), turn.tag);
+        EXPECT_EQ(window->picMain->geometry(), turn.entering) << turn.tag.toStdString();
+        EXPECT_EQ(sliding->tmrRight.isActive(), turn.rightward);
+    }
+    modMain::subUnloadShowWindow();
 }
 
 TEST_F(SlidingEffect, TheStoredSpeedIsPixelsPerTickWithinOneToTen) {
