@@ -1,6 +1,6 @@
 // The sprite templates run on the X display from generated packs: the sprites move over the
-// picture, a small mouse move leaves them running, a typed key ends the run, and a preview
-// shows the picture without sprites.
+// pictures as they change, a small mouse move leaves them running, a typed key ends the run,
+// and a preview shows the picture without sprites.
 #include "platform/registry/ProgramSettings.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
@@ -36,14 +36,14 @@ protected:
     QString keyPrefix() const {
         return templatePath() == SLEIGHJUMP ? QStringLiteral("Santa") : QStringLiteral("Balls");
     }
-    // A screensaver made from the template with the three test pictures; pictures change
-    // rarely, so that what moves on the screen is the sprites.
-    QString makeSaver(const QString& name) {
+    // A screensaver made from the template with the three test pictures, changing pictures
+    // every `transition` seconds.
+    QString makeSaver(const QString& name, const char* transition = "60") {
         QFile program(templatePath());
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".scr");
         EXPECT_TRUE(subWriteProgram(path, program.readAll(), fncThreePictures()));
-        store(name, "Transition", "60");
+        store(name, "Transition", transition);
         store(name, "BgColor", QString::number(0x00406080));
         store(name, "UseDesktop", "0");
         store(name, "PlayMusic", "0");
@@ -77,14 +77,13 @@ protected:
 
 TEST_P(SpriteProgram, SpritesMoveOverThePictureUntilAKey) {
     fncXdotool({"mousemove", "200", "200"});
-    ProgramRun run(makeSaver(GetParam()), {"/S"}, config_.path());
+    ProgramRun run(makeSaver(GetParam(), "2"), {"/S"}, config_.path());
     ASSERT_TRUE(fncWaitFor([&] { return spritePixels(fncScreenshot()) > 200; }, 10000))
         << run.errors().toStdString();
-    // The picture stays where the window put it, under and between the sprites.
+    // The picture changes under the sprites (the second one is green), and they go on.
     ASSERT_TRUE(fncWaitFor([&] {
-        return fncNear(fncScreenshot().pixel(screen_.center()), kFirstPicture);
-    }, 3000));
-    // The frames change.
+        return fncNear(fncScreenshot().pixel(screen_.center()), qRgb(40, 200, 60));
+    }, 5000));
     QImage before = fncScreenshot();
     QThread::msleep(300);
     EXPECT_TRUE(fncImagesDiffer(before, fncScreenshot()));
