@@ -4,9 +4,9 @@ namespace pixmoor::saver {
 
 class frmMain;
 
-// The effect of a screensaver template, called by the show window at the places where the
-// effects differ: when the show starts, after each picture change and when the show ends. In a
-// preview only subStartPreview is called.
+// The effect of a screensaver template, called by the show window at the three places where
+// the effects differ: when the show starts, after each picture change and when the show ends.
+// None is called in a preview.
 class ScreensaverEffect {
 public:
     virtual ~ScreensaverEffect() = default;
@@ -16,10 +16,6 @@ public:
     // true. The effect enables frmMain::tmrShow when the pack holds more than one picture
     // (frmMain::subEnableShowTimer does exactly that).
     virtual void subStartEffect(frmMain& window) = 0;
-
-    // Starts a preview once the first picture is painted into it. Most effects show only the
-    // pictures there, changed by the picture timer.
-    virtual void subStartPreview(frmMain& window);
 
     // The window shows a new picture (the picture box is re-centred and the window's drawing
     // cleared to its background).

@@ -48,10 +48,6 @@ frmMain::frmMain(const TemplateProfile& profile)
 
 frmMain::~frmMain() = default;
 
-void ScreensaverEffect::subStartPreview(frmMain& window) {
-    window.subEnableShowTimer();
-}
-
 bool frmMain::Form_Load() {
     settings_ = TemplateSettings::fncReadCommon(profile_);
     const bool preview = modMain::gblnPreview != 0;

@@ -34,7 +34,8 @@ Qt::CheckState checkOf(std::int32_t value) {
 frmSetting::frmSetting(const TemplateProfile& profile)
     : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      defaultTransition_(profile.defaultTransition) {
+      defaultTransition_(profile.settingDefaultTransition.value_or(profile.defaultTransition)),
+      hasTransition_(profile.hasTransition) {
     setWindowTitle(profile.settingCaption);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
@@ -120,8 +121,9 @@ void frmSetting::Form_Load() {
     const std::int32_t all = std::numeric_limits<std::int32_t>::max();
     chkPlayMusic->setCheckState(checkOf(fncGetNumber(kPlayMusic, kDefaultPlayMusic, 0, 1)));
     chkUseDesktop->setCheckState(checkOf(fncGetNumber(kUseDesktop, 1, 0, 1)));
-    transitionBox->setValue(
-        fncGetNumber(kTransition, defaultTransition_, kTransitionMin, kTransitionMax));
+    if (hasTransition_)
+        transitionBox->setValue(
+            fncGetNumber(kTransition, defaultTransition_, kTransitionMin, kTransitionMax));
     cmdbg->setBackColor(
         fncGetNumber(kBgColor, kDefaultBgColor, std::numeric_limits<std::int32_t>::min(), all));
 }

@@ -28,19 +28,9 @@ Sliding::Sliding() {
 }
 
 void Sliding::subStartEffect(frmMain& window) {
-    subStart(window);
-    // Keys reach the window itself; the picture takes no input.
-    window.setFocus();
-}
-
-void Sliding::subStartPreview(frmMain& window) {
-    subStart(window);
-}
-
-void Sliding::subStart(frmMain& window) {
     window_ = &window;
-    ScrollingSpeed = std::int16_t(TemplateSettings::fncGetNumber(kSpeedKey, 1, kSpeedMin,
-                                                                   kSpeedMax));
+    ScrollingSpeed =
+        std::int16_t(TemplateSettings::fncGetNumber(kSpeedKey, 1, kSpeedMin, kSpeedMax));
     // Mouse input over the picture goes to the window.
     window.picMain->setEnabled(false);
     window.picMain->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -48,6 +38,9 @@ void Sliding::subStart(frmMain& window) {
     window.installEventFilter(this);
     tmrDown.stop();
     tmrRight.start();
+    // Keys reach the window itself; the picture takes no input.
+    if (modMain::gblnPreview == 0)
+        window.setFocus();
 }
 
 void Sliding::subEndEffect(frmMain&) {

@@ -32,8 +32,8 @@ public:
 
     Sliding();
 
+    // Starts the horizontal phase, in a preview too; a full-screen run also takes the keys.
     void subStartEffect(frmMain& window) override;
-    void subStartPreview(frmMain& window) override;
     void subEndEffect(frmMain& window) override;
 
     QTimer tmrRight;
@@ -57,7 +57,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void subStart(frmMain& window);
     void subUnload();
 
     QPointer<frmMain> window_;

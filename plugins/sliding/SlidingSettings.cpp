@@ -47,7 +47,9 @@ TemplateProfile fncSlidingProfile() {
     profile.settingCaption = QStringLiteral("Setting - Sliding");
     profile.settingWidthTwips = 4575;
     profile.settingHeightTwips = 2985;
+    profile.settingCentred = false;
     profile.hasTransition = false;
+    profile.effectRunsInPreview = true;
     profile.soundIntervalMs = 500;
     profile.makeEffect = [] { return std::make_unique<Sliding>(); };
     profile.makeSettingExtension = [] { return std::make_unique<SlidingSettings>(); };

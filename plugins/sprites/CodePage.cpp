@@ -54,9 +54,8 @@ void CodePage::subEndEffect(frmMain&) {
 }
 
 void CodePage::subReadSettings() {
-    gintSpriteDelay_ =
-        TemplateSettings::fncGetNumber(template_.speedKey, template_.speedDefault, kSpeedMin,
-                                       kSpeedMax);
+    gintSpriteDelay_ = TemplateSettings::fncGetNumber(template_.speedKey, template_.speedDefault,
+                                                      kSpeedMin, kSpeedMax);
     // The table holds maxCount live sprites at most, whatever was stored.
     gintSpriteCount_ = TemplateSettings::fncGetNumber(template_.countKey, template_.countDefault,
                                                       kCountMin, template_.maxCount);
@@ -142,8 +141,7 @@ void CodePage::subAnimationLoop(frmMain& window) {
     } catch (...) {
         // Orbleap shows the failing step; Sleighjump just ends the run.
         if (template_.reportsLoopErrors)
-            vb::MsgBox(QString::number(step), vb::vbOKOnly,
-                       TemplateSettings::fncApplicationName());
+            vb::MsgBox(QString::number(step), vb::vbOKOnly, TemplateSettings::fncApplicationName());
         window.subEnd();
     }
 }
@@ -169,8 +167,7 @@ void CodePage::subMoveSprite(tSprite& sprite) {
     const int floor = h - template_.floorDrop;
     if (sprite.Y >= floor) {
         sprite.Y = std::int16_t(floor);
-        const std::int16_t launch =
-            nearestInt16(fncRandom() * (h / template_.floorDivisor) + 4);
+        const std::int16_t launch = nearestInt16(fncRandom() * (h / template_.floorDivisor) + 4);
         sprite.DY = std::min<std::int16_t>(launch, std::int16_t(template_.floorMaxLaunch));
         sprite.X = std::int16_t(sprite.X - sprite.DX);
     }
@@ -198,13 +195,12 @@ void CodePage::subComposeFrame() {
         const int pose = std::clamp<int>(sprite.Frame, 0, 2);
         const QPoint at(sprite.X, sprite.Y);
         painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        painter.drawImage(at, workPage_.Master,
-                          QRect(sprite.MaskX[pose], sprite.MaskY[pose], sprite.Width,
-                                sprite.Height));
+        painter.drawImage(
+            at, workPage_.Master,
+            QRect(sprite.MaskX[pose], sprite.MaskY[pose], sprite.Width, sprite.Height));
         painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
         painter.drawImage(at, workPage_.Master,
-                          QRect(sprite.SrcX[pose], sprite.SrcY[pose], sprite.Width,
-                                sprite.Height));
+                          QRect(sprite.SrcX[pose], sprite.SrcY[pose], sprite.Width, sprite.Height));
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 }

@@ -11,8 +11,8 @@
 namespace pixmoor::saver::sprites {
 namespace {
 
-NumberBox* addSpriteBox(frmSetting& dialog, int top, int maximum, int initial,
-                        bool commitsOnChange, int maxLength, const char* name) {
+NumberBox* addSpriteBox(frmSetting& dialog, int top, int maximum, int initial, bool commitsOnChange,
+                        int maxLength, const char* name) {
     NumberBox* box = dialog.fncAddNumberBox(1920, top, 615, 255, 330, 1, maximum, commitsOnChange);
     box->setValue(initial);
     if (maxLength > 0)
@@ -27,8 +27,8 @@ NumberBox* addSpriteBox(frmSetting& dialog, int top, int maximum, int initial,
 void SpriteSettings::subAddControls(frmSetting& dialog) {
     Label1 = new QLabel(QString::fromLatin1(template_.speedLabel), &dialog);
     dialog.subPlace(Label1, 120, 120, 1455, 255);
-    speedBox = addSpriteBox(dialog, 120, kSpeedMax, kSpeedMax, true, template_.maxTextLength,
-                            "Speed");
+    speedBox =
+        addSpriteBox(dialog, 120, kSpeedMax, kSpeedMax, true, template_.maxTextLength, "Speed");
     Label2 = new QLabel(QString::fromLatin1(template_.countLabel), &dialog);
     dialog.subPlace(Label2, 120, 600, 1335, 255);
     countBox = addSpriteBox(dialog, 600, template_.maxCount, kCountMin,

@@ -11,9 +11,7 @@ TemplateProfile spriteProfile(const SpriteTemplate& sprites) {
     // Both sprite templates carry the figures' caption.
     profile.settingCaption = QStringLiteral("Setting - Sleighjump");
     profile.makeEffect = [&sprites] { return std::make_unique<CodePage>(sprites); };
-    profile.makeSettingExtension = [&sprites] {
-        return std::make_unique<SpriteSettings>(sprites);
-    };
+    profile.makeSettingExtension = [&sprites] { return std::make_unique<SpriteSettings>(sprites); };
     return profile;
 }
 
@@ -29,6 +27,7 @@ TemplateProfile fncSleighjumpProfile() {
 TemplateProfile fncOrbleapProfile() {
     TemplateProfile profile = spriteProfile(kOrbleap);
     profile.defaultTransition = 3;
+    profile.settingDefaultTransition = 5;
     profile.yieldsBeforePictureChange = true;
     return profile;
 }

@@ -25,11 +25,11 @@ struct tSprite {
 // What differs between the two sprite templates.
 struct SpriteTemplate {
     const char* programName;
-    int tableSize;   // entries of the sprite table
-    int maxCount;    // the count box's maximum
-    QSize cell;      // one pose's cell
-    int startDrop;   // new sprites start at H - startDrop
-    int floorDrop;   // the floor line lies at H - floorDrop
+    int tableSize;        // entries of the sprite table
+    int maxCount;         // the count box's maximum
+    QSize cell;           // one pose's cell
+    int startDrop;        // new sprites start at H - startDrop
+    int floorDrop;        // the floor line lies at H - floorDrop
     double launchSpread;  // start strength: nearest(r x spread + base)
     double launchBase;
     double floorDivisor;  // strength at the floor: nearest(r x (H / divisor) + 4), at most max
@@ -43,7 +43,7 @@ struct SpriteTemplate {
     int countDefault;
     const char* speedLabel;
     const char* countLabel;
-    int maxTextLength;     // 0: no limit
+    int maxTextLength;  // 0: no limit
     bool countCommitsOnChange;
     bool reportsLoopErrors;  // a failing frame loop shows its step and ends the run
 };

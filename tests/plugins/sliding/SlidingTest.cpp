@@ -80,15 +80,16 @@ TEST_F(SlidingEffect, PhasesAlternateWhenTheEdgePassesTheFarSide) {
         int ticks;       // ticks since the previous row
         QPoint at;       // the picture's top left corner after them
         bool rightward;  // the horizontal phase runs
-    } small[] = {
-        {0, {150, 110}, true},   // the first picture starts centred
-        {25, {400, 110}, true},  // its left edge on the right edge: still going
-        {1, {150, -80}, false},  // beyond it: the next drops in from above, centred
-        {38, {150, 300}, false},
-        {1, {-100, 110}, true},  // beyond the bottom: the next enters from the left
-        {50, {400, 110}, true},
-        {1, {150, -80}, false},
-    },
+    } small[] =
+        {
+            {0, {150, 110}, true},   // the first picture starts centred
+            {25, {400, 110}, true},  // its left edge on the right edge: still going
+            {1, {150, -80}, false},  // beyond it: the next drops in from above, centred
+            {38, {150, 300}, false},
+            {1, {-100, 110}, true},  // beyond the bottom: the next enters from the left
+            {50, {400, 110}, true},
+            {1, {150, -80}, false},
+        },
       large[] = {
           {0, {0, 0}, true},  // larger than the window: placed at the corner
           {40, {400, 0}, true},
@@ -163,8 +164,8 @@ TEST_F(SlidingEffect, TheStoredSpeedIsPixelsPerTickWithinOneToTen) {
     const struct {
         const char* stored;
         int step;
-    } cases[] = {{nullptr, 1}, {"1", 1}, {"10", 10}, {"7", 7}, {"0", 1}, {"-3", 1}, {"25", 10},
-                 {"quick", 1}};
+    } cases[] = {{nullptr, 1}, {"1", 1},  {"10", 10}, {"7", 7},
+                 {"0", 1},     {"-3", 1}, {"25", 10}, {"quick", 1}};
     for (const auto& c : cases) {
         settings::subSaveSetting(Sliding::kSpeedKey, c.stored ? c.stored : "");
         if (!c.stored)
@@ -221,12 +222,12 @@ TEST_F(SlidingEffect, APreviewSlidesButIgnoresEveryGesture) {
     settings::subSaveSetting(Sliding::kSpeedKey, "5");
     auto window = makeWindow({100, 80});
     Sliding sliding;
-    sliding.subStartPreview(*window);
+    sliding.subStartEffect(*window);
     sliding.tmrRight_Timer();
     EXPECT_EQ(window->picMain->x(), 155);
     for (const QPoint& at : {QPoint(10, 10), QPoint(300, 290)}) {
-        QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &move);
     }
     sliding.Form_MouseDown();
@@ -282,7 +283,8 @@ TEST_F(SlidingEffect, FuzzStoredTextReadsWithinTheDialogRanges) {
         auto window = makeWindow({100, 80});
         Sliding sliding;
         sliding.subStartEffect(*window);
-        EXPECT_TRUE(sliding.ScrollingSpeed >= 1 && sliding.ScrollingSpeed <= 10) << text.toStdString();
+        EXPECT_TRUE(sliding.ScrollingSpeed >= 1 && sliding.ScrollingSpeed <= 10)
+            << text.toStdString();
         const TemplateProfile profile = fncSlidingProfile();
         frmSetting dialog(profile);
         const int shown = dialog.findChild<QScrollBar*>("vSpeed")->value();

@@ -1,11 +1,11 @@
 // The sprite bounce effect without a screen: new sprites, the floor, edge and pose rules of a
 // frame, and the mask AND / picture OR drawing over a known background.
+#include "platform/vb/MsgBox.h"
 #include "plugins/runtime/TemplateSettings.h"
 #include "plugins/runtime/frmMain.h"
 #include "plugins/runtime/modMain.h"
 #include "plugins/sprites/CodePage.h"
 #include "plugins/sprites/SpriteSheet.h"
-#include "platform/vb/MsgBox.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ TEST_F(SpriteEffect, NewSpritesStartOnTheBottomWithTheirCellsAndStrengths) {
     EXPECT_EQ(s[0].DX, -5);  // nearest(3.0) = 3
     EXPECT_EQ(s[0].DY, 10);
     EXPECT_EQ(s[1].X, 0);
-    EXPECT_EQ(s[1].DX, 5);   // nearest(3.5004) = 4
+    EXPECT_EQ(s[1].DX, 5);  // nearest(3.5004) = 4
     EXPECT_EQ(s[1].DY, 36);
     EXPECT_EQ(s[2].X, 231);
     EXPECT_EQ(s[2].DX, -5);  // nearest(2.5002) = 3
@@ -186,7 +186,8 @@ TEST_F(SpriteEffect, FramesDrawMaskAndPictureOverTheBackgroundAndEraseTheOldPlac
     QImage clean(640, 480, QImage::Format_RGB32);
     for (int y = 0; y < clean.height(); ++y)
         for (int x = 0; x < clean.width(); ++x)
-            clean.setPixel(x, y, (x / 7 + y / 5) % 2 ? qRgb(0x33, 0x99, 0xCC) : qRgb(0xF0, 0x80, 0x10));
+            clean.setPixel(x, y,
+                           (x / 7 + y / 5) % 2 ? qRgb(0x33, 0x99, 0xCC) : qRgb(0xF0, 0x80, 0x10));
     for (const SpriteTemplate* kind : {&kSleighjump, &kOrbleap}) {
         CodePage page(*kind, [this] { return randoms_.next(); });
         page.subSetBackground(clean);

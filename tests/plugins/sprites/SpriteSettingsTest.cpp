@@ -122,8 +122,8 @@ TEST_F(SpriteSettingsDialog, OkStoresSpeedThenCountBeforeTheCommonKeys) {
         // The hive keeps values in the order they were first written.
         const QString hive = QString::fromUtf8(test::readAll(registry::hiveFilePath()));
         qsizetype at = -1;
-        for (const char* key : {kind.speedKey, kind.countKey, "PlayMusic", "UseDesktop",
-                                "Transition", "BgColor"}) {
+        for (const char* key :
+             {kind.speedKey, kind.countKey, "PlayMusic", "UseDesktop", "Transition", "BgColor"}) {
             const qsizetype next = hive.indexOf(QStringLiteral("\"%1\"=").arg(key));
             EXPECT_GT(next, at) << key;
             at = next;
@@ -135,8 +135,9 @@ TEST_F(SpriteSettingsDialog, OkStoresSpeedThenCountBeforeTheCommonKeys) {
 TEST_F(SpriteSettingsDialog, FuzzStoredTextReadsWithinTheDialogRanges) {
     // Random texts, numbers near the ends and odd forms in every key the templates read.
     std::mt19937 random(4711);
-    const QStringList odd = {"", "-", "1e9", "-32769", "65536", "2147483648", "&H10", "0x10",
-                             " 7 ", "3.5", "20,5", "NaN", "\xC3\xA9", "99999999999999999999"};
+    const QStringList odd = {
+        "",     "-",   "1e9", "-32769", "65536", "2147483648", "&H10",
+        "0x10", " 7 ", "3.5", "20,5",   "NaN",   "\xC3\xA9",   "99999999999999999999"};
     auto randomText = [&] {
         if (random() % 2)
             return odd[int(random() % odd.size())];

@@ -48,13 +48,16 @@ protected:
     }
     // Waits until the first picture shows on the screen, then until it has moved.
     void expectSliding(ProgramRun& run) {
-        ASSERT_TRUE(fncWaitFor([&] {
-            const QImage shot = fncScreenshot();
-            for (int x = 0; x < shot.width(); x += 8)
-                if (fncNear(shot.pixel(x, shot.height() / 2), kFirstPicture))
-                    return true;
-            return false;
-        }, 10000)) << run.errors().toStdString();
+        ASSERT_TRUE(fncWaitFor(
+            [&] {
+                const QImage shot = fncScreenshot();
+                for (int x = 0; x < shot.width(); x += 8)
+                    if (fncNear(shot.pixel(x, shot.height() / 2), kFirstPicture))
+                        return true;
+                return false;
+            },
+            10000))
+            << run.errors().toStdString();
         const QImage before = fncScreenshot();
         QThread::msleep(200);
         EXPECT_TRUE(fncImagesDiffer(before, fncScreenshot()));
@@ -104,13 +107,15 @@ TEST_F(SlidingProgram, APreviewSlidesInsideItsHost) {
     ASSERT_TRUE(fncWaitFor([&] { return fncChildWindows(host->winId()).size() == 1; }, 10000))
         << preview.errors().toStdString();
     const QRect area(40, 40, 200, 150);
-    ASSERT_TRUE(fncWaitFor([&] {
-        const QImage shot = fncScreenshot().copy(area);
-        for (int x = 0; x < shot.width(); x += 4)
-            if (fncNear(shot.pixel(x, 75), kFirstPicture))
-                return true;
-        return false;
-    }, 5000));
+    ASSERT_TRUE(fncWaitFor(
+        [&] {
+            const QImage shot = fncScreenshot().copy(area);
+            for (int x = 0; x < shot.width(); x += 4)
+                if (fncNear(shot.pixel(x, 75), kFirstPicture))
+                    return true;
+            return false;
+        },
+        5000));
     const QImage before = fncScreenshot().copy(area);
     QThread::msleep(150);
     EXPECT_TRUE(fncImagesDiffer(before, fncScreenshot().copy(area)));

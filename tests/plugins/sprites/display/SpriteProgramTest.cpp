@@ -81,9 +81,8 @@ TEST_P(SpriteProgram, SpritesMoveOverThePictureUntilAKey) {
     ASSERT_TRUE(fncWaitFor([&] { return spritePixels(fncScreenshot()) > 200; }, 10000))
         << run.errors().toStdString();
     // The picture changes under the sprites (the second one is green), and they go on.
-    ASSERT_TRUE(fncWaitFor([&] {
-        return fncNear(fncScreenshot().pixel(screen_.center()), qRgb(40, 200, 60));
-    }, 5000));
+    ASSERT_TRUE(fncWaitFor(
+        [&] { return fncNear(fncScreenshot().pixel(screen_.center()), qRgb(40, 200, 60)); }, 5000));
     QImage before = fncScreenshot();
     QThread::msleep(300);
     EXPECT_TRUE(fncImagesDiffer(before, fncScreenshot()));
@@ -104,8 +103,8 @@ TEST_P(SpriteProgram, APreviewShowsThePictureWithoutSprites) {
     host->show();
     ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 2000));
     ProgramRun preview(saver, {"/p", QString::number(host->winId())}, config_.path());
-    ASSERT_TRUE(fncWaitFor(
-        [&] { return fncNear(fncScreenshot().pixel(140, 115), kFirstPicture); }, 10000))
+    ASSERT_TRUE(
+        fncWaitFor([&] { return fncNear(fncScreenshot().pixel(140, 115), kFirstPicture); }, 10000))
         << preview.errors().toStdString();
     const QRect area(40, 40, 200, 150);
     const QImage first = fncScreenshot().copy(area);
