@@ -17,6 +17,11 @@
 namespace pixmoor::saver::sprites {
 namespace {
 
+static_assert(kSleighjump.tableSize <= CodePage::kTableCapacity &&
+              kOrbleap.tableSize <= CodePage::kTableCapacity);
+static_assert(kSleighjump.maxCount < kSleighjump.tableSize &&
+              kOrbleap.maxCount < kOrbleap.tableSize);
+
 std::int16_t nearestInt16(double value) {
     return std::int16_t(std::clamp(vb::roundHalfEven(value), -32768.0, 32767.0));
 }
