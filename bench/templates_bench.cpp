@@ -1,17 +1,21 @@
 // Frames of the screensaver templates on a 1920-pixel-wide picture, one core: a fireworks tick
 // with about 1,000 live sparks (the rocket step and the whole-surface blend), a reveal step of
-// the region transitions and a render of the reflection with its capture. Aim: each well within
-// a 60 Hz frame (0.3 x 16.7 ms). Also a lens frame at the largest lens the dialog offers and a
-// ripple frame with 20 live ripples.
+// the region transitions, a render of the reflection with its capture, and a sprite frame with
+// 30 balls or 20 figures (composed alone, and with its repaint). Aim: each well within a 60 Hz
+// frame (0.3 x 16.7 ms). Also a lens frame at the largest lens the dialog offers and a ripple
+// frame with 20 live ripples.
 #include "platform/gdi/HandleRegistry.h"
 #include "platform/ui/PictureBox.h"
 #include "plugins/reflection/Reflection.h"
+#include "plugins/runtime/frmMain.h"
 #include "plugins/screensavers/Fireworks/Fireworks.h"
 #include "plugins/screensavers/Lens/LensEngine.h"
 #include "plugins/screensavers/Ripple/modEffects.h"
+#include "plugins/sprites/CodePage.h"
 #include "plugins/transition/modTransition.h"
 
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -188,3 +192,48 @@ void BM_RippleFrame20(benchmark::State& state) {
 BENCHMARK(BM_RippleFrame20)->Unit(benchmark::kMillisecond);
 
 }  // namespace lens_ripple_frames
+
+namespace sprite_frames {
+
+using sprites::CodePage;
+using sprites::SpriteTemplate;
+
+// One frame composed off screen: erase, move, mask AND and picture OR of every sprite.
+void BM_SpriteFrame(benchmark::State& state, const SpriteTemplate* kind) {
+    CodePage page(*kind);
+    page.subSetBackground(benchPhoto(1920, 1080));
+    page.setSpriteCount(kind->maxCount);
+    page.subCreateSprites();
+    for (auto _ : state) {
+        page.subComposeFrame();
+        benchmark::DoNotOptimize(page.workPage().WorkScr.constBits());
+    }
+}
+BENCHMARK_CAPTURE(BM_SpriteFrame, Orbleap30Balls, &sprites::kOrbleap)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SpriteFrame, Sleighjump20Figures, &sprites::kSleighjump)
+    ->Unit(benchmark::kMillisecond);
+
+// The same frame shown: the sprites' rectangles repainted on a show window.
+void BM_SpriteFrameShown(benchmark::State& state, const SpriteTemplate* kind) {
+    TemplateProfile profile;
+    frmMain window(profile);
+    window.setGeometry(0, 0, 1920, 1080);
+    window.setBackgroundPicture(benchPhoto(1920, 1080));
+    window.show();
+    QCoreApplication::processEvents();
+    CodePage page(*kind);
+    page.subInitSprites(window, -1);
+    page.setSpriteCount(kind->maxCount);
+    page.subCreateSprites();
+    for (auto _ : state) {
+        page.subDrawFrame();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK_CAPTURE(BM_SpriteFrameShown, Orbleap30Balls, &sprites::kOrbleap)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SpriteFrameShown, Sleighjump20Figures, &sprites::kSleighjump)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace sprite_frames

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 
@@ -32,8 +33,12 @@ public:
 struct TemplateProfile {
     // The settings dialog's caption.
     QString settingCaption = QStringLiteral("Setting");
+    // The template changes pictures on the "Transition" key (its dialog shows the field).
+    bool hasTransition = true;
     // Defaults of the common keys where the template's window differs.
     std::int32_t defaultTransition = 5;
+    // The dialog's "Transition" default where it differs from the window's.
+    std::optional<std::int32_t> settingDefaultTransition;
     std::int32_t defaultUseDesktop = 1;
     // How the picture is placed: 0 centred, 1 centred with room below it.
     std::int16_t centreMode = 0;

@@ -34,12 +34,16 @@ Qt::CheckState checkOf(std::int32_t value) {
 frmSetting::frmSetting(const TemplateProfile& profile)
     : QDialog(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      defaultTransition_(profile.defaultTransition) {
+      defaultTransition_(profile.settingDefaultTransition.value_or(profile.defaultTransition)),
+      hasTransition_(profile.hasTransition) {
     setWindowTitle(profile.settingCaption);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
     subBuild();
+    for (QWidget* control : {static_cast<QWidget*>(Label6), static_cast<QWidget*>(tTransition),
+                             static_cast<QWidget*>(vTransition), static_cast<QWidget*>(Label7)})
+        control->setVisible(hasTransition_);
     if (profile.makeSettingExtension) {
         extension_ = profile.makeSettingExtension();
         extension_->subAddControls(*this);
@@ -117,8 +121,9 @@ void frmSetting::Form_Load() {
     const std::int32_t all = std::numeric_limits<std::int32_t>::max();
     chkPlayMusic->setCheckState(checkOf(fncGetNumber(kPlayMusic, kDefaultPlayMusic, 0, 1)));
     chkUseDesktop->setCheckState(checkOf(fncGetNumber(kUseDesktop, 1, 0, 1)));
-    transitionBox->setValue(
-        fncGetNumber(kTransition, defaultTransition_, kTransitionMin, kTransitionMax));
+    if (hasTransition_)
+        transitionBox->setValue(
+            fncGetNumber(kTransition, defaultTransition_, kTransitionMin, kTransitionMax));
     cmdbg->setBackColor(
         fncGetNumber(kBgColor, kDefaultBgColor, std::numeric_limits<std::int32_t>::min(), all));
 }
@@ -130,7 +135,8 @@ void frmSetting::cmdOk_Click() {
                    chkPlayMusic->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     subSaveSetting(kUseDesktop,
                    chkUseDesktop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    subSaveSetting(kTransition, QString::number(vTransition->value()));
+    if (hasTransition_)
+        subSaveSetting(kTransition, QString::number(vTransition->value()));
     subSaveSetting(kBgColor, QString::number(cmdbg->BackColor()));
     if (extension_)
         extension_->subSaveAfterCommon(*this);

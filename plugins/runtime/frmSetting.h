@@ -61,6 +61,7 @@ private:
 
     std::unique_ptr<SettingExtension> extension_;
     std::int32_t defaultTransition_ = 5;
+    bool hasTransition_ = true;
     bool finished_ = false;
 };
 
