@@ -64,12 +64,20 @@ std::vector<std::pair<std::string, QByteArray>> Fixtures() {
 
 }  // namespace
 
-TEST(CodecsFuzzTest, TruncatedAndMutatedFilesFailCleanly) {
+// The fixtures are checked in parts that run side by side; every part draws the whole random
+// sequence, so each fixture meets the same damage whichever part checks it.
+constexpr int kShards = 4;
+class CodecsFuzzTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CodecsFuzzTest, TruncatedAndMutatedFilesFailCleanly) {
     std::mt19937 random(20261216);
+    int index = 0;
     for (const auto& [name, data] : Fixtures()) {
+        const bool mine = index++ % kShards == GetParam();
         SCOPED_TRACE(name);
         ASSERT_GT(data.size(), 8);
-        for (qsizetype cut = 1; cut < data.size(); cut += std::max<qsizetype>(1, data.size() / 60))
+        for (qsizetype cut = 1; mine && cut < data.size();
+             cut += std::max<qsizetype>(1, data.size() / 60))
             ReadSurvives(data.left(cut));
         for (int round = 0; round < 250; ++round) {
             QByteArray mutated = data;
@@ -80,7 +88,10 @@ TEST(CodecsFuzzTest, TruncatedAndMutatedFilesFailCleanly) {
                 const qsizetype at = qsizetype(random() % std::uint32_t(span));
                 mutated[at] = (random() % 3 == 0) ? char(0xFF) : char(random());
             }
-            ReadSurvives(mutated);
+            if (mine)
+                ReadSurvives(mutated);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, CodecsFuzzTest, ::testing::Range(0, kShards));
