@@ -176,4 +176,5 @@ function(pixmoor_template library)
   set_target_properties(${program} PROPERTIES OUTPUT_NAME "${ARG_NAME}"
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/plugins/${ARG_FOLDER})
   target_link_libraries(${program} PRIVATE ${library})
+  pixmoor_speed_up(${program})
 endfunction()

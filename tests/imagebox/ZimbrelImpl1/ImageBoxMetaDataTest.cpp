@@ -160,7 +160,7 @@ TEST(ImageBoxMetaDataTest, KeywordAndCategoryListsStayApart) {
     EXPECT_EQ(get(box, "FFO_KeywordsCount"), Variant(std::int32_t(0)));
     ASSERT_EQ(box.NewImage(4, 4), S_OK);
 
-    for (const QString stem : {QStringLiteral("FFO_Keywords"), QStringLiteral("FFO_SuppCat")}) {
+    for (const QString& stem : {QStringLiteral("FFO_Keywords"), QStringLiteral("FFO_SuppCat")}) {
         SCOPED_TRACE(stem.toStdString());
         const QString item = stem, count = stem + QStringLiteral("Count");
         EXPECT_EQ(call(box, stem + "Add", {Variant(stem + "0")}), Variant(std::int32_t(0)));

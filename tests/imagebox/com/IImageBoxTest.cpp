@@ -72,9 +72,11 @@ TEST(IImageBoxTest, MembersUseTheTypeLibrarysTypes) {
             std::vector<ParamInfo> all = accessor.Params;
             if (accessor.Result)
                 all.push_back(*accessor.Result);
-            for (const ParamInfo& p : all)
-                if (p.Type == ParamType::Enum)
+            for (const ParamInfo& p : all) {
+                if (p.Type == ParamType::Enum) {
                     EXPECT_TRUE(enums.contains(p.TypeName)) << member.Name.toStdString();
+                }
+            }
         }
     }
     // PostImage, AddFormVar, AddCursor, HelpKeyword, FFO_Save, FFO_Load, ExifName,
