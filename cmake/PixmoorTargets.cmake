@@ -90,6 +90,18 @@ function(pixmoor_speed_up target)
   endif()
 endfunction()
 
+# pixmoor_speed_up_folder(<folder>)
+# pixmoor_speed_up for every library and program that <folder> made, once all are linked.
+function(pixmoor_speed_up_folder folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY)$")
+      pixmoor_speed_up(${target})
+    endif()
+  endforeach()
+endfunction()
+
 # Adds every direct subfolder of the current folder that holds a CMakeLists.txt.
 function(pixmoor_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
