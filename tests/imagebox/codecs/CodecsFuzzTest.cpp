@@ -64,21 +64,22 @@ std::vector<std::pair<std::string, QByteArray>> Fixtures() {
 
 }  // namespace
 
-// The fixtures are checked in parts that run side by side; every part draws the whole random
-// sequence, so each fixture meets the same damage whichever part checks it.
+// The damaged copies are checked in parts that run side by side: copy i of the whole run goes
+// to part i % kShards, so every part gets its share of each fixture. Every part draws the whole
+// random sequence, so each copy is the same whichever part checks it.
 constexpr int kShards = 4;
 class CodecsFuzzTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CodecsFuzzTest, TruncatedAndMutatedFilesFailCleanly) {
     std::mt19937 random(20261216);
-    int index = 0;
+    int copy = 0;
+    auto mine = [&] { return copy++ % kShards == GetParam(); };
     for (const auto& [name, data] : Fixtures()) {
-        const bool mine = index++ % kShards == GetParam();
         SCOPED_TRACE(name);
         ASSERT_GT(data.size(), 8);
-        for (qsizetype cut = 1; mine && cut < data.size();
-             cut += std::max<qsizetype>(1, data.size() / 60))
-            ReadSurvives(data.left(cut));
+        for (qsizetype cut = 1; cut < data.size(); cut += std::max<qsizetype>(1, data.size() / 60))
+            if (mine())
+                ReadSurvives(data.left(cut));
         for (int round = 0; round < 250; ++round) {
             QByteArray mutated = data;
             const int changes = 1 + int(random() % 8);
@@ -88,7 +89,7 @@ TEST_P(CodecsFuzzTest, TruncatedAndMutatedFilesFailCleanly) {
                 const qsizetype at = qsizetype(random() % std::uint32_t(span));
                 mutated[at] = (random() % 3 == 0) ? char(0xFF) : char(random());
             }
-            if (mine)
+            if (mine())
                 ReadSurvives(mutated);
         }
     }
