@@ -62,7 +62,7 @@ TEST(ResamplePreShrink, BlocksAverageExactly) {
 // Strong reductions with the pre-shrink stay within 40 dB of the plain stepwise reduction, for
 // every filter, also where the source is no multiple of the block.
 TEST(ResamplePreShrink, StrongReductionsKeepTheirQuality) {
-    test::PhotoFixture photo(1203, 902);
+    pixmoor::test::PhotoFixture photo(1203, 902);
     const Pixels24 src{photo.bgr.data(), 1203 * 3, 1203, 902};
     const int sizes[][2] = {{100, 75}, {160, 120}, {199, 149}};
     for (int filter : {0, 1, 5, 6}) {
