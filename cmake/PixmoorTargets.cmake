@@ -1,5 +1,107 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Build speed. The sources of each library and test program are compiled in batches (unity
+# builds), and every compile starts from a precompiled header of the standard library, Qt and,
+# in tests, GoogleTest. A precompiled header only serves compiles of the same flags and macros,
+# so there is one per kind of target, built once and reused by every target of that kind (Qt
+# gives libraries and programs alike -fPIC, so they share). Turning both options off gives a
+# plain build that shows a missing #include or two files whose helpers clash.
+option(PIXMOOR_UNITY_BUILD "Compile the sources of each target in batches" ON)
+option(PIXMOOR_PRECOMPILED_HEADERS "Start every compile from a precompiled header" ON)
+if(PIXMOOR_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC warns of types that use the anonymous namespace in included files (meant for headers);
+  # in a unity build every source is an included file.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
+
+set(PIXMOOR_PCH_CORE <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map>
+    <memory> <optional> <span> <stdexcept> <string> <utility> <vector>
+    <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QString> <QStringList>)
+set(PIXMOOR_PCH_WIDGETS ${PIXMOOR_PCH_CORE} <QImage> <QPainter> <QApplication> <QWidget>
+    <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>)
+set(PIXMOOR_PCH_TESTS ${PIXMOOR_PCH_WIDGETS} <gtest/gtest.h>)
+
+# pixmoor_pch_<kind> compiles the precompiled header of one kind of target: `core` for targets
+# of Qt Core without widgets, `widgets` for those with, `tests` for those with GoogleTest.
+function(_pixmoor_pch_target kind headers)
+  set(source ${PROJECT_BINARY_DIR}/pch/${kind}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Compiles the shared precompiled header.\n")
+  endif()
+  add_library(pixmoor_pch_${kind} OBJECT ${source})
+  set_target_properties(pixmoor_pch_${kind} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  target_link_libraries(pixmoor_pch_${kind} PRIVATE ${ARGN})
+  target_precompile_headers(pixmoor_pch_${kind} PRIVATE ${headers})
+endfunction()
+if(PIXMOOR_PRECOMPILED_HEADERS)
+  _pixmoor_pch_target(core "${PIXMOOR_PCH_CORE}" Qt6::Core)
+  _pixmoor_pch_target(widgets "${PIXMOOR_PCH_WIDGETS}" Qt6::Widgets)
+  if(TARGET GTest::gtest)
+    _pixmoor_pch_target(tests "${PIXMOOR_PCH_TESTS}" Qt6::Widgets GTest::gtest)
+  endif()
+endif()
+
+# True in `out` when `target` links `wanted`, directly or through other targets.
+function(_pixmoor_links out target wanted)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue lib)
+    if(lib STREQUAL wanted)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(next ${lib} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# pixmoor_speed_up(<target>)
+# Gives a library or program a unity build and the precompiled header of its kind, which what
+# it links decides; call it after target_link_libraries.
+function(pixmoor_speed_up target)
+  if(PIXMOOR_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  if(NOT PIXMOOR_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  _pixmoor_links(widgets ${target} Qt6::Widgets)
+  _pixmoor_links(core ${target} Qt6::Core)
+  _pixmoor_links(gtest ${target} GTest::gtest)
+  # GoogleTest's header depends on its macros, which only its users define.
+  set(kind)
+  if(gtest AND widgets AND TARGET pixmoor_pch_tests)
+    set(kind tests)
+  elseif(widgets)
+    set(kind widgets)
+  elseif(core)
+    set(kind core)
+  endif()
+  if(kind)
+    target_precompile_headers(${target} REUSE_FROM pixmoor_pch_${kind})
+  endif()
+endfunction()
+
+# pixmoor_speed_up_folder(<folder>)
+# pixmoor_speed_up for every library and program that <folder> made, once all are linked.
+function(pixmoor_speed_up_folder folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY)$")
+      pixmoor_speed_up(${target})
+    endif()
+  endforeach()
+endfunction()
+
 # Adds every direct subfolder of the current folder that holds a CMakeLists.txt.
 function(pixmoor_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -51,6 +153,7 @@ function(pixmoor_library target)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  pixmoor_speed_up(${target})
 endfunction()
 
 # pixmoor_test(<target> [NEEDS_DISPLAY] LIBS <libs...>)
@@ -61,6 +164,7 @@ function(pixmoor_test target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE pixmoor_test_main ${ARG_LIBS})
+  pixmoor_speed_up(${target})
   if(ARG_NEEDS_DISPLAY)
     # Tests on the one X display share its screen and clipboard: they run one at a time.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
@@ -84,4 +188,5 @@ function(pixmoor_template library)
   set_target_properties(${program} PROPERTIES OUTPUT_NAME "${ARG_NAME}"
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/plugins/${ARG_FOLDER})
   target_link_libraries(${program} PRIVATE ${library})
+  pixmoor_speed_up(${program})
 endfunction()

@@ -7,7 +7,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 PACKAGES="
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache lld pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxkbcommon-dev
   libfreeimage-dev libdevil-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev
   libgif-dev libopenjp2-7-dev libraw-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
@@ -19,9 +19,17 @@ PACKAGES="
   mate-backgrounds libvips-tools exiv2 libraw-bin imagemagick
   libgumbo-dev libglib2.0-bin gsettings-desktop-schemas
 "
+# One query for every package; apt runs only when one is missing, so a warm machine spends no
+# time here.
+# shellcheck disable=SC2086
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' $PACKAGES 2>/dev/null |
+  awk '$NF == "installed" { printf "%s ", $1 }')"
 missing=""
 for p in $PACKAGES; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  case "$installed" in
+    *" $p "*) ;;
+    *) missing="$missing $p" ;;
+  esac
 done
 if [ -n "$missing" ]; then
   apt-get update -q

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::int16_t kGenericIcons = -1;
 constexpr std::int32_t kJpegFormat = 2;   // TxGraphicsFormat gfJPG
-constexpr std::int32_t kDialogFlags = 5;  // read-only box hidden
+constexpr std::int32_t kTaskDialogFlags = 5;  // read-only box hidden
 constexpr std::int32_t kPreviewMode = 0;  // the executor applies the rows up to the selection
 // A task basket file holds a handful of rows; this bounds what a damaged file can make us
 // allocate.
@@ -81,7 +81,7 @@ void subNewTaskBasket(MainWindowBaskets& w) {
 void subOpenTaskBasket(MainWindowBaskets& w) {
     const FileDialogResult chosen =
         boundService(batchServices().subShowOpen, "modCommonDialog.subShowOpen")(
-            {QStringLiteral("Open task basket"), kTaskFilter, kDialogFlags, std::nullopt});
+            {QStringLiteral("Open task basket"), kTaskFilter, kTaskDialogFlags, std::nullopt});
     if (chosen.fileName.isEmpty())
         return;
     if (!fncOpenTaskBasket(chosen.fileName, *w.lvEdit, *w.lvEditPreview, *w.lvEditBatch,
@@ -100,7 +100,7 @@ void subSaveTaskBasket(MainWindowBaskets& w) {
         return;
     FileDialogResult chosen =
         boundService(batchServices().subShowSave, "modCommonDialog.subShowSave")(
-            {QStringLiteral("Save task basket"), kTaskFilter, kDialogFlags, std::nullopt});
+            {QStringLiteral("Save task basket"), kTaskFilter, kTaskDialogFlags, std::nullopt});
     if (chosen.fileName.isEmpty())
         return;
     if (!fncSaveTaskBasket2(chosen.fileName, *w.lvEditBatch))

@@ -17,7 +17,7 @@ tPreviewFormatSetting& format() {
     return gSavePreview.iFormat;
 }
 
-std::uint8_t flag(const QCheckBox* box) {
+std::uint8_t extensionFlag(const QCheckBox* box) {
     return box->isChecked() ? 1 : 0;
 }
 
@@ -90,7 +90,7 @@ void frmDialogExtension::optGIFCompression_Click(int index) {
 }
 
 void frmDialogExtension::chkGIFTransparent_Click() {
-    format().GIFF.blnTransparent = flag(chkGIFTransparent);
+    format().GIFF.blnTransparent = extensionFlag(chkGIFTransparent);
 }
 
 void frmDialogExtension::cmdGIFTransparentColor_Click() {
@@ -102,7 +102,7 @@ void frmDialogExtension::optPNGColorDepth_Click(int index) {
 }
 
 void frmDialogExtension::chkPNGTransparent_Click() {
-    format().PNG.bTransparent = flag(chkPNGTransparent);
+    format().PNG.bTransparent = extensionFlag(chkPNGTransparent);
 }
 
 void frmDialogExtension::cmdPNGtransprentColor_Click() {
@@ -171,11 +171,11 @@ void frmDialogExtension::txtICOHeight_Change() {
 }
 
 void frmDialogExtension::chkICOResizeFit_Click() {
-    format().Ico.bResizeFit = flag(chkICOResizeFit);
+    format().Ico.bResizeFit = extensionFlag(chkICOResizeFit);
 }
 
 void frmDialogExtension::chkICOResample_Click() {
-    format().Ico.bResample = flag(chkICOResample);
+    format().Ico.bResample = extensionFlag(chkICOResample);
 }
 
 }  // namespace pixmoor

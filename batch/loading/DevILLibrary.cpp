@@ -10,7 +10,7 @@ namespace pixmoor {
 
 namespace {
 
-std::unique_ptr<DevILLibrary>& slot() {
+std::unique_ptr<DevILLibrary>& devilSlot() {
     static std::unique_ptr<DevILLibrary> library;
     return library;
 }
@@ -18,13 +18,14 @@ std::unique_ptr<DevILLibrary>& slot() {
 }  // namespace
 
 DevILLibrary& DevILLibrary::instance() {
-    if (!slot())
-        slot().reset(new DevILLibrary(QString::fromLatin1(kDevILFile)));
-    return *slot();
+    if (!devilSlot())
+        devilSlot().reset(new DevILLibrary(QString::fromLatin1(kDevILFile)));
+    return *devilSlot();
 }
 
 void DevILLibrary::setFileName(const QString& fileName) {
-    slot().reset(new DevILLibrary(fileName.isEmpty() ? QString::fromLatin1(kDevILFile) : fileName));
+    devilSlot().reset(
+        new DevILLibrary(fileName.isEmpty() ? QString::fromLatin1(kDevILFile) : fileName));
 }
 
 bool DevILLibrary::resolveAll() {

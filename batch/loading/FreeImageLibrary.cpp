@@ -6,7 +6,7 @@ namespace pixmoor {
 
 namespace {
 
-std::unique_ptr<FreeImageLibrary>& slot() {
+std::unique_ptr<FreeImageLibrary>& freeImageSlot() {
     static std::unique_ptr<FreeImageLibrary> library;
     return library;
 }
@@ -14,13 +14,13 @@ std::unique_ptr<FreeImageLibrary>& slot() {
 }  // namespace
 
 FreeImageLibrary& FreeImageLibrary::instance() {
-    if (!slot())
-        slot().reset(new FreeImageLibrary(QString::fromLatin1(kFreeImageFile)));
-    return *slot();
+    if (!freeImageSlot())
+        freeImageSlot().reset(new FreeImageLibrary(QString::fromLatin1(kFreeImageFile)));
+    return *freeImageSlot();
 }
 
 void FreeImageLibrary::setFileName(const QString& fileName) {
-    slot().reset(
+    freeImageSlot().reset(
         new FreeImageLibrary(fileName.isEmpty() ? QString::fromLatin1(kFreeImageFile) : fileName));
 }
 

@@ -37,7 +37,7 @@ struct FormatPair {
     QImage::Format qt;
 };
 // One row per pixel format; 4-bit images are held with 8-bit indices into at most 16 colours.
-constexpr FormatPair kFormats[] = {
+constexpr FormatPair kBitmapFormats[] = {
     {PixelFormat1bppIndexed, QImage::Format_Mono},
     {PixelFormat4bppIndexed, QImage::Format_Indexed8},
     {PixelFormat8bppIndexed, QImage::Format_Indexed8},
@@ -51,7 +51,7 @@ constexpr FormatPair kFormats[] = {
 };
 
 QImage::Format qtFormat(std::int32_t pixelFormat) {
-    for (const FormatPair& f : kFormats)
+    for (const FormatPair& f : kBitmapFormats)
         if (f.pixelFormat == pixelFormat)
             return f.qt;
     return QImage::Format_Invalid;
@@ -68,13 +68,13 @@ std::int32_t pixelFormatOf(const QImage& image) {
         default:
             break;
     }
-    for (const FormatPair& f : kFormats)
+    for (const FormatPair& f : kBitmapFormats)
         if (f.qt == image.format() && f.pixelFormat != PixelFormat4bppIndexed)
             return f.pixelFormat;
     return image.hasAlphaChannel() ? PixelFormat32bppARGB : PixelFormat32bppRGB;
 }
 
-bool isTiff(const QByteArray& head) {
+bool isTiffHead(const QByteArray& head) {
     return head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4));
 }
 
@@ -205,7 +205,7 @@ std::int32_t cBitmap::LoadFromFile(const QString& sFileName) {
         Dispose();
         return CheckStatus(FileNotFound);
     }
-    if (isTiff(file.peek(4))) {
+    if (isTiffHead(file.peek(4))) {
         file.close();
         try {
             QList<QImage> pages;

@@ -12,7 +12,7 @@ namespace pixmoor {
 
 namespace {
 
-EncoderParameters saveFlag(std::int32_t value) {
+EncoderParameters multiFrameFlag(std::int32_t value) {
     return {EncoderParameter{cGDIP::ClsidFromString(QLatin1String(kEncoderSaveFlag)),
                              EncoderParameterValueTypeLong,
                              {value}}};
@@ -58,16 +58,16 @@ bool cMultiPage::SaveMultipageGif(const std::optional<QStringList>& sFilenames,
             // The target is replaced only when the animation is complete.
             bitmap->SetPropertyItemArray(PropertyTagFrameDelay, lDelays);
             bitmap->SetPropertyItem(PropertyTagLoopCount, PropertyTagTypeShort, lLoopCount);
-            status =
-                bitmap->SaveImageToFile(sTargetFilename, encoder, saveFlag(EncoderValueMultiFrame));
+            status = bitmap->SaveImageToFile(sTargetFilename, encoder,
+                                             multiFrameFlag(EncoderValueMultiFrame));
             bitmaps.push_back(std::move(bitmap));
         } else {
             // Each frame keeps the delay of its own file, also when an earlier one was left out.
             const std::int32_t delay =
                 std::size_t(i) < lDelays.size() ? lDelays[std::size_t(i)] : 0;
             bitmap->SetPropertyItemArray(PropertyTagFrameDelay, std::span(&delay, 1));
-            status =
-                bitmaps.front()->SaveAddImage(*bitmap, saveFlag(EncoderValueFrameDimensionTime));
+            status = bitmaps.front()->SaveAddImage(*bitmap,
+                                                   multiFrameFlag(EncoderValueFrameDimensionTime));
             bitmaps.push_back(std::move(bitmap));
         }
         if (status != Ok)
@@ -75,7 +75,7 @@ bool cMultiPage::SaveMultipageGif(const std::optional<QStringList>& sFilenames,
     }
     if (bitmaps.empty())
         return false;
-    status = bitmaps.front()->SaveAdd(saveFlag(EncoderValueFlush));
+    status = bitmaps.front()->SaveAdd(multiFrameFlag(EncoderValueFlush));
     bitmaps.clear();
     return status == Ok;
 }

@@ -25,7 +25,7 @@ frmFrameDummy& frameForm() {
     return *form;
 }
 
-std::int32_t rounded(double value) {
+std::int32_t frameRounded(double value) {
     return vb::CLng(value);
 }
 
@@ -132,27 +132,28 @@ void subTextAnchor(std::uint8_t vertical, std::int16_t position, std::int32_t ju
     const int column = position % 3, row = position / 3;
 
     if (vertical != 0) {
-        const std::int32_t xs[] = {TH, rounded((double(TH) + W) / 2), W};
-        const std::int32_t ys[] = {0, rounded((H - TW) / 2.0), H - TW};
+        const std::int32_t xs[] = {TH, frameRounded((double(TH) + W) / 2), W};
+        const std::int32_t ys[] = {0, frameRounded((H - TW) / 2.0), H - TW};
         x = xs[column];
         y = ys[row];
         return;
     }
-    const std::int32_t ys[] = {0, rounded((H - TH) / 2.0), H - TH};
+    const std::int32_t ys[] = {0, frameRounded((H - TH) / 2.0), H - TH};
     y = ys[row];
     switch (justify) {
     case 0: {
-        const std::int32_t xs[] = {0, rounded((W - TW) / 2.0), W - TW};
+        const std::int32_t xs[] = {0, frameRounded((W - TW) / 2.0), W - TW};
         x = xs[column];
         break;
     }
     case 1: {
-        const std::int32_t xs[] = {rounded(TW / 2.0), rounded(W / 2.0), rounded(W - TW / 2.0)};
+        const std::int32_t xs[] = {frameRounded(TW / 2.0), frameRounded(W / 2.0),
+                                   frameRounded(W - TW / 2.0)};
         x = xs[column];
         break;
     }
     default: {
-        const std::int32_t xs[] = {TW, rounded((double(TW) + W) / 2), W};
+        const std::int32_t xs[] = {TW, frameRounded((double(TW) + W) / 2), W};
         x = xs[column];
         break;
     }

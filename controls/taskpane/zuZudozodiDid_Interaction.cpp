@@ -20,12 +20,12 @@ bool contains(const RECT& r, float x, float y) {
     return r.Top <= y && y <= r.Bottom && r.Left < x && x < r.Right;
 }
 
-int vbButton(Qt::MouseButtons b) {
+int paneButton(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
            (b & Qt::MiddleButton ? 4 : 0);
 }
 
-int vbShift(Qt::KeyboardModifiers m) {
+int paneShift(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
            (m & Qt::AltModifier ? 4 : 0);
 }
@@ -246,18 +246,18 @@ void zuZudozodiDid::systemChanged() {
 }
 
 void zuZudozodiDid::mousePressEvent(QMouseEvent* e) {
-    UserControl_MouseDown(vbButton(e->button()), vbShift(e->modifiers()), float(e->position().x()),
-                          float(e->position().y()));
+    UserControl_MouseDown(paneButton(e->button()), paneShift(e->modifiers()),
+                          float(e->position().x()), float(e->position().y()));
 }
 
 void zuZudozodiDid::mouseMoveEvent(QMouseEvent* e) {
-    UserControl_MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()), float(e->position().x()),
-                          float(e->position().y()));
+    UserControl_MouseMove(paneButton(e->buttons()), paneShift(e->modifiers()),
+                          float(e->position().x()), float(e->position().y()));
 }
 
 void zuZudozodiDid::mouseReleaseEvent(QMouseEvent* e) {
-    UserControl_MouseUp(vbButton(e->button()), vbShift(e->modifiers()), float(e->position().x()),
-                        float(e->position().y()));
+    UserControl_MouseUp(paneButton(e->button()), paneShift(e->modifiers()),
+                        float(e->position().x()), float(e->position().y()));
 }
 
 void zuZudozodiDid::wheelEvent(QWheelEvent* e) {

@@ -163,7 +163,7 @@ TBitmap SameKind(const TBitmap& image, int width, int height) {
 }
 
 // Round to nearest with ties to even, in single precision.
-int RoundEven(float v) {
+int RoundEvenF(float v) {
     return int(std::nearbyint(v));
 }
 
@@ -201,8 +201,8 @@ void RotateNearest(const ByteRows& from, const ByteRows& to, float s, float c,
         const float dy = float(k) - ncy;
         for (int i = 0; i < to.width; ++i, d += bpp) {
             const float dx = float(i) - ncx;
-            const int x = RoundEven(dx * c - dy * s + cx);
-            const int y = RoundEven(dx * s + dy * c + cy);
+            const int x = RoundEvenF(dx * c - dy * s + cx);
+            const int y = RoundEvenF(dx * s + dy * c + cy);
             if (x >= 0 && x < from.width && y >= 0 && y < from.height)
                 std::memcpy(d, from.row(y) + std::size_t(x) * bpp, bpp);
             else
@@ -353,8 +353,8 @@ TBitmap RotatedPixels(const TBitmap& image, TColor background, bool resample, fl
     const float t = angle * std::numbers::pi_v<float> / 180.0f;
     const float s = std::sin(t), c = std::cos(t);
     const float w = float(image.Width()), h = float(image.Height());
-    const int nw = RoundEven(std::fabs(w * c) + std::fabs(h * s));
-    const int nh = RoundEven(std::fabs(w * s) + std::fabs(h * c));
+    const int nw = RoundEvenF(std::fabs(w * c) + std::fabs(h * s));
+    const int nh = RoundEvenF(std::fabs(w * s) + std::fabs(h * c));
     TBitmap area = SameKind(image, nw, nh);
     const int bpp = image.BitsPerPixel();
     if (bpp == 0 || area.Empty() || image.Empty())

@@ -2,6 +2,7 @@
 
 #include "imagebox/icPDF/EPDFError.h"
 #include "imagebox/icPDF/PDFMessages.h"
+#include "imagebox/icPDF/PDFSyntax.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -13,7 +14,7 @@ namespace {
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-[[noreturn]] void fail(const char* message) { throw EPDFError(QString::fromLatin1(message)); }
+using pdfsyntax::fail;
 
 // A whole token as a number; false for anything else.
 bool toNumber(const QByteArray& token, std::int64_t& value) {
@@ -38,14 +39,6 @@ std::int64_t numberOr(const QByteArray& token, const char* message) {
     if (!toNumber(token, v))
         fail(message);
     return v;
-}
-
-std::vector<QByteArray> tokensOf(const QByteArray& line) {
-    std::vector<QByteArray> tokens;
-    int position = 1;
-    for (QByteArray t = NextPDFToken(line, position); !t.isEmpty(); t = NextPDFToken(line, position))
-        tokens.push_back(std::move(t));
-    return tokens;
 }
 
 bool hasToken(const std::vector<QByteArray>& tokens, const char* token) {
@@ -104,6 +97,15 @@ QByteArray NextPDFToken(const QByteArray& line, int& position) {
     }
     position = i + 1;
     return token;
+}
+
+std::vector<QByteArray> PDFTokens(const QByteArray& line) {
+    std::vector<QByteArray> tokens;
+    int position = 1;
+    for (QByteArray t = NextPDFToken(line, position); !t.isEmpty();
+         t = NextPDFToken(line, position))
+        tokens.push_back(std::move(t));
+    return tokens;
 }
 
 TPDFSource::TPDFSource(const QByteArray& data) : data_(data) {
@@ -253,7 +255,7 @@ std::int64_t TPDFSource::ReadXrefSection(std::int64_t pos, bool sizeFromHeaders)
     for (;;) {
         if (!ReadPDFLine(data_, pos, line))
             fail(kPDFXref);
-        const std::vector<QByteArray> tokens = tokensOf(line);
+        const std::vector<QByteArray> tokens = PDFTokens(line);
         std::int64_t first = 0, count = 0;
         if (tokens.size() < 2 || !toNumber(tokens[0], first) || !toNumber(tokens[1], count))
             return pos;
@@ -266,7 +268,7 @@ std::int64_t TPDFSource::ReadXrefSection(std::int64_t pos, bool sizeFromHeaders)
         for (std::int64_t k = 0; k < count; ++k) {
             if (!ReadPDFLine(data_, pos, line))
                 fail(kPDFXref);
-            const std::vector<QByteArray> entry = tokensOf(line);
+            const std::vector<QByteArray> entry = PDFTokens(line);
             std::int64_t offset = 0, generation = 0;
             if (entry.size() != 3 || !toNumber(entry[0], offset) || !toNumber(entry[1], generation) ||
                 offset < 0 || generation < 0 || generation > INT32_MAX || (entry[2] != "f" && entry[2] != "n"))
@@ -294,7 +296,8 @@ std::vector<QByteArray> TPDFSource::ObjectLines(std::int32_t number, const char*
     std::vector<QByteArray> lines;
     QByteArray line;
     std::int64_t header = -1;
-    if (!ReadPDFLine(data_, pos, line) || !isObjectHeader(tokensOf(line), &header) || header != number)
+    if (!ReadPDFLine(data_, pos, line) || !isObjectHeader(PDFTokens(line), &header) ||
+        header != number)
         fail(message);
     lines.push_back(line);
     for (;;) {
@@ -304,7 +307,7 @@ std::vector<QByteArray> TPDFSource::ObjectLines(std::int32_t number, const char*
             fail(message);
         if (line.startsWith("xref") || line.startsWith("trailer") || line.startsWith("startxref"))
             fail(message);
-        const std::vector<QByteArray> tokens = tokensOf(line);
+        const std::vector<QByteArray> tokens = PDFTokens(line);
         if (isObjectHeader(tokens))
             fail(message);
         lines.push_back(line);
@@ -333,7 +336,7 @@ std::int32_t TPDFSource::ReadRootCount() {
     QByteArray kidsLine;
     std::int64_t count = -1;
     for (const QByteArray& line : ObjectLines(pagesRoot_, kPDFPages)) {
-        const std::vector<QByteArray> tokens = tokensOf(line);
+        const std::vector<QByteArray> tokens = PDFTokens(line);
         if (kidsLine.isEmpty() && hasToken(tokens, "/Kids"))
             kidsLine = line;
         for (std::size_t i = 0; i < tokens.size(); ++i)
@@ -397,7 +400,7 @@ void TPDFSource::FlattenPageTree(std::int32_t count) {
             }
             QByteArray kidsLine;
             for (const QByteArray& line : ObjectLines(object, kPDFPages)) {
-                const std::vector<QByteArray> tokens = tokensOf(line);
+                const std::vector<QByteArray> tokens = PDFTokens(line);
                 if (!tokens.empty() && tokens[0] == "/Kids") {
                     kidsLine = line;
                     break;

@@ -20,6 +20,9 @@ bool ReadPDFLine(const QByteArray& data, std::int64_t& pos, QByteArray& line);
 // end of the line the token is empty.
 QByteArray NextPDFToken(const QByteArray& line, int& position);
 
+// Every token of a line, in order.
+std::vector<QByteArray> PDFTokens(const QByteArray& line);
+
 // What the page inserter learns of a source document: its newest trailer, the object table
 // rebuilt from every cross-reference section, and the page tree flattened into page order.
 // Every structure is checked against the data (object numbers below the table size, offsets

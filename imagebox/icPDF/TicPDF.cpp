@@ -3,6 +3,7 @@
 #include "imagebox/icBitmap/codecs/Group4.h"
 #include "imagebox/icBitmap/codecs/JpegCodec.h"
 #include "imagebox/icBitmap/icErrors.h"
+#include "imagebox/icPDF/PDFSyntax.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -15,14 +16,9 @@ namespace pixmoor::imagebox {
 
 namespace {
 
-constexpr char kEol = '\r';
-
-QByteArray num(std::int64_t n) { return QByteArray::number(static_cast<qlonglong>(n)); }
-
-void line(QByteArray& out, const QByteArray& text) {
-    out += text;
-    out += kEol;
-}
+using pdfsyntax::kEol;
+using pdfsyntax::line;
+using pdfsyntax::num;
 
 // The stream keyword is the one line that ends with CR LF: a lone CR there is not allowed
 // by PDF and makes readers take a leading LF of the data as part of the line end.

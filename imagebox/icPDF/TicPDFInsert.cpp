@@ -5,6 +5,7 @@
 #include "imagebox/icBitmap/icSaveFile.h"
 #include "imagebox/icPDF/EPDFError.h"
 #include "imagebox/icPDF/PDFMessages.h"
+#include "imagebox/icPDF/PDFSyntax.h"
 #include "imagebox/icPDF/TPDFSource.h"
 #include "imagebox/icPDF/TicPDF.h"
 
@@ -17,24 +18,10 @@ namespace pixmoor::imagebox {
 
 namespace {
 
-constexpr char kEol = '\r';
-
-QByteArray num(std::int64_t n) { return QByteArray::number(static_cast<qlonglong>(n)); }
-
-void line(QByteArray& out, const QByteArray& text) {
-    out += text;
-    out += kEol;
-}
-
-[[noreturn]] void fail(const char* message) { throw EPDFError(QString::fromLatin1(message)); }
-
-std::vector<QByteArray> tokensOf(const QByteArray& text) {
-    std::vector<QByteArray> tokens;
-    int p = 1;
-    for (QByteArray t = NextPDFToken(text, p); !t.isEmpty(); t = NextPDFToken(text, p))
-        tokens.push_back(std::move(t));
-    return tokens;
-}
+using pdfsyntax::fail;
+using pdfsyntax::kEol;
+using pdfsyntax::line;
+using pdfsyntax::num;
 
 // Puts a reference to object `g` into a node's kids line: first in the array when `after` is
 // 0, else right behind the reference to page `after`.
@@ -77,7 +64,7 @@ QByteArray rewriteNode(const TPDFSource& source, std::int32_t node, bool receive
     bool countDone = false;
     QByteArray out;
     for (QByteArray text : source.ObjectLines(node, kPDFPages)) {
-        const std::vector<QByteArray> tokens = tokensOf(text);
+        const std::vector<QByteArray> tokens = PDFTokens(text);
         const bool hasCount = std::find(tokens.begin(), tokens.end(), "/Count") != tokens.end();
         if (!kidsDone && std::find(tokens.begin(), tokens.end(), "/Kids") != tokens.end()) {
             text = insertKid(text, after, g);

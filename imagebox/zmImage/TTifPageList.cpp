@@ -6,7 +6,7 @@ namespace pixmoor::imagebox {
 
 namespace {
 
-QByteArray ExifText(const TExif& exif, const char* name) {
+QByteArray exifTextOf(const TExif& exif, const char* name) {
     const QString value = exif.ValueByName(QLatin1String(name));
     return exif.ExifConvertUTF8() ? value.toUtf8() : value.toLatin1();
 }
@@ -55,9 +55,9 @@ QByteArray TTifPageList::Encode() const {
             page.iptcData = image->FileInfo().WriteIPTCData();
         }
         const TExif& exif = image->Exif();
-        page.description = ExifText(exif, "ImageDescription");
-        page.make = ExifText(exif, "Make");
-        page.model = ExifText(exif, "Model");
+        page.description = exifTextOf(exif, "ImageDescription");
+        page.make = exifTextOf(exif, "Make");
+        page.model = exifTextOf(exif, "Model");
         page.orientation = exif.ValueByName(QStringLiteral("Orientation")).toInt();
         pages.push_back(std::move(page));
     }

@@ -19,7 +19,7 @@ namespace pixmoor::graphicengine {
 
 namespace {
 
-QString avError(int code) {
+QString videoAvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
@@ -57,7 +57,7 @@ struct VideoReader::State {
 
     [[noreturn]] void fail(const QString& what, int code = 0) const {
         throw GraphicEngineError(
-            code ? QStringLiteral("%1 \"%2\": %3").arg(what, file, avError(code))
+            code ? QStringLiteral("%1 \"%2\": %3").arg(what, file, videoAvError(code))
                  : QStringLiteral("%1 \"%2\".").arg(what, file));
     }
 

@@ -70,20 +70,16 @@ void RegKey::setValue(RegValue value) {
     values_.push_back(std::move(value));
 }
 
-namespace {
-
-constexpr const char* kHeader = "Windows Registry Editor Version 5.00";
-
-bool isControl(QChar c) {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-
-bool hasControl(const QString& text) {
-    for (QChar c : text)
-        if (isControl(c))
+bool hasControlCharacter(const QString& name) {
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return true;
     return false;
 }
+
+namespace {
+
+constexpr const char* kHeader = "Windows Registry Editor Version 5.00";
 
 int hexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -191,7 +187,7 @@ private:
             return fail(QStringLiteral("a key nested too deep"));
         const QStringList path = levels.mid(1);
         for (const QString& level : path)
-            if (level.isEmpty() || level.size() > kMaxKeyNameLength || hasControl(level))
+            if (level.isEmpty() || level.size() > kMaxKeyNameLength || hasControlCharacter(level))
                 return fail(
                     QStringLiteral("a key name that is empty, too long or holds control "
                                    "characters"));

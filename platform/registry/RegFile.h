@@ -63,6 +63,10 @@ inline constexpr qsizetype kMaxHiveFileSize = 64 * 1024 * 1024;
 
 inline constexpr const char* kRootKeyName = "HKEY_CURRENT_USER";
 
+// True when a key or value name holds a control character (below 0x20, or DEL): the hive
+// refuses such names.
+bool hasControlCharacter(const QString& name);
+
 // Reads the text form of a .reg file ("Windows Registry Editor Version 5.00", key lines
 // "[HKEY_CURRENT_USER\...]", values "name"="text", dword:, hex: and hex(n):) into `root`, the
 // HKEY_CURRENT_USER key. An empty file is an empty hive. Returns false for anything else that

@@ -2,6 +2,7 @@
 
 #include "platform/app/AppInfo.h"
 #include "platform/registry/Hive.h"
+#include "platform/registry/RegFile.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -63,20 +64,13 @@ Registry& registry() {
     return instance;
 }
 
-bool hasControl(const QString& text) {
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    return false;
-}
-
 // Appends the levels of `subKey` to `path`; false when a level is empty, too long or holds
 // control characters, or the path gets too deep.
 bool appendLevels(QStringList& path, const QString& subKey) {
     if (subKey.isEmpty())
         return true;
     for (const QString& level : subKey.split(QLatin1Char('\\'))) {
-        if (level.isEmpty() || level.size() > kMaxKeyNameLength || hasControl(level))
+        if (level.isEmpty() || level.size() > kMaxKeyNameLength || hasControlCharacter(level))
             return false;
         path.append(level);
     }
@@ -193,7 +187,8 @@ LONG RegSetValueEx(HKEY key, const QString& valueName, DWORD /*reserved*/, DWORD
         return ERROR_INVALID_HANDLE;
     if ((open.access & KEY_SET_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
-    if ((!data && cbData > 0) || valueName.size() > kMaxValueNameLength || hasControl(valueName))
+    if ((!data && cbData > 0) || valueName.size() > kMaxValueNameLength ||
+        hasControlCharacter(valueName))
         return ERROR_INVALID_PARAMETER;
     RegValue value{valueName, type, QByteArray(data, qsizetype(cbData))};
     if (type == REG_SZ && !validText(value.data))

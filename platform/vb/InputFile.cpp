@@ -9,7 +9,7 @@ namespace {
 constexpr qint64 kChunk = 64 * 1024;
 constexpr int kEnd = -1;
 
-bool isBlank(int c) {
+bool isFieldBlank(int c) {
     return c == ' ' || c == '\t';
 }
 bool isLineEnd(int c) {
@@ -76,7 +76,7 @@ void InputFile::skipToDelimiter() {
 }
 
 QString InputFile::inputField() {
-    while (isBlank(peek()))
+    while (isFieldBlank(peek()))
         get();
     int c = get();
     if (c == kEnd)
@@ -97,7 +97,7 @@ QString InputFile::inputField() {
     for (; c != kEnd && c != ',' && !isLineEnd(c); c = get())
         append(field, static_cast<char>(c));
     consumeLineEnd(c);
-    while (!field.isEmpty() && isBlank(field.back()))
+    while (!field.isEmpty() && isFieldBlank(field.back()))
         field.chop(1);
     return QString::fromUtf8(field);
 }

@@ -1,5 +1,6 @@
 #include "imagebox/icBitmap/codecs/TiffPageInsert.h"
 
+#include "imagebox/icBitmap/codecs/TiffTags.h"
 #include "imagebox/icBitmap/icErrors.h"
 
 #include <unordered_set>
@@ -7,9 +8,6 @@
 namespace pixmoor::imagebox::codecs::TiffCodec {
 
 namespace {
-
-enum : std::uint16_t { kShort = 3, kLong = 4 };
-enum : std::uint16_t { kStripOffsets = 273, kStripByteCounts = 279, kTileOffsets = 324, kTileByteCounts = 325 };
 
 [[noreturn]] void corrupt() { throw EInvalidGraphic(QStringLiteral("Source file is corrupt")); }
 

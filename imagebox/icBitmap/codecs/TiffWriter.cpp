@@ -1,10 +1,11 @@
 // The TIFF writer of TiffCodec: classic TIFF directories written by hand so that the layout
 // (first directory at offset 8, directory before its data) and the Exif directories are ours.
+#include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
 #include "imagebox/icBitmap/codecs/Group4.h"
 #include "imagebox/icBitmap/codecs/PackBits.h"
 #include "imagebox/icBitmap/codecs/TiffCodec.h"
+#include "imagebox/icBitmap/codecs/TiffTags.h"
 #include "imagebox/icBitmap/icErrors.h"
-#include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,15 +15,6 @@ namespace pixmoor::imagebox::codecs::TiffCodec {
 
 namespace {
 
-enum Type : std::uint16_t { kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kUndefined = 7 };
-enum Tag : std::uint16_t {
-    kImageWidth = 256, kImageLength = 257, kBitsPerSample = 258, kCompression = 259,
-    kPhotometric = 262, kImageDescription = 270, kMake = 271, kModel = 272, kStripOffsets = 273,
-    kOrientation = 274, kSamplesPerPixel = 277, kRowsPerStrip = 278, kStripByteCounts = 279,
-    kXResolution = 282, kYResolution = 283, kPlanarConfig = 284, kResolutionUnit = 296,
-    kSoftware = 305, kDateTime = 306, kArtist = 315, kColorMap = 320, kCopyright = 33432, kRichTiffIptc = 33723, kPhotoshop = 34377, kExifIfd = 34665,
-    kIccProfile = 34675, kGpsIfd = 34853
-};
 constexpr std::size_t kStripTarget = 64 * 1024;
 
 // Numbers in the byte order of the file being written.

@@ -10,8 +10,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
 
+#include <functional>
+#include <ostream>
 #include <random>
 
 using namespace pixmoor;
@@ -40,63 +41,99 @@ std::vector<QByteArray> damagedCopies(const QByteArray& good, std::mt19937& rand
     return out;
 }
 
-// Every route's fixture, written once.
-std::vector<std::pair<QString, QByteArray>> fixtures(const ScratchDir& dir) {
-    const QImage image = patternImage(40, 24);
-    std::vector<std::pair<QString, QByteArray>> list;
-    auto add = [&](const char* name, const std::function<void(const QString&)>& write) {
-        const QString path = dir.file(QStringLiteral("good.") + QString::fromLatin1(name));
-        write(path);
-        list.emplace_back(QString::fromLatin1(name), readAll(path));
-    };
-    for (const char* format : {"png", "jpg", "bmp"})
-        add(format, [&](const QString& p) { image.save(p, nullptr, 90); });
-    add("gif", [&](const QString& p) { graphicengine::GifFile::write(p, image); });
-    add("tif", [&](const QString& p) { graphicengine::TiffFile::write(p, image); });
-    add("jp2", [&](const QString& p) { graphicengine::Jpeg2000::write(p, image, 20); });
-    add("pcx", [&](const QString& p) { writeWithDevIL(p, image, IL_PCX); });
-    add("tga", [&](const QString& p) { writeWithDevIL(p, image, IL_TGA); });
-    add("sgi", [&](const QString& p) { writeWithDevIL(p, image, IL_SGI); });
-    add("pix", [&](const QString& p) { writeAll(p, aliasPix(image)); });
-    add("wmf", [&](const QString& p) { writeAll(p, placeableWmf(300, 200)); });
-    add("emf", [&](const QString& p) { writeAll(p, simpleEmf(300, 200)); });
-    add("dng", [&](const QString& p) { pixmoor::test::graphicengine::writeDng(p, image, 32, 24); });
-    return list;
+// One route of the pipeline: the extension that selects it and how its fixture is written.
+struct FuzzRoute {
+    const char* extension;
+    std::function<void(const QString&, const QImage&)> write;
+};
+
+const FuzzRoute kFuzzRoutes[] = {
+    {"png", [](const QString& p, const QImage& i) { i.save(p, nullptr, 90); }},
+    {"jpg", [](const QString& p, const QImage& i) { i.save(p, nullptr, 90); }},
+    {"bmp", [](const QString& p, const QImage& i) { i.save(p, nullptr, 90); }},
+    {"gif", [](const QString& p, const QImage& i) { graphicengine::GifFile::write(p, i); }},
+    {"tif", [](const QString& p, const QImage& i) { graphicengine::TiffFile::write(p, i); }},
+    {"jp2", [](const QString& p, const QImage& i) { graphicengine::Jpeg2000::write(p, i, 20); }},
+    {"pcx", [](const QString& p, const QImage& i) { writeWithDevIL(p, i, IL_PCX); }},
+    {"tga", [](const QString& p, const QImage& i) { writeWithDevIL(p, i, IL_TGA); }},
+    {"sgi", [](const QString& p, const QImage& i) { writeWithDevIL(p, i, IL_SGI); }},
+    {"pix", [](const QString& p, const QImage& i) { writeAll(p, aliasPix(i)); }},
+    {"wmf", [](const QString& p, const QImage&) { writeAll(p, placeableWmf(300, 200)); }},
+    {"emf", [](const QString& p, const QImage&) { writeAll(p, simpleEmf(300, 200)); }},
+    {"dng", [](const QString& p,
+               const QImage& i) { pixmoor::test::graphicengine::writeDng(p, i, 32, 24); }},
+};
+
+// A route shows as its extension in test names and messages.
+void PrintTo(const FuzzRoute& route, std::ostream* out) {
+    *out << route.extension;
 }
+
+// Each route is its own test, so the routes run side by side.
+class LoadPicFuzz : public ::testing::TestWithParam<FuzzRoute> {};
+
+constexpr std::int32_t kBoxWidth = 64, kBoxHeight = 48;
+
+// Loads `path` in `loadAs` mode (the box for modes 1 and 2, none for mode 0) and checks that a
+// picture, when there is one, has the size the mode promises. True when there was one.
+bool loadAndCheck(const QString& path, std::int32_t loadAs) {
+    const bool ownSize = loadAs == modBitmapPro::kLoadOwnSize;
+    std::int32_t w = 0, h = 0;
+    const gdi::PicturePtr picture = modBitmapPro::LoadPic(
+        path, loadAs, ownSize ? -1 : kBoxWidth, ownSize ? -1 : kBoxHeight, 0xFFFFFF, w, h);
+    if (!picture)
+        return false;
+    const QSize size = picture->image().size();
+    SCOPED_TRACE(loadAs);
+    EXPECT_FALSE(size.isEmpty());
+    if (loadAs == modBitmapPro::kLoadOwnSize) {
+        EXPECT_EQ(size, QSize(w, h));
+    } else if (loadAs == modBitmapPro::kLoadFitDown) {
+        EXPECT_LE(size.width(), kBoxWidth);
+        EXPECT_LE(size.height(), kBoxHeight);
+    } else {
+        EXPECT_EQ(size, QSize(kBoxWidth, kBoxHeight));
+    }
+    return true;
+}
+
+constexpr std::int32_t kLoadModes[] = {modBitmapPro::kLoadOwnSize, modBitmapPro::kLoadFitDown,
+                                       modBitmapPro::kLoadInBox};
 
 }  // namespace
 
-// Damaged files of every route give no picture or a sound one; nothing escapes the loader and
-// nothing is reported as an unexpected error.
-TEST(LoadPicFuzz, DamagedFilesOfEveryRoute) {
+// Damaged files of every route, in every load mode, give no picture or one of the size the
+// mode promises; nothing escapes the loader and nothing is reported as an unexpected error.
+TEST_P(LoadPicFuzz, DamagedFilesOfEveryRoute) {
+    const FuzzRoute& route = GetParam();
+    const QString extension = QString::fromLatin1(route.extension);
     cGDIP gdip;
     ScratchDir dir;
     DialogCounter dialogs;
+    const QString goodPath = dir.file(QStringLiteral("good.") + extension);
+    route.write(goodPath, patternImage(40, 24));
+    const QByteArray good = readAll(goodPath);
+    ASSERT_FALSE(good.isEmpty());
+    // The undamaged file loads in every mode, so the damaged ones reach the route's decoder.
+    for (const std::int32_t loadAs : kLoadModes)
+        EXPECT_TRUE(loadAndCheck(goodPath, loadAs)) << loadAs;
     std::mt19937 random(1234);
-    for (const auto& [extension, good] : fixtures(dir)) {
-        ASSERT_FALSE(good.isEmpty()) << extension.toStdString();
-        const QString path = dir.file(QStringLiteral("damaged.") + extension);
-        for (const QByteArray& damaged : damagedCopies(good, random, 24)) {
-            if (extension != QLatin1String("dng"))
-                continue;
-            static int n = 0;
-            ++n;
-            if (qEnvironmentVariableIsSet("DUMP"))
-                writeAll(dir.file("") + "../dng" + QString::number(n) + ".dng", damaged);
-            writeAll(path, damaged);
-            for (std::int32_t loadAs : {qEnvironmentVariableIntValue("EXP")}) {
-                std::int32_t w = 0, h = 0;
-                const gdi::PicturePtr picture =
-                    modBitmapPro::LoadPic(path, loadAs, 64, 48, 0xFFFFFF, w, h);
-                if (picture && loadAs == 2) {
-                    EXPECT_EQ(picture->image().size(), QSize(64, 48));
-                }
-            }
-        }
+    const QString path = dir.file(QStringLiteral("damaged.") + extension);
+    int copy = 0;
+    for (const QByteArray& damaged : damagedCopies(good, random, 24)) {
+        SCOPED_TRACE(copy++);
+        writeAll(path, damaged);
+        for (const std::int32_t loadAs : kLoadModes)
+            loadAndCheck(path, loadAs);
     }
     EXPECT_EQ(dialogs.reports, 0);
     EXPECT_EQ(dialogs.messages, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, LoadPicFuzz, ::testing::ValuesIn(kFuzzRoutes),
+                         [](const ::testing::TestParamInfo<FuzzRoute>& info) {
+                             return std::string(info.param.extension);
+                         });
 
 // The metafile player on its own, with many more damaged records.
 TEST(MetafileFuzz, DamagedRecordsArePlayedOrSkipped) {

@@ -26,11 +26,16 @@ bool survives(const std::function<void()>& action) {
     }
 }
 
+// The rounds are checked in parts that run side by side; every part draws the whole random
+// sequence, so each round meets the same damage whichever part checks it.
+constexpr int kShards = 4;
+class TiffPageTranscoderFuzz : public ::testing::TestWithParam<int> {};
+
 }  // namespace
 
 // Truncated and mutated documents, as source and as the document appended to, end in
 // vb::Err 57 or a readable result: never a crash, a hang or a wild allocation.
-TEST(TiffPageTranscoderFuzz, DamagedFilesEndInTheTranscodersError) {
+TEST_P(TiffPageTranscoderFuzz, DamagedFilesEndInTheTranscodersError) {
     ScratchDir dir;
     const QString good = dir.file("good.tif");
     ASSERT_TRUE(test::writeTiffPages(
@@ -45,6 +50,8 @@ TEST(TiffPageTranscoderFuzz, DamagedFilesEndInTheTranscodersError) {
             round < 100 ? original.left(random.bounded(int(original.size()))) : original;
         for (int k = 0, n = round < 100 ? 0 : 1 + random.bounded(4); k < n; ++k)
             bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        if (round % kShards != GetParam())
+            continue;
         writeAll(damaged, bytes);
         SCOPED_TRACE(round);
         EXPECT_TRUE(survives(
@@ -54,3 +61,5 @@ TEST(TiffPageTranscoderFuzz, DamagedFilesEndInTheTranscodersError) {
             [&] { TiffPageTranscoder::appendPage(good, out, COMPRESSION_ADOBE_DEFLATE, 1); }));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, TiffPageTranscoderFuzz, ::testing::Range(0, kShards));

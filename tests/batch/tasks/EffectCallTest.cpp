@@ -87,7 +87,7 @@ const std::vector<Expected>& expectedCalls() {
     return rows;
 }
 
-QImage photoLike(int w, int h) {
+QImage effectCallPhoto(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -155,7 +155,7 @@ TEST(EffectCall, RoundingHalvesToEvenAndOverflow) {
 
 TEST(EffectCall, EveryCallRunsOnTheRealLibrary) {
     // The argument types of each row must be those of its routine, and each effect must show.
-    const QImage source = photoLike(48, 36);
+    const QImage source = effectCallPhoto(48, 36);
     const QImage pristine = source.copy();
     for (const Expected& e : expectedCalls()) {
         SCOPED_TRACE(e.id);

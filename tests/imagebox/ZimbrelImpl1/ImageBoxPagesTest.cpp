@@ -13,7 +13,7 @@ using namespace pixmoor::test;
 
 namespace {
 
-void call(ImageBox& box, const char* name, std::vector<Variant> args = {}) {
+void pagesCall(ImageBox& box, const char* name, std::vector<Variant> args = {}) {
     EXPECT_EQ(dispatchCall(box, QString::fromLatin1(name), std::move(args)), S_OK) << name;
 }
 
@@ -53,55 +53,55 @@ TEST(ImageBoxPagesTest, MultiPageTiffBuiltAndEdited) {
     ImageBox box;
     for (std::int32_t width : {10, 20, 30}) {
         ASSERT_EQ(box.NewImage(width, 8), S_OK);
-        call(box, "AddToTIF", {page(0)});
+        pagesCall(box, "AddToTIF", {page(0)});
     }
-    call(box, "WriteTIF", {Variant(dir.file("album"))});
+    pagesCall(box, "WriteTIF", {Variant(dir.file("album"))});
     const QString album = dir.file("album.tif");
     EXPECT_EQ(readAll(album).mid(4, 4), QByteArray("\x08\0\0\0", 4));
     EXPECT_EQ(TiffPageWidths(album), (std::vector<int>{10, 20, 30}));
 
     // A page put in second place, the file being its own destination.
     ASSERT_EQ(box.NewImage(15, 8), S_OK);
-    call(box, "InsertTIF", {Variant(album), Variant(QString()), page(2)});
+    pagesCall(box, "InsertTIF", {Variant(album), Variant(QString()), page(2)});
     EXPECT_EQ(TiffPageWidths(album), (std::vector<int>{10, 15, 20, 30}));
     // Two pages taken out from the second, written elsewhere; the source stays.
-    call(box, "DeleteTIF", {Variant(album), Variant(dir.file("short.tif")), page(2), page(2)});
+    pagesCall(box, "DeleteTIF", {Variant(album), Variant(dir.file("short.tif")), page(2), page(2)});
     EXPECT_EQ(TiffPageWidths(dir.file("short.tif")), (std::vector<int>{10, 30}));
     EXPECT_EQ(TiffPageWidths(album).size(), 4u);
 
     // The list outlives writing; once cleared nothing is written.
-    call(box, "WriteTIF", {Variant(dir.file("again.tif"))});
+    pagesCall(box, "WriteTIF", {Variant(dir.file("again.tif"))});
     EXPECT_EQ(TiffPageWidths(dir.file("again.tif")).size(), 3u);
-    call(box, "ClearTIF");
-    call(box, "WriteTIF", {Variant(dir.file("none.tif"))});
+    pagesCall(box, "ClearTIF");
+    pagesCall(box, "WriteTIF", {Variant(dir.file("none.tif"))});
     EXPECT_FALSE(QFile::exists(dir.file("none.tif")));
 }
 
 TEST(ImageBoxPagesTest, PdfBuiltAndExtended) {
     ScratchDir dir;
     ImageBox box;
-    call(box, "ClearPDF");
-    call(box, "AddToPDF", {page(1)});  // no image: nothing
+    pagesCall(box, "ClearPDF");
+    pagesCall(box, "AddToPDF", {page(1)});  // no image: nothing
     for (std::int32_t width : {40, 60, 80}) {
         ASSERT_EQ(box.NewImage(width, 30), S_OK);
-        call(box, "AddToPDF", {page(0)});
+        pagesCall(box, "AddToPDF", {page(0)});
     }
     // A black-and-white page goes in as a fax page.
     ASSERT_EQ(box.Set_ColorFormat(cfMonoBW), S_OK);
-    call(box, "AddToPDF", {page(1)});
-    call(box, "WritePDF", {Variant(dir.file("book"))});
+    pagesCall(box, "AddToPDF", {page(1)});
+    pagesCall(box, "WritePDF", {Variant(dir.file("book"))});
     const QString book = dir.file("book.pdf");
     ASSERT_TRUE(QFile::exists(book));
     EXPECT_EQ(PdfPageCount(book), 4);
     EXPECT_TRUE(readAll(book).contains("/Filter /CCITTFaxDecode"));
 
-    call(box, "WritePDF", {Variant(dir.file("Copy.PDF"))});
+    pagesCall(box, "WritePDF", {Variant(dir.file("Copy.PDF"))});
     EXPECT_EQ(PdfPageCount(dir.file("Copy.PDF")), 4);
 
     // A page added to the written file by an incremental update behind its bytes.
     const QByteArray before = readAll(book);
     ASSERT_EQ(box.NewImage(50, 50), S_OK);
-    call(box, "InsertPDF", {Variant(book), Variant(QString()), page(1)});
+    pagesCall(box, "InsertPDF", {Variant(book), Variant(QString()), page(1)});
     EXPECT_TRUE(readAll(book).startsWith(before));
     EXPECT_EQ(PdfPageCount(book), 5);
 
@@ -115,8 +115,8 @@ TEST(ImageBoxPagesTest, PdfBuiltAndExtended) {
     EXPECT_FALSE(excep.Description.isEmpty());
     EXPECT_EQ(readAll(dir.file("bad.pdf")), QByteArray("%PDF-1.3\rgarbage\r"));
 
-    call(box, "ClearPDF");
-    call(box, "WritePDF", {Variant(dir.file("none.pdf"))});
+    pagesCall(box, "ClearPDF");
+    pagesCall(box, "WritePDF", {Variant(dir.file("none.pdf"))});
     EXPECT_FALSE(QFile::exists(dir.file("none.pdf")));
 }
 

@@ -64,13 +64,22 @@ std::vector<std::pair<std::string, QByteArray>> Fixtures() {
 
 }  // namespace
 
-TEST(CodecsFuzzTest, TruncatedAndMutatedFilesFailCleanly) {
+// The damaged copies are checked in parts that run side by side: copy i of the whole run goes
+// to part i % kShards, so every part gets its share of each fixture. Every part draws the whole
+// random sequence, so each copy is the same whichever part checks it.
+constexpr int kShards = 4;
+class CodecsFuzzTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CodecsFuzzTest, TruncatedAndMutatedFilesFailCleanly) {
     std::mt19937 random(20261216);
+    int copy = 0;
+    auto mine = [&] { return copy++ % kShards == GetParam(); };
     for (const auto& [name, data] : Fixtures()) {
         SCOPED_TRACE(name);
         ASSERT_GT(data.size(), 8);
         for (qsizetype cut = 1; cut < data.size(); cut += std::max<qsizetype>(1, data.size() / 60))
-            ReadSurvives(data.left(cut));
+            if (mine())
+                ReadSurvives(data.left(cut));
         for (int round = 0; round < 250; ++round) {
             QByteArray mutated = data;
             const int changes = 1 + int(random() % 8);
@@ -80,7 +89,10 @@ TEST(CodecsFuzzTest, TruncatedAndMutatedFilesFailCleanly) {
                 const qsizetype at = qsizetype(random() % std::uint32_t(span));
                 mutated[at] = (random() % 3 == 0) ? char(0xFF) : char(random());
             }
-            ReadSurvives(mutated);
+            if (mine())
+                ReadSurvives(mutated);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, CodecsFuzzTest, ::testing::Range(0, kShards));

@@ -62,7 +62,7 @@ TEST(ResamplePreShrink, BlocksAverageExactly) {
 // Strong reductions with the pre-shrink stay within 40 dB of the plain stepwise reduction, for
 // every filter, also where the source is no multiple of the block.
 TEST(ResamplePreShrink, StrongReductionsKeepTheirQuality) {
-    test::PhotoFixture photo(1203, 902);
+    pixmoor::test::PhotoFixture photo(1203, 902);
     const Pixels24 src{photo.bgr.data(), 1203 * 3, 1203, 902};
     const int sizes[][2] = {{100, 75}, {160, 120}, {199, 149}};
     for (int filter : {0, 1, 5, 6}) {
@@ -129,7 +129,7 @@ TEST(Resample24, ConstantImageStaysConstantUnderEveryFilter) {
 }
 
 TEST(Resample24, InterpolatingFiltersKeepTheImageAtTheSameSize) {
-    test::PhotoFixture photo(41, 29);
+    pixmoor::test::PhotoFixture photo(41, 29);
     Image24 dst(41, 29);
     for (int type : {1, 2, 5}) {
         Pixels24 src{photo.bgr.data(), 41 * 3, 41, 29};
@@ -165,24 +165,25 @@ TEST(Resample24, Lanczos3StaysCloseToVips) {
     const QString vips = QStandardPaths::findExecutable("vips");
     if (vips.isEmpty())
         GTEST_SKIP() << "vips is not installed (bench/imageops_vips.sh installs it)";
-    test::ScratchDir dir;
-    test::PhotoFixture photo(1200, 800);
-    test::writeAll(dir.file("in.ppm"), photo.toPpm());
-    ASSERT_EQ(test::runProgram(vips, {"resize", dir.file("in.ppm"), dir.file("out.ppm"), "0.25",
-                                      "--kernel", "lanczos3"}),
+    pixmoor::test::ScratchDir dir;
+    pixmoor::test::PhotoFixture photo(1200, 800);
+    pixmoor::test::writeAll(dir.file("in.ppm"), photo.toPpm());
+    ASSERT_EQ(pixmoor::test::runProgram(vips, {"resize", dir.file("in.ppm"), dir.file("out.ppm"),
+                                               "0.25", "--kernel", "lanczos3"}),
               0);
     int w = 0, h = 0;
     std::vector<uint8_t> theirs;
-    ASSERT_TRUE(test::PhotoFixture::fromPpm(test::readAll(dir.file("out.ppm")), w, h, theirs));
+    ASSERT_TRUE(pixmoor::test::PhotoFixture::fromPpm(pixmoor::test::readAll(dir.file("out.ppm")), w,
+                                                     h, theirs));
     ASSERT_EQ(w, 300);
     ASSERT_EQ(h, 200);
     // One step, and the engine's resize with its reduction in steps of 0.6.
     Image24 direct(300, 200);
     Resample24({photo.bgr.data(), 1200 * 3, 1200, 800}, direct.view(), ResampleFilters[5]);
-    EXPECT_LT(test::MeanAbsDiff(direct.bytes, theirs), 1.5);
+    EXPECT_LT(pixmoor::test::MeanAbsDiff(direct.bytes, theirs), 1.5);
     Image24 stepwise(300, 200);
     ResampleReducing({photo.bgr.data(), 1200 * 3, 1200, 800}, stepwise.view(), 5, false);
-    EXPECT_LT(test::MeanAbsDiff(stepwise.bytes, theirs), 2.0);
+    EXPECT_LT(pixmoor::test::MeanAbsDiff(stepwise.bytes, theirs), 2.0);
 }
 
 }  // namespace

@@ -10,7 +10,15 @@
 using namespace pixmoor::imagebox;
 using namespace pixmoor::test;
 
-TEST(PDFInserterFuzzTest, DamagedDocumentsFailCleanly) {
+namespace {
+
+// The damaged copies are checked in parts that run side by side.
+constexpr int kShards = 4;
+class PDFInserterFuzzTest : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(PDFInserterFuzzTest, DamagedDocumentsFailCleanly) {
     TicPDF page;
     page.AddFaxImage(PdfPicture(8, 4, 1), 1);
     QByteArray updated = WriterDocument(2);
@@ -26,21 +34,26 @@ TEST(PDFInserterFuzzTest, DamagedDocumentsFailCleanly) {
     });
     int accepted = 0;
     for (const QByteArray& seed : {updated, nested}) {
-        ForEachDamagedCopy(seed, 3000, [&](const QByteArray& source) {
-            for (const std::int32_t position : {0, 1, 2}) {
-                QByteArray doc = source;
-                try {
-                    page.InsertIntoStream(doc, position);
-                } catch (const EPDFError&) {
-                    ASSERT_EQ(doc, source);
-                    continue;
+        ForEachDamagedCopy(
+            seed, 3000,
+            [&](const QByteArray& source) {
+                for (const std::int32_t position : {0, 1, 2}) {
+                    QByteArray doc = source;
+                    try {
+                        page.InsertIntoStream(doc, position);
+                    } catch (const EPDFError&) {
+                        ASSERT_EQ(doc, source);
+                        continue;
+                    }
+                    ++accepted;
+                    ASSERT_TRUE(doc.startsWith(source));
+                    ASSERT_TRUE(doc.endsWith("%%EOF\r"));
                 }
-                ++accepted;
-                ASSERT_TRUE(doc.startsWith(source));
-                ASSERT_TRUE(doc.endsWith("%%EOF\r"));
-            }
-        });
+            },
+            FuzzShard{GetParam(), kShards});
     }
     // Damage in image data or unused bytes still leaves documents the inserter takes.
     EXPECT_GT(accepted, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, PDFInserterFuzzTest, ::testing::Range(0, kShards));

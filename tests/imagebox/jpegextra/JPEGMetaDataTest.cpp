@@ -63,7 +63,7 @@ QByteArray App1(const TExif& exif) {
 }
 
 // One Photoshop image resource: "8BIM", its id, an empty name and the data, padded to even.
-QByteArray Resource(unsigned id, const QByteArray& data) {
+QByteArray UnnamedResource(unsigned id, const QByteArray& data) {
     QByteArray r = Bytes{true, {}}.raw("8BIM").u16(id).u16(0).u32(unsigned(data.size())).raw(data).data;
     return data.size() % 2 ? r + '\0' : r;
 }
@@ -71,7 +71,7 @@ QByteArray Resource(unsigned id, const QByteArray& data) {
 const QByteArray kXmp = Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
 // Another program's resource (a global angle) in the Photoshop segment, and another program's
 // APP13 segment of its own.
-const QByteArray kAngle = Resource(0x040D, QByteArray("\0\0\0\x1E", 4));
+const QByteArray kAngle = UnnamedResource(0x040D, QByteArray("\0\0\0\x1E", 4));
 const QByteArray kOtherApp13 = Segment(0xED, QByteArray("Other 1.0\0data", 15));
 
 // A file with old metadata before and after APP0: an XMP packet, the old record with another

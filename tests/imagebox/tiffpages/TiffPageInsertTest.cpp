@@ -161,7 +161,11 @@ TEST(TiffPageInsertTest, DamagedSourcesAreRefused) {
     EXPECT_EQ(Message(hugeCounts, page, 1).toStdString(), "");
 }
 
-TEST(TiffPageInsertFuzzTest, DamagedChainsFailCleanly) {
+// The damaged copies are checked in parts that run side by side.
+constexpr int kFuzzShards = 4;
+class TiffPageInsertFuzzTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TiffPageInsertFuzzTest, DamagedChainsFailCleanly) {
     ScratchDir dir;
     const ThreePages three;
     writeAll(dir.file("le.tif"), three.File());
@@ -170,16 +174,21 @@ TEST(TiffPageInsertFuzzTest, DamagedChainsFailCleanly) {
     const TicBitmap image = MakeImage(8, 3, 2);
     const TiffCodec::Page page = PageOf(image, cmNone);
     for (const char* name : {"le.tif", "be.tif"}) {
-        ForEachDamagedCopy(readAll(dir.file(name)), 3000, [&](const QByteArray& source) {
-            for (const std::int32_t position : {0, 1, 3}) {
-                QByteArray data = source;
-                try {
-                    TiffCodec::InsertPage(data, page, position);
-                    ASSERT_TRUE(data.size() > source.size());
-                } catch (const EInvalidGraphic&) {
-                    ASSERT_EQ(data, source);
+        ForEachDamagedCopy(
+            readAll(dir.file(name)), 3000,
+            [&](const QByteArray& source) {
+                for (const std::int32_t position : {0, 1, 3}) {
+                    QByteArray data = source;
+                    try {
+                        TiffCodec::InsertPage(data, page, position);
+                        ASSERT_TRUE(data.size() > source.size());
+                    } catch (const EInvalidGraphic&) {
+                        ASSERT_EQ(data, source);
+                    }
                 }
-            }
-        });
+            },
+            FuzzShard{GetParam(), kFuzzShards});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, TiffPageInsertFuzzTest, ::testing::Range(0, kFuzzShards));

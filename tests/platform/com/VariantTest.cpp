@@ -66,8 +66,9 @@ TEST(VariantTest, CoercesByTheAutomationRules) {
     for (const Case& c : cases) {
         Variant result;
         EXPECT_EQ(VariantChangeType(result, c.Source, c.Target), c.Expected) << c.Label;
-        if (c.Expected == S_OK)
+        if (c.Expected == S_OK) {
             EXPECT_EQ(result, c.Result) << c.Label;
+        }
     }
 }
 

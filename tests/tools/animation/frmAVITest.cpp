@@ -49,7 +49,7 @@ bool near(QRgb a, QRgb b, int tolerance = 40) {
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-void generate(ToolEnvironment& env, frmAVI& form, const QString& answer) {
+void generateAvi(ToolEnvironment& env, frmAVI& form, const QString& answer) {
     env.saveAnswer = answer;
     form.cmdGenerate->click();
 }
@@ -79,7 +79,7 @@ TEST(frmAVITest, MoviesOfTheWritableCodecsReadBackWithTheirSizeAndTiming) {
         form.cboCodecs->setCurrentIndex(c.codec);
         form.cboResolution->setCurrentIndex(c.resolution);
         test::typeInto(form.txtDelay, "2");
-        generate(env, form, env.dir.file("movie"));
+        generateAvi(env, form, env.dir.file("movie"));
         EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
         const QMap<QString, QString> stream = probe(env.dir.file("movie.avi"));
         EXPECT_EQ(stream.value("codec_tag_string"), c.tag);
@@ -126,7 +126,7 @@ TEST(frmAVITest, FramesAreFittedWithoutEnlargingAndCentredOnBlack) {
         QFile::remove(frame);
 
         // The movie's first frame as ffmpeg decodes it: the same placement.
-        generate(env, form, env.dir.file("placed.avi"));
+        generateAvi(env, form, env.dir.file("placed.avi"));
         const QImage decoded = firstFrame(env.dir.file("placed.avi"), env.dir.file("first.png"));
         ASSERT_FALSE(decoded.isNull());
         if (decoded.size() == bmp.size()) {
@@ -152,7 +152,7 @@ TEST(frmAVITest, OneImageMakesAMovieOfOneFrame) {
     ToolEnvironment env;
     env.addToBasket(env.image("single.jpg", filled(80, 60, qRgb(10, 120, 200))));
     frmAVI form;
-    generate(env, form, env.dir.file("single.avi"));
+    generateAvi(env, form, env.dir.file("single.avi"));
     EXPECT_EQ(probe(env.dir.file("single.avi")).value("nb_read_frames"), "1");
     EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
 }
@@ -167,7 +167,7 @@ TEST(frmAVITest, CancelAfterTheThirdImageClosesAMovieOfThreeImages) {
         if (saves == 3)
             form.cmdCancel->click();
     };
-    generate(env, form, env.dir.file("three.avi"));
+    generateAvi(env, form, env.dir.file("three.avi"));
     EXPECT_EQ(probe(env.dir.file("three.avi")).value("nb_read_frames"), "3");
     EXPECT_EQ(tempFrames(), QStringList());
     EXPECT_FALSE(form.picPB->isVisibleTo(&form));
@@ -189,7 +189,7 @@ TEST(frmAVITest, AFailureBeforeTheSecondImageWritesNothing) {
         env.addTwoImagesFirst(c.firstReadable, "kept.avi");
         frmAVI form;
         form.cboCodecs->setCurrentIndex(c.codec);
-        generate(env, form, env.dir.file("kept.avi"));
+        generateAvi(env, form, env.dir.file("kept.avi"));
         ASSERT_EQ(env.reports.size(), 1);
         EXPECT_TRUE(env.reports.front().startsWith("frmAVI.subWriteAVI: "));
         EXPECT_TRUE(env.reports.front().contains(c.message)) << env.reports.front().toStdString();
@@ -211,7 +211,7 @@ TEST(frmAVITest, TargetNamesFollowTheAviRule) {
     for (const Case& c :
          {Case{"movie", "movie.avi"}, Case{"movieavi", "movieavi"}, Case{"clip.AVI", "clip.AVI"}}) {
         SCOPED_TRACE(c.answer);
-        generate(env, form, env.dir.file(c.answer));
+        generateAvi(env, form, env.dir.file(c.answer));
         EXPECT_EQ(probe(env.dir.file(c.written)).value("nb_read_frames"), "1");
     }
     EXPECT_EQ(env.saveTitles.value(0), "Save AVI movie");
@@ -247,7 +247,7 @@ TEST(frmAVITest, ReopeningShowsTheLastSettingsAlsoAfterACancelledSaveDialog) {
         EXPECT_EQ(form.FrameHeight(), 800);
         form.chkProcessTaskBasket->setChecked(false);
         test::typeInto(form.txtDelay, "9");
-        generate(env, form, "");  // cancelled: the settings are written all the same
+        generateAvi(env, form, "");  // cancelled: the settings are written all the same
     }
     frmAVI form;
     EXPECT_EQ(form.cboCodecs->currentText(), "DivX codec");

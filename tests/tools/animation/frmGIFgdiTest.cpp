@@ -119,7 +119,7 @@ void clickRow(frmGIFgdi& form, int position) {
     form.lv_ItemClick(row);
 }
 
-void generate(ToolEnvironment& env, frmGIFgdi& form, const QString& answer) {
+void generateGif(ToolEnvironment& env, frmGIFgdi& form, const QString& answer) {
     env.saveAnswer = answer;
     form.cmdGenerate->click();
 }
@@ -138,7 +138,7 @@ TEST(frmGIFgdiTest, GlobalThenLocalDelaysAndLoopCountsReadBack) {
     test::typeInto(form.txtDelay, "50");
     EXPECT_EQ(form.txtDelayD->value(), 50);
     EXPECT_EQ(rowColumn(form, 1), QStringList({"50", "50", "50"}));
-    generate(env, form, env.dir.file("global.gif"));
+    generateGif(env, form, env.dir.file("global.gif"));
     GifRead global = readGif(env.dir.file("global.gif"));
     ASSERT_TRUE(global.ok);
     EXPECT_EQ(global.delays(), (std::vector<int>{50, 50, 50}));
@@ -152,7 +152,7 @@ TEST(frmGIFgdiTest, GlobalThenLocalDelaysAndLoopCountsReadBack) {
     EXPECT_EQ(rowColumn(form, 1), QStringList({"50", "30", "50"}));
     test::typeInto(form.txtLoopCount, "3");
     EXPECT_EQ(form.txtLoopCountD->value(), 3);
-    generate(env, form, env.dir.file("local"));
+    generateGif(env, form, env.dir.file("local"));
     const GifRead local = readGif(env.dir.file("local.gif"));
     ASSERT_TRUE(local.ok);
     EXPECT_EQ(local.delays(), (std::vector<int>{50, 30, 50}));
@@ -193,7 +193,7 @@ TEST(frmGIFgdiTest, ColourPickedFromThePreviewIsTheTransparentEntryOfEveryFrame)
     EXPECT_EQ(form.cmdTransparentColor->BackColor(), 255);
     EXPECT_EQ(rowColumn(form, 2), QStringList({"255", "255"}));
 
-    generate(env, form, env.dir.file("clear.gif"));
+    generateGif(env, form, env.dir.file("clear.gif"));
     const GifRead read = readGif(env.dir.file("clear.gif"));
     ASSERT_TRUE(read.ok);
     ASSERT_EQ(read.frames.size(), 2u);
@@ -214,7 +214,7 @@ TEST(frmGIFgdiTest, DefaultColourReachesTheWorkBoxAsTheSystemColour) {
     frmGIFgdi form;
     EXPECT_EQ(rowColumn(form, 2), QStringList({"-2147483634", "-2147483634"}));
     EXPECT_EQ(form.txtTransparentColor->text(), "-2147483634");
-    generate(env, form, env.dir.file("default.gif"));
+    generateGif(env, form, env.dir.file("default.gif"));
     const std::vector<std::int32_t> expected(2, std::int32_t(0x8000000Eu));
     EXPECT_EQ(env.ibTemp.bgColors, expected);
     EXPECT_EQ(readGif(env.dir.file("default.gif")).frames.size(), 2u);
@@ -231,7 +231,7 @@ TEST(frmGIFgdiTest, CancelAfterTheSecondFrameJoinsTwoFrames) {
         if (saves == 2)
             form.cmdCancel->click();
     };
-    generate(env, form, env.dir.file("two.gif"));
+    generateGif(env, form, env.dir.file("two.gif"));
     EXPECT_EQ(readGif(env.dir.file("two.gif")).frames.size(), 2u);
     EXPECT_EQ(modMain::gblnStopProcess, 0);
     EXPECT_FALSE(form.cmdCancel->isVisibleTo(&form));
@@ -258,7 +258,7 @@ TEST(frmGIFgdiTest, UnreadableFileIsSkippedAndLaterFramesKeepTheirRowsDelays) {
         test::typeInto(form.txtDelay, QString::number(10 * row));
     }
     EXPECT_EQ(rowColumn(form, 1), QStringList({"10", "20", "30"}));
-    generate(env, form, env.dir.file("skip.gif"));
+    generateGif(env, form, env.dir.file("skip.gif"));
     const GifRead read = readGif(env.dir.file("skip.gif"));
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.delays(), (std::vector<int>{10, 30}));
@@ -270,7 +270,7 @@ TEST(frmGIFgdiTest, OneImageIsRefusedBeforeTheSaveDialog) {
     ToolEnvironment env;
     env.addToBasket(env.image("only.png", filled(8, 8, qRgb(1, 2, 3))));
     frmGIFgdi form;
-    generate(env, form, env.dir.file("one.gif"));
+    generateGif(env, form, env.dir.file("one.gif"));
     EXPECT_EQ(env.messages, QStringList({"You need at least 2 images to create an animated GIF!"}));
     EXPECT_TRUE(env.saveTitles.isEmpty());
     EXPECT_FALSE(QFile::exists(env.dir.file("one.gif")));
@@ -289,7 +289,7 @@ TEST(frmGIFgdiTest, TargetNamesFollowTheGifRuleAndReplaceExistingFiles) {
     for (const Case& c : {Case{"anim", "anim.gif"}, Case{"old.GIF", "old.GIF"},
                           Case{"anim.gif.bak", "anim.gif.bak.gif"}}) {
         SCOPED_TRACE(c.answer);
-        generate(env, form, env.dir.file(c.answer));
+        generateGif(env, form, env.dir.file(c.answer));
         EXPECT_EQ(readGif(env.dir.file(c.written)).frames.size(), 2u);
     }
     EXPECT_FALSE(QFile::exists(env.dir.file("anim.gif.bak")));
@@ -304,7 +304,7 @@ TEST(frmGIFgdiTest, TemporaryFramesAreNamedByRowAndClosingRemovesOnlyThem) {
     test::writeAll(temp + "atempgif00099.gif", "someone else's");
     test::writeAll(temp + "other.gif", "someone else's");
     auto form = std::make_unique<frmGIFgdi>();
-    generate(env, *form, env.dir.file("thirteen.gif"));
+    generateGif(env, *form, env.dir.file("thirteen.gif"));
     EXPECT_EQ(readGif(env.dir.file("thirteen.gif")).frames.size(), 13u);
     QStringList expected;
     for (int i = 0; i < 13; ++i)
@@ -332,7 +332,7 @@ TEST(frmGIFgdiTest, AJoinThatWritesNothingIsToldAndLeavesTheTargetAlone) {
         ToolEnvironment env;
         env.addTwoImagesFirst(c.firstReadable, "kept.gif");
         frmGIFgdi form;
-        generate(env, form, env.dir.file(c.target));
+        generateGif(env, form, env.dir.file(c.target));
         ASSERT_EQ(env.messages.size(), 1);
         EXPECT_TRUE(env.messages.front().contains("was not created"))
             << env.messages.front().toStdString();
@@ -354,7 +354,7 @@ TEST(frmGIFgdiTest, TypedDelayAndLoopCountStayWithinTheirRanges) {
     // A loop count above 10000 would wrap the 16-bit field of the file (65536 is endless).
     test::typeInto(form.txtLoopCount, "65536");
     EXPECT_LE(form.txtLoopCountD->value(), 10000);
-    generate(env, form, env.dir.file("ranges.gif"));  // Enter on the field: no focus change
+    generateGif(env, form, env.dir.file("ranges.gif"));  // Enter on the field: no focus change
     EXPECT_EQ(form.txtLoopCount->text(), "10000");
     const GifRead read = readGif(env.dir.file("ranges.gif"));
     EXPECT_EQ(read.loopCount, 10000);
@@ -390,7 +390,7 @@ TEST(frmGIFgdiTest, ReopeningShowsTheLastGeneratedSettingsAndTheTaskBasketShapes
         EXPECT_EQ(form.cmdTransparentColor->BackColor(), 0xFF8000);
         EXPECT_EQ(form.txtTransparentColor->text(), "-2147483634");  // keeps its number
         EXPECT_EQ(rowColumn(form, 2), QStringList({QString::number(0xFF8000), "-2147483634"}));
-        generate(env, form, env.dir.file("shaped.gif"));
+        generateGif(env, form, env.dir.file("shaped.gif"));
         const GifRead read = readGif(env.dir.file("shaped.gif"));
         ASSERT_EQ(read.frames.size(), 2u);
         EXPECT_EQ(read.screenWidth, 50);
@@ -417,7 +417,7 @@ TEST(frmGIFgdiTest, ReopeningShowsTheLastGeneratedSettingsAndTheTaskBasketShapes
         EXPECT_EQ(form.lblZoom->text(), "100 %");
         // A cancelled save dialog stores nothing.
         test::typeInto(form.txtDelay, "90");
-        generate(env, form, "");
+        generateGif(env, form, "");
     }
     frmGIFgdi form;
     EXPECT_EQ(shows(form), stored);

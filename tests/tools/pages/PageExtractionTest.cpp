@@ -25,10 +25,6 @@ QStringList formats(const frmExtractFrames& form) {
     return out;
 }
 
-QStringList filesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
 // Three pages of distinct colours.
 const QList<QRgb> kColours = {qRgb(220, 30, 30), qRgb(30, 220, 30), qRgb(30, 30, 220)};
 

@@ -26,10 +26,6 @@ using namespace pixmoor::test;
 
 namespace {
 
-QStringList filesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
 // The frame number a written frame shows: frame n has the grey level (n - 1) * 2.
 int shownFrame(const QString& file) {
     QImage image;

@@ -35,9 +35,9 @@ QByteArray withoutExif(const QByteArray& jpeg) {
     return out + jpeg.mid(pos);
 }
 
-struct RawFolders : ToolFixture {
+struct JpegRawFolders : ToolFixture {
     QString source = dir.file("raw"), output = dir.file("out");
-    RawFolders() {
+    JpegRawFolders() {
         QDir().mkpath(source);
         QDir().mkpath(output);
         modMetadata::subInitMetadataTables();
@@ -58,7 +58,7 @@ struct RawFolders : ToolFixture {
 }  // namespace
 
 TEST(JpegFromRaw, EmbeddedPicturesWithTheCameraExifAddedWithoutReencoding) {
-    RawFolders f;
+    JpegRawFolders f;
     frmJPEGFromRAW form;
     form.chkDiscardEXIF->setChecked(true);
     form.cmdConvert_Click();
@@ -87,7 +87,7 @@ TEST(JpegFromRaw, EmbeddedPicturesWithTheCameraExifAddedWithoutReencoding) {
 }
 
 TEST(JpegFromRaw, ExistingTargetsQualityAndUnwritableFolders) {
-    RawFolders f;
+    JpegRawFolders f;
     QFile::remove(f.source + "/b.cr2");
     writeAll(f.output + "/a.jpg", "older");
     frmJPEGFromRAW form;
@@ -110,7 +110,7 @@ TEST(JpegFromRaw, ExistingTargetsQualityAndUnwritableFolders) {
 }
 
 TEST(JpegFromRaw, EmptyListsChangeNothing) {
-    RawFolders f;
+    JpegRawFolders f;
     gJPEGFromRAW.RawFolder = f.dir.file("gone");
     frmJPEGFromRAW form;
     EXPECT_EQ(form.lv->listItems().Count(), 0);

@@ -35,10 +35,10 @@ QSize imageSize(const QHash<QString, QString>& tags) {
 
 // A RAW folder of two DNGs (sensor 64 x 48, preview 40 x 30) and a corrupt one between them,
 // and an output folder.
-struct RawFolders : ToolFixture {
+struct ConverterRawFolders : ToolFixture {
     cGDIP gdip;
     QString source = dir.file("raw"), output = dir.file("out");
-    RawFolders() {
+    ConverterRawFolders() {
         QDir().mkpath(source);
         QDir().mkpath(output);
         modMetadata::subInitMetadataTables();
@@ -71,7 +71,7 @@ void leave(QLineEdit* field) {
 }  // namespace
 
 TEST(RawConverter, TiffsWithTheCameraExifAndTheProgramAsSoftware) {
-    RawFolders f;
+    ConverterRawFolders f;
     frmRawConverter form;
     EXPECT_EQ(f.targets(form), (QStringList{"a.tif|", "b.tif|", "c.tif|"}));
     form.cmdConvert_Click();
@@ -91,7 +91,7 @@ TEST(RawConverter, TiffsWithTheCameraExifAndTheProgramAsSoftware) {
 }
 
 TEST(RawConverter, OutputOptionsHalfSizeAndDiscardedExif) {
-    RawFolders f;
+    ConverterRawFolders f;
     QFile::remove(f.source + "/b.NEF");
     frmRawConverter form;
     // JPG at half size without the camera's EXIF: the program still signs it.
@@ -123,7 +123,7 @@ TEST(RawConverter, OutputOptionsHalfSizeAndDiscardedExif) {
 }
 
 TEST(RawConverter, ExistingTargetsAreKeptUnlessOverwriting) {
-    RawFolders f;
+    ConverterRawFolders f;
     QFile::remove(f.source + "/b.NEF");
     writeAll(f.output + "/a.tif", "older");
     frmRawConverter form;
@@ -136,7 +136,7 @@ TEST(RawConverter, ExistingTargetsAreKeptUnlessOverwriting) {
 }
 
 TEST(RawConverter, TwoFailedWritesEndTheRunWithThePermissionMessage) {
-    RawFolders f;
+    ConverterRawFolders f;
     QFile::remove(f.source + "/b.NEF");
     EXPECT_FALSE(raw::makeDng(f.dir, "raw/d.dng").isEmpty());
     gRaw.ConvertedFolder = f.dir.file("no/such/folder");
@@ -151,7 +151,7 @@ TEST(RawConverter, TwoFailedWritesEndTheRunWithThePermissionMessage) {
 }
 
 TEST(RawConverter, SettingsFieldsResetAndEmptyLists) {
-    RawFolders f;
+    ConverterRawFolders f;
     gRaw.RawFolder = f.dir.file("gone");
     gRaw.OpenRaw.sBrightness = 3;
     gRaw.OpenRaw.sRedM = 2.4f;
@@ -186,7 +186,7 @@ TEST(RawConverter, SettingsFieldsResetAndEmptyLists) {
 }
 
 TEST(RawConverter, CancelFinishesTheFileInHand) {
-    RawFolders f;
+    ConverterRawFolders f;
     QFile::remove(f.source + "/b.NEF");
     frmRawConverter form;
     QObject::connect(form.pb, &QProgressBar::valueChanged, [](int value) {

@@ -3,6 +3,8 @@
 #include "batch/loading/modGraphicEngine.h"
 #include "core/errors/modGlobalErrorHandling.h"
 
+#include <QDir>
+
 namespace pixmoor::test {
 
 ToolFixture::ToolFixture()
@@ -31,6 +33,10 @@ ToolFixture::~ToolFixture() {
     frmMainBaskets() = savedBaskets_;
     batchServices() = savedServices_;
     modGraphicEngine::subReleaseGraphicEngine();
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 }  // namespace pixmoor::test

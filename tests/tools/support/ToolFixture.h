@@ -35,4 +35,7 @@ private:
     BatchServices savedServices_;
 };
 
+// The names of the files in `folder`, in alphabetical order.
+QStringList filesIn(const QString& folder);
+
 }  // namespace pixmoor::test
