@@ -6,13 +6,13 @@
 // frame with 20 live ripples.
 #include "platform/gdi/HandleRegistry.h"
 #include "platform/ui/PictureBox.h"
-#include "plugins/reflection/Reflection.h"
 #include "plugins/runtime/frmMain.h"
 #include "plugins/screensavers/Fireworks/Fireworks.h"
 #include "plugins/screensavers/Lens/LensEngine.h"
+#include "plugins/screensavers/Reflection/Reflection.h"
 #include "plugins/screensavers/Ripple/modEffects.h"
-#include "plugins/sprites/CodePage.h"
-#include "plugins/transition/modTransition.h"
+#include "plugins/screensavers/Sprites/CodePage.h"
+#include "plugins/screensavers/Transition/modTransition.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
