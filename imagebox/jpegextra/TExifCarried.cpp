@@ -3,6 +3,7 @@
 
 #include "imagebox/jpegextra/TByteReader.h"
 #include "imagebox/jpegextra/TExif.h"
+#include "platform/graphicengine/TiffFieldSize.h"
 
 #include <algorithm>
 #include <optional>
@@ -20,31 +21,6 @@ enum : std::uint16_t {
     kCarryThumbnailOffset = 513,
     kCarryThumbnailLength = 514,
 };
-
-// Bytes per value of a TIFF field type; 0 for a type of unknown size.
-int CarriedTypeSize(std::uint16_t type) {
-    switch (type) {
-        case 1:
-        case 2:
-        case 6:
-        case 7:
-            return 1;
-        case 3:
-        case 8:
-            return 2;
-        case 4:
-        case 9:
-        case 11:
-        case 13:
-            return 4;
-        case 5:
-        case 10:
-        case 12:
-            return 8;
-        default:
-            return 0;
-    }
-}
 
 // Entries whose values are offsets to data this block does not rebuild.
 bool IsUncarriedPointer(const TExifRawEntry& e) {
@@ -145,7 +121,7 @@ private:
         e.Tag = *reader_.U16(entry);
         e.Type = *reader_.U16(entry + 2);
         e.Count = *reader_.U32(entry + 4);
-        const std::int64_t length = std::int64_t(e.Count) * CarriedTypeSize(e.Type);
+        const std::int64_t length = std::int64_t(e.Count) * graphicengine::TiffFieldSize(e.Type);
         if (length == 0)
             return;
         std::int64_t at = -1;
@@ -259,7 +235,7 @@ std::shared_ptr<const TExifCarried> TExifCarried::Capture(const TByteReader& rea
 }
 
 QByteArray TExifCarried::ValueIn(const TExifRawEntry& entry, bool bigEndian) const {
-    const int size = CarriedTypeSize(entry.Type);
+    const int size = graphicengine::TiffFieldSize(entry.Type);
     if (bigEndian == BigEndian || size == 1)
         return entry.Value;
     // Rationals are two 32-bit numbers; every other number is turned around whole.

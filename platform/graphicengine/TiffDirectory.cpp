@@ -1,5 +1,7 @@
 #include "platform/graphicengine/TiffDirectory.h"
 
+#include "platform/graphicengine/TiffFieldSize.h"
+
 namespace pixmoor::graphicengine {
 
 namespace {
@@ -19,27 +21,7 @@ std::optional<TiffDirectory> TiffDirectory::atHeader(QByteArrayView data, qsizet
 }
 
 int TiffDirectory::typeSize(quint16 type) {
-    switch (type) {
-        case 1:
-        case 2:
-        case 6:
-        case 7:
-            return 1;
-        case 3:
-        case 8:
-            return 2;
-        case 4:
-        case 9:
-        case 11:
-        case 13:
-            return 4;
-        case 5:
-        case 10:
-        case 12:
-            return 8;
-        default:
-            return 0;
-    }
+    return TiffFieldSize(type);
 }
 
 std::optional<quint16> TiffDirectory::u16(qsizetype at) const {
