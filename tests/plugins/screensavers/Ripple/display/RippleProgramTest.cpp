@@ -65,8 +65,8 @@ TEST_F(RippleProgram, RipplesSpreadUntilAKeyIsTyped) {
         << run.errors().toStdString();
     QThread::msleep(300);
     const QImage first = shotOf(area);
-    QThread::msleep(1000);
-    EXPECT_TRUE(fncImagesDiffer(first, shotOf(area)));
+    // Ripples start at random times and places: the picture moves within a few seconds.
+    EXPECT_TRUE(fncWaitFor([&] { return fncImagesDiffer(first, shotOf(area)); }, 5000));
     fncXdotool({"mousemove", "10", "10"});
     fncXdotool(
         {"mousemove", QString::number(area.center().x()), QString::number(area.center().y())});
