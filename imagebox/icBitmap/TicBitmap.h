@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,8 @@ public:
     // A side of 0 follows the other proportionally; small results of large images are always
     // filtered. Throws "Source bitmap too small" for a filtered resize of an empty image.
     void ResizeImage(int newWidth, int newHeight, bool resample, int filterType);
+    // The resize without resampling at any size (never the forced filter of small results).
+    void StretchImage(int newWidth, int newHeight);
     static void StretchInto(int width, int height, TicBitmap& result, const TicBitmap& source,
                             bool resample, int filterIndex);
     // Inclusive corners; parts beyond the image show BGColor.
@@ -257,6 +260,11 @@ public:
 
 private:
     void RotateQuarter(bool counterClockwise, TColor background);
+    // The size a resize to `newWidth` x `newHeight` gives (a side of 0 follows the other);
+    // nothing when both are 0.
+    std::optional<std::pair<int, int>> ResizeTarget(int newWidth, int newHeight) const;
+    // Stretches the pixels to the size and keeps every property.
+    void Stretch(int width, int height);
     // Assign's common part: `pixels` (the source's bitmap, copied or moved) becomes this
     // image's bitmap, and the rest comes from `source`.
     void AssignWithPixels(const TicBitmap& source, TBitmap&& pixels);

@@ -30,4 +30,17 @@ inline bool ForcesFilter(std::int64_t width, std::int64_t height, std::int64_t t
     return double(targetHeight) <= (double(width) * double(height) / 65536.0 + 1.0) * 2.0;
 }
 
+// The stretch of a resize without resampling scales 24-bit pictures smoothly (a triangle
+// filter) and picks the pixels of every other depth.
+inline bool StretchFilters(int bitsPerPixel) {
+    return bitsPerPixel == 24;
+}
+
+// Whether fitting a `bitsPerPixel` image of `width` x `height` to a result `targetHeight` high
+// filters its pixels rather than picking them.
+inline bool FitFilters(bool resample, int bitsPerPixel, std::int64_t width, std::int64_t height,
+                       std::int64_t targetHeight) {
+    return resample || StretchFilters(bitsPerPixel) || ForcesFilter(width, height, targetHeight);
+}
+
 }  // namespace pixmoor::imagebox

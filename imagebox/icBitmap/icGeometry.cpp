@@ -339,7 +339,7 @@ TBitmap StretchedPixels(const TBitmap& source, int width, int height) {
     TBitmap area = SameKind(source, width, height);
     if (source.Empty() || area.Empty())
         return area;
-    if (source.BitsPerPixel() == 24)
+    if (StretchFilters(source.BitsPerPixel()))
         icResample::Resample24(View24(source), View24(area),
                                icResample::ResampleFilters[icResample::kFilterTriangle]);
     else
@@ -484,10 +484,9 @@ void TicBitmap::StretchInto(int width, int height, TicBitmap& result, const TicB
     result = std::move(fresh);
 }
 
-void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filterType) {
-    ClearSelection();
+std::optional<std::pair<int, int>> TicBitmap::ResizeTarget(int newWidth, int newHeight) const {
     if (newWidth == 0 && newHeight == 0)
-        return;
+        return std::nullopt;
     const std::int64_t w = Width(), h = Height();
     std::int64_t nw = newWidth, nh = newHeight;
     if (nw == 0 || nh == 0) {
@@ -499,31 +498,48 @@ void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filt
         if (nh == 0)
             nh = std::max<std::int64_t>(1, nw * h / w);
     }
-    const int tw = CheckedSide(nw), th = CheckedSide(nh);
+    return std::pair{CheckedSide(nw), CheckedSide(nh)};
+}
+
+void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filterType) {
+    ClearSelection();
+    const auto target = ResizeTarget(newWidth, newHeight);
+    if (!target)
+        return;
+    const auto [tw, th] = *target;
     // Small results of large images are always filtered.
-    const bool filtered = resample || ForcesFilter(w, h, th);
-    if (filtered) {
-        // The image becomes the new one: every property back to its default but the
-        // resolution (and the stored selection rectangle, which is not part of a copy).
-        TicBitmap fresh;
-        // Only a resize that asks for resampling takes the block pre-shrink; the forced
-        // filtering of small results keeps its exact output.
-        TBitmap area = FilteredPixels(*this, tw, th, filterType, resample);
-        fresh.TBitmap::Swap(area);
-        fresh.DetectColorFormat();
-        fresh.SetUseLZW(UseLZW());
-        fresh.SetSelBounds(SelX1(), SelX2(), SelY1(), SelY2());
-        *this = std::move(fresh);
+    if (!(resample || ForcesFilter(Width(), Height(), th))) {
+        Stretch(tw, th);
         return;
     }
-    TBitmap area = StretchedPixels(*this, tw, th);
+    // The image becomes the new one: every property back to its default but the resolution
+    // (and the stored selection rectangle, which is not part of a copy).
+    TicBitmap fresh;
+    // Only a resize that asks for resampling takes the block pre-shrink; the forced filtering of
+    // small results keeps its exact output.
+    TBitmap area = FilteredPixels(*this, tw, th, filterType, resample);
+    fresh.TBitmap::Swap(area);
+    fresh.DetectColorFormat();
+    fresh.SetUseLZW(UseLZW());
+    fresh.SetSelBounds(SelX1(), SelX2(), SelY1(), SelY2());
+    *this = std::move(fresh);
+}
+
+void TicBitmap::StretchImage(int newWidth, int newHeight) {
+    ClearSelection();
+    if (const auto target = ResizeTarget(newWidth, newHeight))
+        Stretch(target->first, target->second);
+}
+
+void TicBitmap::Stretch(int width, int height) {
+    TBitmap area = StretchedPixels(*this, width, height);
     TBitmap::Swap(area);
     TExif& exif = Exif();
     if (!exif.IsEmpty()) {
         if (exif.IndexOfName(QStringLiteral("PixelXDimension")) >= 0)
-            exif.SetValueInPlace(QStringLiteral("PixelXDimension"), QString::number(tw));
+            exif.SetValueInPlace(QStringLiteral("PixelXDimension"), QString::number(width));
         if (exif.IndexOfName(QStringLiteral("PixelYDimension")) >= 0)
-            exif.SetValueInPlace(QStringLiteral("PixelYDimension"), QString::number(th));
+            exif.SetValueInPlace(QStringLiteral("PixelYDimension"), QString::number(height));
     }
 }
 

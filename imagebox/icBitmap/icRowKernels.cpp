@@ -1,6 +1,8 @@
 #include "imagebox/icBitmap/icRowKernels.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 // Two builds of each hot loop on x86-64: the baseline and an AVX2 one, chosen at load time.
 // The sanitizer build keeps one plain copy.
@@ -47,22 +49,67 @@ void WeightedRowSum(const uint8_t* const* rows, const int16_t* w, int n, std::si
     }
 }
 
+namespace {
+
+void CopyPixel(const uint8_t* s, uint8_t* d) {
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+}
+
+// The 3 bytes at p through one 4-byte load (the byte after them must be readable).
+uint32_t LoadPixel(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Columns x0 .. x1 - 1 of four source rows into 12 contiguous bytes of each destination row:
+// four loads and two stores per column instead of twelve single bytes each way.
+void TransposeFourRows(const uint8_t* const* s, int x0, int x1, int width, uint8_t* d,
+                       std::ptrdiff_t dstStride) {
+    // The last pixel of a row has no readable byte after it.
+    const int wide = std::min(x1, width - 1);
+    int x = x0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x < wide; ++x, d += dstStride) {
+            const std::ptrdiff_t o = std::ptrdiff_t(x) * 3;
+            const uint64_t p0 = LoadPixel(s[0] + o) & 0xFFFFFFu;
+            const uint64_t p1 = LoadPixel(s[1] + o) & 0xFFFFFFu;
+            const uint64_t p2 = LoadPixel(s[2] + o) & 0xFFFFFFu;
+            const uint32_t p3 = LoadPixel(s[3] + o) & 0xFFFFFFu;
+            const uint64_t low = p0 | (p1 << 24) | (p2 << 48);
+            const uint32_t high = uint32_t(p2 >> 16) | (p3 << 8);
+            std::memcpy(d, &low, 8);
+            std::memcpy(d + 8, &high, 4);
+        }
+    }
+    for (; x < x1; ++x, d += dstStride)
+        for (int r = 0; r < 4; ++r)
+            CopyPixel(s[r] + std::ptrdiff_t(x) * 3, d + 3 * r);
+}
+
+}  // namespace
+
 void Transpose24(const uint8_t* src, std::ptrdiff_t srcStride, int width, int height, uint8_t* dst,
                  std::ptrdiff_t dstStride) {
-    constexpr int kBlock = 32;
-    for (int y0 = 0; y0 < height; y0 += kBlock) {
-        const int y1 = std::min(height, y0 + kBlock);
-        for (int x0 = 0; x0 < width; x0 += kBlock) {
-            const int x1 = std::min(width, x0 + kBlock);
-            for (int y = y0; y < y1; ++y) {
-                const uint8_t* s = src + std::ptrdiff_t(y) * srcStride + std::ptrdiff_t(x0) * 3;
-                uint8_t* d = dst + std::ptrdiff_t(x0) * dstStride + std::ptrdiff_t(y) * 3;
-                for (int x = x0; x < x1; ++x, s += 3, d += dstStride) {
-                    d[0] = s[0];
-                    d[1] = s[1];
-                    d[2] = s[2];
-                }
-            }
+    // Columns per block: the destination rows a block writes stay in the first-level cache.
+    constexpr int kColumns = 128;
+    for (int x0 = 0; x0 < width; x0 += kColumns) {
+        const int x1 = std::min(width, x0 + kColumns);
+        uint8_t* column = dst + std::ptrdiff_t(x0) * dstStride;
+        int y = 0;
+        for (; y + 4 <= height; y += 4) {
+            const uint8_t* rows[4];
+            for (int r = 0; r < 4; ++r)
+                rows[r] = src + std::ptrdiff_t(y + r) * srcStride;
+            TransposeFourRows(rows, x0, x1, width, column + std::ptrdiff_t(y) * 3, dstStride);
+        }
+        for (; y < height; ++y) {
+            const uint8_t* s = src + std::ptrdiff_t(y) * srcStride + std::ptrdiff_t(x0) * 3;
+            uint8_t* d = column + std::ptrdiff_t(y) * 3;
+            for (int x = x0; x < x1; ++x, s += 3, d += dstStride)
+                CopyPixel(s, d);
         }
     }
 }

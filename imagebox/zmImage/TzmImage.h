@@ -791,6 +791,8 @@ private:
         std::int32_t fullWidth, fullHeight, width, height;
     };
     std::optional<ReducedDecode> FReducedDecode;
+    // FReducedDecode while the image is still the one decoded reduced.
+    std::optional<ReducedDecode> ReducedDecodeOfImage() const;
     bool FTextTransparent = false;
     TzmFont FTextFont;
     float FTextAngle = 0;

@@ -70,15 +70,25 @@ void TzmImage::Rotate(float angle) {
     RecalcLayout();
 }
 
+std::optional<TzmImage::ReducedDecode> TzmImage::ReducedDecodeOfImage() const {
+    if (FReducedDecode && FImage && FReducedDecode->width == FImage->Width() &&
+        FReducedDecode->height == FImage->Height())
+        return FReducedDecode;
+    return std::nullopt;
+}
+
 void TzmImage::ResizeImage(std::int32_t width, std::int32_t height) {
     if (!FImage)
         return;
-    // An image decoded reduced for this resize filters as the full image would have.
-    const std::optional<ReducedDecode> reduced = std::exchange(FReducedDecode, std::nullopt);
-    const bool filterAsFull = reduced && height > 0 && reduced->width == FImage->Width() &&
-                              reduced->height == FImage->Height() &&
-                              ForcesFilter(reduced->fullWidth, reduced->fullHeight, height);
-    FImage->ResizeImage(width, height, FResample || filterAsFull, FFilterType);
+    // An image decoded reduced for this resize takes the road the full image would have: the
+    // forced filter of a small result, or the stretch.
+    const std::optional<ReducedDecode> reduced = ReducedDecodeOfImage();
+    FReducedDecode.reset();
+    const bool asFull = reduced && width > 0 && height > 0;
+    if (asFull && !FResample && !ForcesFilter(reduced->fullWidth, reduced->fullHeight, height))
+        FImage->StretchImage(width, height);
+    else
+        FImage->ResizeImage(width, height, FResample || asFull, FFilterType);
     RecalcLayout();
 }
 
@@ -120,7 +130,10 @@ bool TzmImage::AutoScale() {
 bool TzmImage::ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) {
     if (!FImage)
         return false;
-    const auto size = FitSize(FImage->Width(), FImage->Height(), maxWidth, maxHeight);
+    // An image decoded reduced for this fit lands on the size of the full image's fit.
+    const std::optional<ReducedDecode> reduced = ReducedDecodeOfImage();
+    const auto size = reduced ? FitSize(reduced->fullWidth, reduced->fullHeight, maxWidth, maxHeight)
+                              : FitSize(FImage->Width(), FImage->Height(), maxWidth, maxHeight);
     if (!size)
         return false;
     ResizeImage(size->first, size->second);

@@ -150,21 +150,20 @@ QByteArray AssembleIccProfile(const std::vector<QByteArray>& app2Payloads) {
 
 namespace {
 
-// Sets the smallest DCT reduction (1/8, 1/4, 1/2) whose output covers twice the fitted size
-// and fits into the box at the size the full image would; leaves the full size otherwise, and
-// for a fit that picks pixels instead of filtering them.
+// Sets the smallest DCT reduction (1/8, 1/4, 1/2) whose output covers twice the fitted size;
+// leaves the full size otherwise, and for a fit that picks pixels instead of filtering them.
 void chooseFitScale(jpeg_decompress_struct& cinfo, std::int32_t fitWidth, std::int32_t fitHeight,
-                    bool resample) {
+                    bool resample, int depth) {
     const auto target = FitSize(cinfo.image_width, cinfo.image_height, fitWidth, fitHeight);
-    if (!target || !(resample || ForcesFilter(cinfo.image_width, cinfo.image_height, target->second)))
+    if (!target ||
+        !FitFilters(resample, depth, cinfo.image_width, cinfo.image_height, target->second))
         return;
     for (const unsigned int num : {1u, 2u, 4u}) {
         cinfo.scale_num = num;
         cinfo.scale_denom = 8;
         jpeg_calc_output_dimensions(&cinfo);
         const std::int64_t w = cinfo.output_width, h = cinfo.output_height;
-        if (w >= 2 * std::int64_t(target->first) && h >= 2 * std::int64_t(target->second) &&
-            FitSize(w, h, fitWidth, fitHeight) == target)
+        if (w >= 2 * std::int64_t(target->first) && h >= 2 * std::int64_t(target->second))
             return;
     }
     cinfo.scale_num = 1;
@@ -220,7 +219,7 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
         *fullWidth = std::int32_t(cinfo.image_width);
     if (fullHeight)
         *fullHeight = std::int32_t(cinfo.image_height);
-    chooseFitScale(cinfo, options.fitWidth, options.fitHeight, options.fitResample);
+    chooseFitScale(cinfo, options.fitWidth, options.fitHeight, options.fitResample, depth);
     jpeg_start_decompress(&cinfo);
     image.SetSize(int(cinfo.output_width), int(cinfo.output_height), depth);
     if (grey)

@@ -17,10 +17,11 @@ struct ReadOptions {
     bool metadataOnly = false;     // read the header and segments, decode no pixels
     // When both are above 0, the image is wanted only to be fitted into fitWidth x fitHeight:
     // the decoder reduces it by 1/2, 1/4 or 1/8 while decoding, the smallest of these whose
-    // size still covers twice the fitted size and whose fit into the box has the size of the
-    // full image's fit; the full size when none does. Only a fit that will be filtered is
-    // reduced: with `fitResample` on, or when the fitted size is small enough for the fit to
-    // be filtered anyway (ForcesFilter); a fit by nearest pixel reads the full image.
+    // size still covers twice the fitted size; the full size when none does (the fit itself
+    // then takes the full image's fitted size, see TzmImage::ResizeFit). Only a fit that will be filtered is
+    // reduced (FitFilters): with `fitResample` on, a colour picture (stretched smoothly), or a
+    // fitted size small enough to be filtered anyway; a fit by nearest pixel (a grey picture
+    // without resampling) reads the full image.
     std::int32_t fitWidth = 0;
     std::int32_t fitHeight = 0;
     bool fitResample = false;

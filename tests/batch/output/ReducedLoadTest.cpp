@@ -49,13 +49,14 @@ QImage sceneImage(int width, int height, int seed) {
     return image;
 }
 
-// A JPEG of the picture through turbojpeg: 4:2:0 colour, baseline or progressive, or Adobe
-// CMYK (the inks of the colour, no black).
+// A JPEG of the picture through turbojpeg: 4:2:0 colour, baseline or progressive, Adobe CMYK
+// (the inks of the colour, no black), or one grey component for a grey picture.
 QByteArray encodeJpeg(const QImage& picture, bool progressive, bool cmyk) {
     tjhandle handle = tjInitCompress();
-    QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const bool grey = picture.format() == QImage::Format_Grayscale8;
+    QImage rgb = grey ? picture : picture.convertToFormat(QImage::Format_RGB888);
     QByteArray pixels;
-    int format = TJPF_RGB;
+    int format = grey ? TJPF_GRAY : TJPF_RGB;
     const unsigned char* data = rgb.constBits();
     int pitch = int(rgb.bytesPerLine());
     if (cmyk) {
@@ -75,7 +76,7 @@ QByteArray encodeJpeg(const QImage& picture, bool progressive, bool cmyk) {
     unsigned long size = 0;
     const int flags = progressive ? TJFLAG_PROGRESSIVE : 0;
     const int result = tjCompress2(handle, data, rgb.width(), pitch, rgb.height(), format, &jpeg,
-                                   &size, TJSAMP_420, 90, flags);
+                                   &size, grey ? TJSAMP_GRAY : TJSAMP_420, 90, flags);
     QByteArray bytes = result == 0
                            ? QByteArray(reinterpret_cast<const char*>(jpeg), qsizetype(size))
                            : QByteArray();
@@ -216,29 +217,44 @@ TEST_F(ReducedLoadTest, FitThenSharpenMatchesTheFullDecode) {
     EXPECT_TRUE(box_.calls.contains(QStringLiteral("LoadFromFileForFit baseline.jpg 150 120")));
 }
 
-// With Resample off, a fit small enough to be filtered anyway takes the reduced road too, and
-// is filtered as the full image's would be: the same names and sizes, pixels within 40 dB.
-TEST_F(ReducedLoadTest, SmallFitsWithoutResampleMatchTheFullDecode) {
-    addTask(QStringLiteral("2"), {QStringLiteral("True"), QStringLiteral("100"), QStringLiteral("100")});
+// With Resample off, a colour picture's fit filters too: small results by the forced filter,
+// larger ones by the smooth stretch. Both take the reduced road and filter as the full image's
+// fit would: the same names and sizes, pixels within 40 dB.
+TEST_F(ReducedLoadTest, FitsWithoutResampleMatchTheFullDecode) {
+    const struct {
+        int box;
+        QSize fitted;
+        int decodedWidth;
+    } rows[] = {
+        {100, {100, 67}, 300},    // forced filter
+        {500, {500, 333}, 1200},  // stretch
+    };
     gSaveSingle.OptionNaming = 0;
     const QString path =
         addFile(QStringLiteral("wide.jpg"), encodeJpeg(sceneImage(2400, 1600, 8), false, false));
     box_.setResample(false);
-    ASSERT_TRUE(run());
-    EXPECT_EQ(reports_, 0);
-    const QImage full = fullRoad(path, false);
-    const QImage ours(out_.file(QStringLiteral("wide.png")));
-    ASSERT_EQ(full.size(), QSize(100, 67));
-    EXPECT_EQ(ours.size(), full.size());
-    EXPECT_GE(psnr(ours, full), 40.0);
-    test::EngineBatchBox box;
-    box.LoadFromFileForFit(path, 100, 100);
-    EXPECT_EQ(box.ImageWidth(), 300);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box);
+        tasks_.listItems().Clear();
+        addTask(QStringLiteral("2"), {QStringLiteral("True"), QString::number(row.box),
+                                      QString::number(row.box)});
+        ASSERT_TRUE(run());
+        EXPECT_EQ(reports_, 0);
+        const QImage full = fullRoad(path, false);
+        const QImage ours(out_.file(QStringLiteral("wide.png")));
+        ASSERT_EQ(full.size(), row.fitted);
+        EXPECT_EQ(ours.size(), full.size());
+        EXPECT_GE(psnr(ours, full), 40.0);
+        test::EngineBatchBox box;
+        box.LoadFromFileForFit(path, row.box, row.box);
+        EXPECT_EQ(box.ImageWidth(), row.decodedWidth);
+    }
 }
 
 // The box decodes reduced only as far as twice the fitted size is still covered and the fit
-// keeps its size, and only for a fit that filters: with Resample on, or a result small enough
-// to be filtered anyway. It reports the file's size either way.
+// keeps its size, and only for a fit that filters: with Resample on, a colour picture (stretched
+// smoothly), or a result small enough to be filtered anyway. It reports the file's size either
+// way.
 TEST_F(ReducedLoadTest, TheDecodeReductionCoversTwiceTheFit) {
     const struct {
         int width, height, boxWidth, boxHeight;
@@ -253,7 +269,7 @@ TEST_F(ReducedLoadTest, TheDecodeReductionCoversTwiceTheFit) {
         {300, 200, 400, 400, true, 300},      // no fit at all: the image fits already
         {1203, 901, 100, 100, true, 301},     // sides that are no multiple of 8
         {2048, 1536, 64, 64, false, 256},     // 48 high: filtered without Resample
-        {2048, 1536, 180, 180, false, 2048},  // 135 high: picked by nearest pixel
+        {2048, 1536, 180, 180, false, 512},   // 135 high: stretched smoothly
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.width << "x" << row.height << " into "
@@ -268,12 +284,14 @@ TEST_F(ReducedLoadTest, TheDecodeReductionCoversTwiceTheFit) {
     }
 }
 
-// A fit by nearest pixel (Resample off and a result too large to be filtered anyway), or a
-// first row that is not a fit: the box reads the whole file and the output is the full road's,
-// byte for byte.
+// A fit by nearest pixel (a grey picture, Resample off and a result too large to be filtered
+// anyway), or a first row that is not a fit: the box reads the whole file and the output is the
+// full road's, byte for byte.
 TEST_F(ReducedLoadTest, OtherBasketsTakeTheFullDecode) {
-    const QString path =
-        addFile(QStringLiteral("photo.jpg"), encodeJpeg(sceneImage(1600, 1200, 7), false, false));
+    const QString path = addFile(
+        QStringLiteral("photo.jpg"),
+        encodeJpeg(sceneImage(1600, 1200, 7).convertToFormat(QImage::Format_Grayscale8), false,
+                   false));
     const QString fullLoad = QStringLiteral("LoadFromFile photo.jpg");
     const struct {
         bool resample;
@@ -301,8 +319,11 @@ TEST_F(ReducedLoadTest, OtherBasketsTakeTheFullDecode) {
         box_.setResample(row.resample);
         ASSERT_TRUE(run());
         EXPECT_EQ(box_.calls.filter(QStringLiteral("LoadFromFile")), QStringList{row.load});
-        const QImage full = fullRoad(path, row.resample);
-        EXPECT_EQ(QImage(out_.file(QStringLiteral("photo.png"))), full);
+        // The pixels, whichever PNG depth each writer chose for the grey picture.
+        const QImage full = fullRoad(path, row.resample).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(full.isNull());
+        EXPECT_EQ(QImage(out_.file(QStringLiteral("photo.png"))).convertToFormat(QImage::Format_RGB32),
+                  full);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "imagebox/icBitmap/icResample.h"
+#include "imagebox/icBitmap/icRowKernels.h"
 
 #include "PhotoFixture.h"
 #include "tests/support/TestSupport.h"
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <vector>
 #include <stdexcept>
 
 namespace pixmoor::imagebox::icResample {
@@ -105,6 +107,31 @@ TEST(ResampleWeights, SupportAndFilterChoice) {
     EXPECT_STREQ(DirectFilter(5).name, "Lanczos3");
     // A reduction by 4 with Lanczos3 reads 24 source samples per output away from the edges.
     EXPECT_EQ(BuildWeights(400, 100, ResampleFilters[5]).count[50], 24);
+}
+
+// Every size around the four-row groups and the column blocks, with padded strides: each
+// pixel lands where the plain definition puts it and no byte outside the picture is written.
+TEST(RowKernels, Transpose24MovesEveryPixelAndNothingElse) {
+    using icRowKernels::Transpose24;
+    for (const int width : {1, 2, 3, 5, 127, 128, 129, 300})
+        for (const int height : {1, 3, 4, 5, 8, 11}) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height);
+            const std::ptrdiff_t srcStride = std::ptrdiff_t(width) * 3 + 5;
+            const std::ptrdiff_t dstStride = std::ptrdiff_t(height) * 3 + 2;
+            std::vector<uint8_t> src(std::size_t(srcStride) * std::size_t(height));
+            std::iota(src.begin(), src.end(), uint8_t(7));
+            std::vector<uint8_t> dst(std::size_t(dstStride) * std::size_t(width), 0xEE);
+            Transpose24(src.data(), srcStride, width, height, dst.data(), dstStride);
+            int wrong = 0;
+            for (int x = 0; x < width; ++x)
+                for (std::ptrdiff_t i = 0; i < dstStride; ++i) {
+                    const std::ptrdiff_t y = i / 3;
+                    const uint8_t expected =
+                        y < height ? src[std::size_t(y * srcStride + x * 3 + i % 3)] : 0xEE;
+                    wrong += dst[std::size_t(x * dstStride + i)] != expected;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 TEST(Resample24, ConstantImageStaysConstantUnderEveryFilter) {

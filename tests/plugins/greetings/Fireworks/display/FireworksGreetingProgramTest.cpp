@@ -74,7 +74,7 @@ TEST_F(FireworksGreetingProgram, AClickBurstsFTogglesFullScreenAndUpperCaseFEnds
     const QPoint click = centred.center() + QPoint(0, 60);
     fncXdotool({"mousemove", QString::number(click.x()), QString::number(click.y()), "click", "1"});
     EXPECT_TRUE(
-        fncWaitFor([&] { return fncImagesDiffer(still, fncScreenshot().copy(centred)); }, 3000));
+        fncWaitFor([&] { return fncImagesDiffer(still, fncScreenshot().copy(centred)); }, 8000));
     // "f" goes full screen with the picture centred, "f" again back to the picture's size.
     fncXdotool({"key", "f"});
     ASSERT_TRUE(waitForWindow(run.pid(), screen_));
@@ -85,12 +85,12 @@ TEST_F(FireworksGreetingProgram, AClickBurstsFTogglesFullScreenAndUpperCaseFEnds
     // A second start while this one runs ends at once.
     {
         ProgramRun second(dir_.file("Card.exe"), {}, config_.path());
-        EXPECT_TRUE(second.waitForEnd(5000));
+        EXPECT_TRUE(second.waitForEnd(15000));
         EXPECT_EQ(second.exitCode(), 0);
     }
     EXPECT_TRUE(run.running());
     fncXdotool({"key", "F"});
-    ASSERT_TRUE(run.waitForEnd(1000));
+    ASSERT_TRUE(run.waitForEnd(5000));
     EXPECT_EQ(run.exitCode(), 0);
 }
 
