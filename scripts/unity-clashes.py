@@ -19,16 +19,16 @@ GTEST_MACROS = {'TEST', 'TEST_F', 'TEST_P'}  # ctags reads these as functions
 
 
 def unity_targets(build):
-    """Target folder -> the sources its unity files include."""
+    """Target -> the sources its unity files include (paths below the repository root)."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     targets = collections.defaultdict(set)
-    pattern = os.path.join(build, '**', 'Unity', 'unity_*_cxx.cxx')
-    for unity in glob.glob(pattern, recursive=True):
-        target = os.path.dirname(os.path.dirname(unity))
+    for unity in glob.glob(os.path.join(build, 'unity', '*', 'unity_*.cpp')):
+        target = os.path.basename(os.path.dirname(unity))
         with open(unity) as f:
             for line in f:
                 m = re.match(r'#include "(.*\.cpp)"', line)
                 if m:
-                    targets[target].add(m.group(1))
+                    targets[target].add(os.path.join(root, m.group(1)))
     return targets
 
 
@@ -67,7 +67,7 @@ def main():
         for name, where in sorted(owners.items()):
             if len(where) > 1:
                 clashes += 1
-                print(f'{os.path.relpath(target, build)}: {name}')
+                print(f'{target}: {name}')
                 for source, what in where:
                     print(f'    {source}: {what}')
     print(f'{clashes} clashing names', file=sys.stderr)
