@@ -9,6 +9,7 @@
 #include "platform/app/ProgramFolder.h"
 #include "platform/vb/Err.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/BuiltFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -36,7 +37,7 @@ GeneratorTest::GeneratorTest()
       }),
       savedPresenter_(modGlobalErrorHandling::setReportPresenter(
           [this] { reports_ << modGlobalErrorHandling::gstrErrorRoutine; })) {
-    static const bool registered = QResource::registerResource(QStringLiteral(PIXMOOR_PACK_PROBE_RCC));
+    static const bool registered = QResource::registerResource(pixmoor::test::builtFile(PIXMOOR_PACK_PROBE_RCC));
     EXPECT_TRUE(registered);
     modFSO::subSetupFS();
     MainWindowBaskets& w = frmMainBaskets();
@@ -92,7 +93,7 @@ QString GeneratorTest::installTemplate(const QString& folder, const QString& fil
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + fileName;
     QFile::remove(path);
-    EXPECT_TRUE(QFile::copy(QStringLiteral(PIXMOOR_PACK_PROBE), path));
+    EXPECT_TRUE(QFile::copy(pixmoor::test::builtFile(PIXMOOR_PACK_PROBE), path));
     return path;
 }
 

@@ -1,6 +1,9 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/BuiltFile.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -21,6 +24,17 @@ QByteArray readAll(const QString& path) {
         return {};
     }
     return f.readAll();
+}
+
+QString builtFile(const char* relative) {
+    QDir dir(QCoreApplication::applicationDirPath());
+    while (!dir.exists(QStringLiteral("CMakeCache.txt")))
+        if (!dir.cdUp()) {
+            ADD_FAILURE() << "no build folder above "
+                          << QCoreApplication::applicationDirPath().toStdString();
+            return QString::fromUtf8(relative);
+        }
+    return QDir::cleanPath(dir.filePath(QString::fromUtf8(relative)));
 }
 
 void writeAll(const QString& path, const QByteArray& data) {

@@ -3,6 +3,7 @@
 // and Save pressed; the PNG files that appear are read back with netpbm's decoder.
 #include "tests/mainwindow/e2e/DesktopSession.h"
 #include "tests/mainwindow/e2e/ScreenColours.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -58,7 +59,7 @@ protected:
     }
     void TearDown() override {
         if (HasFailure()) {
-            const QString shot = QString::fromLatin1(kBatchShots) + "/failure-batch-output.png";
+            const QString shot = pixmoor::test::builtFile(kBatchShots) + "/failure-batch-output.png";
             if (session_->screenshot(shot))
                 std::cerr << "screenshot kept: " << shot.toStdString() << "\n";
         }
@@ -68,7 +69,7 @@ protected:
     // Takes screen pictures until `found` holds for one, for at most `timeoutMs`.
     template <typename Found>
     bool waitForScreen(const QString& name, int timeoutMs, Found found) {
-        const QString shot = QString::fromLatin1(kBatchShots) + "/" + name;
+        const QString shot = pixmoor::test::builtFile(kBatchShots) + "/" + name;
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeoutMs) {
@@ -94,7 +95,7 @@ TEST_F(BatchOutputSessionTest, TheListedPhotosAreSavedAsPngFilesOfTheirSizes) {
         ASSERT_TRUE(image.save(pictures + "/" + photo.name, "JPEG", 90));
         sources << readAll(pictures + "/" + photo.name);
     }
-    QProcess* program = session_->start(QString::fromLatin1(kBatchProgram));
+    QProcess* program = session_->start(pixmoor::test::builtFile(kBatchProgram));
     const QString window = session_->findWindow(QStringLiteral("^Tarvik Pixmoor$"));
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
 
@@ -113,7 +114,7 @@ TEST_F(BatchOutputSessionTest, TheListedPhotosAreSavedAsPngFilesOfTheirSizes) {
         << "the folder list does not show the three photos";
 
     // A click on a row gives the list the focus; Ctrl+A and Enter put every file into the basket.
-    QImage listed(QString::fromLatin1(kBatchShots) + "/batch-folder-listed.png");
+    QImage listed(pixmoor::test::builtFile(kBatchShots) + "/batch-folder-listed.png");
     const QPoint row = findColour(listed, folderPane, kPhotos[0].colour, 24) + QPoint(10, 10);
     session_->xdotool({"mousemove", "--sync", QString::number(row.x()), QString::number(row.y())});
     session_->xdotool({"click", "1"});
@@ -141,7 +142,7 @@ TEST_F(BatchOutputSessionTest, TheListedPhotosAreSavedAsPngFilesOfTheirSizes) {
     // starts so ("Portable Network PNG 24"; a space would open the list); Enter is Save.
     session_->xdotool({"type", "--delay", "40", "Portable"});
     QThread::msleep(500);
-    session_->screenshot(QString::fromLatin1(kBatchShots) + "/batch-dialog.png");
+    session_->screenshot(pixmoor::test::builtFile(kBatchShots) + "/batch-dialog.png");
     session_->xdotool({"key", "--clearmodifiers", "Return"});
 
     // Each photo gets its PNG beside it, of its size and colour; the photos stay as they were.
@@ -189,7 +190,7 @@ TEST_F(BatchOutputSessionTest, TasksConfirmedInEditModeShapeTheBatch) {
         image.fill(photo.colour);
         ASSERT_TRUE(image.save(pictures + "/" + photo.name, "JPEG", 90));
     }
-    QProcess* program = session_->start(QString::fromLatin1(kBatchProgram));
+    QProcess* program = session_->start(pixmoor::test::builtFile(kBatchProgram));
     const QString window = session_->findWindow(QStringLiteral("^Tarvik Pixmoor$"));
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
     const QRect folderPane(0, 740, 630, 240);
@@ -211,7 +212,7 @@ TEST_F(BatchOutputSessionTest, TasksConfirmedInEditModeShapeTheBatch) {
         QThread::msleep(300);
     };
     // A click on a row previews the photo; Ctrl+A and Enter put both into the basket.
-    QImage listed(QString::fromLatin1(kBatchShots) + "/edit-folder-listed.png");
+    QImage listed(pixmoor::test::builtFile(kBatchShots) + "/edit-folder-listed.png");
     const QPoint row = findColour(listed, folderPane, photos[0].colour, 24) + QPoint(10, 10);
     click(row.x(), row.y());
     session_->xdotool({"key", "--clearmodifiers", "ctrl+a"});
@@ -255,7 +256,7 @@ TEST_F(BatchOutputSessionTest, TasksConfirmedInEditModeShapeTheBatch) {
     QThread::msleep(3000);
     click(confirm.x(), confirm.y());
     QThread::msleep(1000);
-    session_->screenshot(QString::fromLatin1(kBatchShots) + "/edit-confirmed.png");
+    session_->screenshot(pixmoor::test::builtFile(kBatchShots) + "/edit-confirmed.png");
     click(confirm.x(), confirm.y());
     QThread::msleep(1500);
     ASSERT_TRUE(waitForScreen("edit-finished.png", 30000, [&](const QImage& screen) {

@@ -2,6 +2,7 @@
 // copy, closed through the window manager.
 #include "tests/mainwindow/e2e/DesktopSession.h"
 #include "tests/mainwindow/e2e/ScreenColours.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ protected:
     void TearDown() override {
         if (HasFailure()) {
             const QString shot =
-                QString::fromLatin1(kShots) + "/failure-" +
+                pixmoor::test::builtFile(kShots) + "/failure-" +
                 QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()) +
                 ".png";
             if (session_->screenshot(shot))
@@ -55,7 +56,7 @@ protected:
     // The program's first run stores every setting; then its browse folder becomes `folder`,
     // which the next start lists.
     void storeBrowseFolder(const QString& folder) {
-        QProcess* first = session_->start(QString::fromLatin1(kProgram));
+        QProcess* first = session_->start(pixmoor::test::builtFile(kProgram));
         const QString window = findWindow(QStringLiteral("^Tarvik Pixmoor$"));
         ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
         session_->xdotool({"windowactivate", "--sync", window});
@@ -102,7 +103,7 @@ protected:
 };
 
 TEST_F(ProgramSessionTest, StartsOnceRefusesASecondCopyAndClosesThroughTheWindowManager) {
-    QProcess* first = session_->start(QString::fromLatin1(kProgram));
+    QProcess* first = session_->start(pixmoor::test::builtFile(kProgram));
     const QString window = findWindow(QStringLiteral("^Tarvik Pixmoor$"));
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
     // The window manager shows it maximised on the 1280 x 1024 screen.
@@ -120,13 +121,13 @@ TEST_F(ProgramSessionTest, StartsOnceRefusesASecondCopyAndClosesThroughTheWindow
     }
     EXPECT_GE(width, 1200) << geometry.toStdString();
     QThread::msleep(1500);
-    session_->screenshot(QString::fromLatin1(kShots) + "/main-window.png");
+    session_->screenshot(pixmoor::test::builtFile(kShots) + "/main-window.png");
 
     // A second start shows the refusal; Return closes it and that copy ends.
-    QProcess* second = session_->start(QString::fromLatin1(kProgram));
+    QProcess* second = session_->start(pixmoor::test::builtFile(kProgram));
     const QString refusal = findWindow(QStringLiteral("Batch image processor"));
     ASSERT_FALSE(refusal.isEmpty()) << "the single-instance message did not appear";
-    session_->screenshot(QString::fromLatin1(kShots) + "/second-instance.png");
+    session_->screenshot(pixmoor::test::builtFile(kShots) + "/second-instance.png");
     session_->xdotool({"windowactivate", "--sync", refusal});
     session_->xdotool({"key", "--clearmodifiers", "Return"});
     EXPECT_EQ(waitForExit(second, 30000), 0);
@@ -151,12 +152,12 @@ TEST_F(ProgramSessionTest, ListsTheStoredFolderAndPreviewsAClickedPhoto) {
         photo.fill(colours[i]);
         ASSERT_TRUE(photo.save(pictures + "/" + names[i], "JPEG", 90));
     }
-    session_->start(QString::fromLatin1(kProgram));
+    session_->start(pixmoor::test::builtFile(kProgram));
     const QString window = findWindow(QStringLiteral("^Tarvik Pixmoor$"));
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
 
     // The folder pane (lower left) lists the photos with their thumbnails.
-    const QString shots = QString::fromLatin1(kShots);
+    const QString shots = pixmoor::test::builtFile(kShots);
     const QRect folderPane(0, 640, 640, 320), previewPane(390, 70, 440, 630);
     const QRgb sea = colours[2];
     QPoint thumbnail;
@@ -194,7 +195,7 @@ TEST_F(ProgramSessionTest, CtrlAAndEnterInTheFolderListAddTheFilesToTheBasket) {
     storeBrowseFolder(album);
     ASSERT_FALSE(HasFatalFailure());
 
-    QProcess* program = session_->start(QString::fromLatin1(kProgram));
+    QProcess* program = session_->start(pixmoor::test::builtFile(kProgram));
     const QString window = findWindow(QStringLiteral("^Tarvik Pixmoor$"));
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
     // The stored folder is listed once the window is up.
@@ -231,7 +232,7 @@ TEST_F(ProgramSessionTest, CtrlAAndEnterInTheFolderListAddTheFilesToTheBasket) {
         EXPECT_TRUE(pages[p - 1].startsWith(QStringLiteral("scan.tif%1_").arg(p)))
             << pages[p - 1].toStdString();
     QThread::msleep(1500);
-    session_->screenshot(QString::fromLatin1(kShots) + "/basket.png");
+    session_->screenshot(pixmoor::test::builtFile(kShots) + "/basket.png");
 
     // Closing ends the program normally and takes the page files with it.
     session_->xdotool({"key", "--clearmodifiers", "alt+F4"});

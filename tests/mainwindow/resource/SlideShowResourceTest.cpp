@@ -2,6 +2,7 @@
 // as last built, and a show made of it runs.
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ TEST(SlideShowResource, TheProgramCarriesTheCurrentTemplateAndAShowOfItRuns) {
     QFile resource(QStringLiteral(":/PLUGINS/SLIDESHOW"));
     ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
     const QByteArray carried = resource.readAll();
-    EXPECT_EQ(carried, readAll(QStringLiteral(PICTORAMA)));
+    EXPECT_EQ(carried, readAll(pixmoor::test::builtFile(PICTORAMA)));
     if (!fncHasX11Display())
         GTEST_SKIP() << "running a show needs an X display";
 

@@ -4,6 +4,7 @@
 #include "platform/registry/ProgramSettings.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
 
     // A generated screensaver: the template with the three test pictures, named `name`.scr,
     // with the common settings stored for it.
-    QString makeSaver(const QString& name, const QString& templatePath = TEST_SAVER,
+    QString makeSaver(const QString& name, const QString& templatePath = pixmoor::test::builtFile(TEST_SAVER),
                       bool sound = false) {
         QFile program(templatePath);
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(TemplateProgram, FullScreenShowsThePicturesInTurnUntilAKey) {
     // With its sound on: the audio output plays it, or refuses it where there is none.
-    ProgramRun run(makeSaver("FullScreen", TEST_SAVER, true), {"/S"}, config_.path());
+    ProgramRun run(makeSaver("FullScreen", pixmoor::test::builtFile(TEST_SAVER), true), {"/S"}, config_.path());
     // The first picture (320 x 200, red) centred on the background colour.
     ASSERT_TRUE(centreShows(qRgb(220, 40, 40), 10000)) << run.errors().toStdString();
     const QImage first = fncScreenshot();
@@ -111,14 +112,14 @@ TEST_F(TemplateProgram, TheDesktopSnapshotStaysTheBackground) {
 
 TEST_F(TemplateProgram, ACopyWithoutPicturesEndsAtOnce) {
     const QString bare = dir_.file("Bare.scr");
-    ASSERT_TRUE(QFile::copy(TEST_SAVER, bare));
+    ASSERT_TRUE(QFile::copy(pixmoor::test::builtFile(TEST_SAVER), bare));
     for (const QStringList& arguments : {QStringList{}, QStringList{"/S"}}) {
         ProgramRun run(bare, arguments, config_.path());
         ASSERT_TRUE(run.waitForEnd(5000));
         EXPECT_EQ(run.exitCode(), 0);
     }
     // The template itself (its ".scr" twin does not exist) ends the same way.
-    ProgramRun run(TEST_SAVER, {}, config_.path());
+    ProgramRun run(pixmoor::test::builtFile(TEST_SAVER), {}, config_.path());
     ASSERT_TRUE(run.waitForEnd(5000));
     EXPECT_EQ(run.exitCode(), 0);
 }
@@ -167,7 +168,7 @@ TEST_F(TemplateProgram, APreviewLivesInItsHostAndLetsOnlyAFullScreenRunBeside) {
 TEST_F(TemplateProgram, ATemplateThatClearsTheClipboardClearsItAtEveryStart) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText("kept until a start");
-    ProgramRun settings(makeSaver("Clearing", TEST_SAVER_CLEARING), {"/c"}, config_.path());
+    ProgramRun settings(makeSaver("Clearing", pixmoor::test::builtFile(TEST_SAVER_CLEARING)), {"/c"}, config_.path());
     EXPECT_TRUE(fncWaitFor([&] { return clipboard->text().isEmpty(); }, 5000));
     EXPECT_TRUE(settings.running());
 }

@@ -3,6 +3,7 @@
 // whose interval the timer refuses.
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
         bar_ = QPoint((screen_.width() - 260) / 2, screen_.height() - 60);
     }
     QString makeShow(const QString& name, std::int16_t interval) {
-        QFile program(PICTORAMA);
+        QFile program(pixmoor::test::builtFile(PICTORAMA));
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".exe");
         EXPECT_TRUE(subWriteProgram(path, program.readAll(), fncThreePictures(),

@@ -2,6 +2,7 @@
 // screen centre, a click that bursts, "f" to full screen and back, "F" to end, one instance.
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
         screen_ = QGuiApplication::primaryScreen()->geometry();
     }
     QString makeGreeting(const QString& name) {
-        QFile program(FIREWORKS_GREETING);
+        QFile program(pixmoor::test::builtFile(FIREWORKS_GREETING));
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".exe");
         EXPECT_TRUE(subWriteProgram(path, program.readAll(),
@@ -96,7 +97,7 @@ TEST_F(FireworksGreetingProgram, AClickBurstsFTogglesFullScreenAndUpperCaseFEnds
 
 TEST_F(FireworksGreetingProgram, WithoutAPictureItEndsWithoutAWindow) {
     const QString bare = dir_.file("Bare.exe");
-    ASSERT_TRUE(QFile::copy(FIREWORKS_GREETING, bare));
+    ASSERT_TRUE(QFile::copy(pixmoor::test::builtFile(FIREWORKS_GREETING), bare));
     ProgramRun run(bare, {}, config_.path());
     ASSERT_TRUE(run.waitForEnd(5000));
     EXPECT_EQ(run.exitCode(), 0);

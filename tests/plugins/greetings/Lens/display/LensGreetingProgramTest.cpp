@@ -2,6 +2,7 @@
 // centre, still until the mouse moves over it, one instance at a time, ended by a key.
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(LensGreetingProgram, StillUntilTheMouseMovesAndOnlyOneInstance) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ScratchDir dir;
     ScratchDir config;
-    QFile program(LENS_GREETING);
+    QFile program(pixmoor::test::builtFile(LENS_GREETING));
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     const QString path = dir.file("Card.exe");
     ASSERT_TRUE(subWriteProgram(

@@ -2,6 +2,7 @@
 // centre, a ripple on a press, one instance at a time, ended by a double-click.
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(RippleGreetingProgram, APressAddsARippleAndADoubleClickEndsIt) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ScratchDir dir;
     ScratchDir config;
-    QFile program(RIPPLE_GREETING);
+    QFile program(pixmoor::test::builtFile(RIPPLE_GREETING));
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     const QString path = dir.file("Card.exe");
     ASSERT_TRUE(subWriteProgram(

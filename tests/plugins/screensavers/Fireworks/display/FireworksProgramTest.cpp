@@ -3,6 +3,7 @@
 #include "platform/registry/ProgramSettings.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
 
     // A generated fireworks screensaver of one large grey picture, rockets every 20 ms.
     QString makeSaver(const QString& name) {
-        QFile program(FIREWORKS_SAVER);
+        QFile program(pixmoor::test::builtFile(FIREWORKS_SAVER));
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".scr");
         const QSize picture = screen_.size() - QSize(80, 60);

@@ -3,6 +3,7 @@
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/StoredSettings.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
 
     // A generated lens screensaver of one checkered picture, 400 x 300.
     QString makeSaver(const QString& name, const QString& autoMove) {
-        QFile program(LENS_SAVER);
+        QFile program(pixmoor::test::builtFile(LENS_SAVER));
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".scr");
         EXPECT_TRUE(subWriteProgram(path, program.readAll(),

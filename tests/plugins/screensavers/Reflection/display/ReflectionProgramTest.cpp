@@ -3,6 +3,7 @@
 #include "platform/registry/ProgramSettings.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
         screen_ = QGuiApplication::primaryScreen()->geometry();
     }
     QString makeSaver(const QString& name) {
-        QFile program(REFLECTION_SAVER);
+        QFile program(pixmoor::test::builtFile(REFLECTION_SAVER));
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".scr");
         EXPECT_TRUE(subWriteProgram(path, program.readAll(), {fncThreePictures().first()}));

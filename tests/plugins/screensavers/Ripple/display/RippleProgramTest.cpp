@@ -4,6 +4,7 @@
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/StoredSettings.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
     // A generated ripple screensaver of one checkered picture, 400 x 300, a ripple every
     // 200 ms.
     QString makeSaver(const QString& name) {
-        QFile program(RIPPLE_SAVER);
+        QFile program(pixmoor::test::builtFile(RIPPLE_SAVER));
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".scr");
         EXPECT_TRUE(subWriteProgram(path, program.readAll(),

@@ -4,6 +4,7 @@
 #include "platform/registry/ProgramSettings.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
         screen_ = QGuiApplication::primaryScreen()->geometry();
     }
     QString makeSaver(const QString& name) {
-        QFile program(SLIDING);
+        QFile program(pixmoor::test::builtFile(SLIDING));
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".scr");
         EXPECT_TRUE(subWriteProgram(path, program.readAll(), fncThreePictures()));

@@ -4,6 +4,7 @@
 #include "platform/registry/ProgramSettings.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,10 @@ protected:
         screen_ = QGuiApplication::primaryScreen()->geometry();
     }
     QString templatePath() const {
-        return QString::fromUtf8(GetParam()).contains("Sleighjump") ? SLEIGHJUMP : ORBLEAP;
+        return QString::fromUtf8(GetParam()).contains("Sleighjump") ? pixmoor::test::builtFile(SLEIGHJUMP) : pixmoor::test::builtFile(ORBLEAP);
     }
     QString keyPrefix() const {
-        return templatePath() == SLEIGHJUMP ? QStringLiteral("Santa") : QStringLiteral("Balls");
+        return templatePath() == pixmoor::test::builtFile(SLEIGHJUMP) ? QStringLiteral("Santa") : QStringLiteral("Balls");
     }
     // A screensaver made from the template with the three test pictures, changing pictures
     // every `transition` seconds.

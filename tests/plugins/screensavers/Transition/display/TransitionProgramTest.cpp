@@ -3,6 +3,7 @@
 #include "platform/registry/ProgramSettings.h"
 #include "tests/plugins/support/PackBuilder.h"
 #include "tests/plugins/support/TemplateRun.h"
+#include "tests/support/BuiltFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
     // A generated screensaver of the three test pictures revealing from the left in `count`
     // steps of 60 ms.
     QString makeSaver(const QString& name, int count) {
-        QFile program(TRANSITION_SAVER);
+        QFile program(pixmoor::test::builtFile(TRANSITION_SAVER));
         EXPECT_TRUE(program.open(QIODevice::ReadOnly));
         const QString path = dir_.file(name + ".scr");
         EXPECT_TRUE(subWriteProgram(path, program.readAll(), fncThreePictures()));
