@@ -199,8 +199,13 @@ TEST_F(BatchOutputSessionTest, TasksConfirmedInEditModeShapeTheBatch) {
                countColour(screen, folderPane, photos[1].colour, 24) >= 50;
     })) << "the folder list does not show the two photos";
 
-    const auto click = [this](int x, int y) {
-        session_->xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)});
+    // xdotool's synchronous move waits for a motion that never comes when the pointer is
+    // already there (until its timeout), so a second click on the same point does not move.
+    QPoint pointer(-1, -1);
+    const auto click = [this, &pointer](int x, int y) {
+        if (pointer != QPoint(x, y))
+            session_->xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)});
+        pointer = QPoint(x, y);
         session_->xdotool({"click", "1"});
         QThread::msleep(400);
     };
