@@ -225,6 +225,20 @@ function(pixmoor_test target)
   endif()
 endfunction()
 
+# pixmoor_test_programs(<test> <MACRO> <program> [<MACRO> <program>...])
+# Names programs of the build to a test program: each MACRO holds its program's path below the
+# build folder (test::builtFile finds it; an absolute path would keep clones in other folders
+# from sharing ccache), and the test is built after the programs.
+function(pixmoor_test_programs test)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs macro program)
+    target_compile_definitions(${test} PRIVATE
+      ${macro}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${program}>,${PROJECT_BINARY_DIR}>")
+    add_dependencies(${test} ${program})
+  endwhile()
+endfunction()
+
 # pixmoor_template(<library> NAME <file name> [FOLDER <subfolder of plugins/>] [LIBS <libs...>])
 # A template program: the current folder's sources as <library> (on the template runtime, so
 # tests can reach them), and the program <file name> of its main.cpp and resources, written to

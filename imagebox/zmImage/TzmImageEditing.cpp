@@ -84,11 +84,12 @@ void TzmImage::ResizeImage(std::int32_t width, std::int32_t height) {
     // forced filter of a small result, or the stretch.
     const std::optional<ReducedDecode> reduced = ReducedDecodeOfImage();
     FReducedDecode.reset();
-    const bool asFull = reduced && width > 0 && height > 0;
-    if (asFull && !FResample && !ForcesFilter(reduced->fullWidth, reduced->fullHeight, height))
-        FImage->StretchImage(width, height);
+    if (!reduced || width <= 0 || height <= 0)
+        FImage->ResizeImage(width, height, FResample, FFilterType);
+    else if (FResample || ForcesFilter(reduced->fullWidth, reduced->fullHeight, height))
+        FImage->ResizeImage(width, height, true, FFilterType);
     else
-        FImage->ResizeImage(width, height, FResample || asFull, FFilterType);
+        FImage->StretchImage(width, height);
     RecalcLayout();
 }
 
@@ -132,8 +133,9 @@ bool TzmImage::ResizeFit(std::int32_t maxWidth, std::int32_t maxHeight) {
         return false;
     // An image decoded reduced for this fit lands on the size of the full image's fit.
     const std::optional<ReducedDecode> reduced = ReducedDecodeOfImage();
-    const auto size = reduced ? FitSize(reduced->fullWidth, reduced->fullHeight, maxWidth, maxHeight)
-                              : FitSize(FImage->Width(), FImage->Height(), maxWidth, maxHeight);
+    const std::int32_t width = reduced ? reduced->fullWidth : FImage->Width();
+    const std::int32_t height = reduced ? reduced->fullHeight : FImage->Height();
+    const auto size = FitSize(width, height, maxWidth, maxHeight);
     if (!size)
         return false;
     ResizeImage(size->first, size->second);

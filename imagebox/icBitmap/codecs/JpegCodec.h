@@ -18,10 +18,10 @@ struct ReadOptions {
     // When both are above 0, the image is wanted only to be fitted into fitWidth x fitHeight:
     // the decoder reduces it by 1/2, 1/4 or 1/8 while decoding, the smallest of these whose
     // size still covers twice the fitted size; the full size when none does (the fit itself
-    // then takes the full image's fitted size, see TzmImage::ResizeFit). Only a fit that will be filtered is
-    // reduced (FitFilters): with `fitResample` on, a colour picture (stretched smoothly), or a
-    // fitted size small enough to be filtered anyway; a fit by nearest pixel (a grey picture
-    // without resampling) reads the full image.
+    // then takes the full image's fitted size, see TzmImage::ResizeFit). Only a fit that will
+    // be filtered is reduced (FitFilters): with `fitResample` on, a colour picture (stretched
+    // smoothly), or a fitted size small enough to be filtered anyway; a fit by nearest pixel (a
+    // grey picture without resampling) reads the full image.
     std::int32_t fitWidth = 0;
     std::int32_t fitHeight = 0;
     bool fitResample = false;
