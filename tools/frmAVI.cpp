@@ -13,6 +13,7 @@
 #include "platform/ui/ListItem.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/MsgBox.h"
 #include "tools/ToolFrames.h"
 
 #include <QCheckBox>
@@ -156,6 +157,7 @@ void frmAVI::buildControls() {
                                     {kMinSeconds, kMaxSeconds, 0, [] { return "1"; }});
     connect(cboResolution, &QComboBox::currentIndexChanged, this,
             [this] { cboResolution_Click(); });
+    connect(cboCodecs, &QComboBox::activated, this, &frmAVI::cboCodecs_Click);
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
@@ -188,6 +190,21 @@ void frmAVI::cboResolution_Click() {
         }
 }
 
+void frmAVI::cboCodecs_Click(int index) {
+    fncCodecWritable(index);
+}
+
+bool frmAVI::fncCodecWritable(int index) {
+    if (index < 0 || index >= int(fourCCs_.size()) ||
+        graphicengine::GraphicEngine::AVICodecAvailable(fourCCs_[std::size_t(index)]))
+        return true;
+    vb::MsgBox(QStringLiteral("\"%1\" cannot be written on Linux: no encoder of this codec "
+                              "exists here.\r\n\r\nPlease choose another codec.")
+                   .arg(cboCodecs->itemText(index)),
+               vb::vbInformation);
+    return false;
+}
+
 void frmAVI::cmdGenerate_Click() {
     if (writing_)
         return;
@@ -196,6 +213,8 @@ void frmAVI::cmdGenerate_Click() {
     gAVI.iFPS = modGenericFunctions::fncClampedValue(txtDelay->text(), kMinSeconds, kMaxSeconds);
     gAVI.iResolution = std::int16_t(cboResolution->currentIndex());
     gAVI.iCodec = std::int16_t(cboCodecs->currentIndex());
+    if (!fncCodecWritable(cboCodecs->currentIndex()))
+        return;
 
     FileDialogResult answer;
     try {

@@ -37,6 +37,9 @@ public:
 
     void Form_Load();
     void cboResolution_Click();
+    // The user chose the codec of list row `index`: one that cannot be written here is said
+    // so at once.
+    void cboCodecs_Click(int index);
     void cmdGenerate_Click();
     void cmdCancel_Click();
     void cmdExit_Click();
@@ -86,6 +89,9 @@ public slots:
 
 private:
     void buildControls();
+    // True when the codec of list row `index` can be written; otherwise the user is told,
+    // and false.
+    bool fncCodecWritable(int index);
     // Appends the frame file to the open movie and deletes it.
     void subAppendFrame(const QString& frame, std::int32_t duration);
 

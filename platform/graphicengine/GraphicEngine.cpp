@@ -153,4 +153,8 @@ void GraphicEngine::AbortAVI() {
     avi_.reset();
 }
 
+bool GraphicEngine::AVICodecAvailable(const QString& codec) {
+    return AviWriter::isAvailable(codec);
+}
+
 }  // namespace pixmoor::graphicengine

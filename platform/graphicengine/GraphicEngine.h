@@ -74,6 +74,8 @@ public:
     void CloseAVI();
     // Drops the movie being written without writing it; an existing file stays as it was.
     void AbortAVI();
+    // Whether movies of the codec (a FourCC of OpenAVI) can be written on this system.
+    static bool AVICodecAvailable(const QString& codec);
 
 private:
     const QImage& requireImage() const;
