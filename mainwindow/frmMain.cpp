@@ -368,6 +368,7 @@ void frmMain::subLoadMenuForms() {
     FrameDummy = std::make_unique<frmFrameDummy>(std::make_unique<ImageBoxAdapter>());
     FrameDummy->setObjectName(QStringLiteral("frmFrameDummy"));
     MetadataPaneBinding::subBindMetadataPane(*this);
+    FrameDummy->cmdEditBar_Click = [this](std::int16_t index) { cmdEditBar_Click(index); };
     Dummy = std::make_unique<frmDummy>();
     subBindMenuForms();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
