@@ -171,6 +171,9 @@ bool frmMain::Form_Load() {
         }
         // Step 40, the random seed: the program draws its random numbers from
         // QRandomGenerator::global(), which the system seeds.
+        // Page files of runs that ended abnormally: their private folders go now.
+        line = 43;
+        app::TempFolder::removeStaleFolders();
         line = 45;
         subBindSharedControls();
         line = 50;
