@@ -49,6 +49,8 @@ struct Run {
     QString extension;
     std::int64_t failures = 0;
     std::int64_t written = 0;
+    // Why the image box refused a write: told once, in the run's closing message.
+    QString refusal;
 };
 
 // Loads the row's file into the box and keeps its size in the box's Tag; false when no decoder
@@ -115,7 +117,7 @@ Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bo
     importSideFiles(run);
     if (run.failures >= kFailureLimit)
         return Outcome::FailureLimit;
-    if (!modSaveToAllFormat::fncSaveToManyFormats(run.box, target)) {
+    if (!modSaveToAllFormat::fncSaveToManyFormats(run.box, target, &run.refusal)) {
         ++run.failures;
         return Outcome::WriteFailed;
     }
@@ -141,6 +143,11 @@ Outcome processRow(Run& run, const ui::ListItem& row, std::int64_t position) {
             throughPipeline = true;
         }
     }
+}
+
+// The image box's refusal to write, when there was one, before `text`.
+QString fncWithRefusal(const Run& run, const QString& text) {
+    return run.refusal.isEmpty() ? text : run.refusal + QStringLiteral("\r\n\r\n") + text;
 }
 
 // Tells the user that the run ended before its end, how many images were written and why.
@@ -209,14 +216,17 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
             }
             if (outcome == Outcome::FailureLimit) {
                 reportEarlyEnd(run, items,
-                               QStringLiteral("The batch was stopped because %1 images could not be saved.")
-                                   .arg(run.failures));
+                               fncWithRefusal(run, QStringLiteral("The batch was stopped because %1 images could not be saved.")
+                                                       .arg(run.failures)));
                 return false;
             }
             progress.setValue(int(i));
         }
         line = 30;
         endOfRun(items, progress, picture, box);
+        if (!run.refusal.isEmpty())
+            vb::MsgBox(fncWithRefusal(run, QStringLiteral("%1 of %2 image(s) were saved.").arg(run.written).arg(items)),
+                       vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
         return true;
     } catch (...) {
         progress.hide();

@@ -171,6 +171,9 @@ bool frmMain::Form_Load() {
         }
         // Step 40, the random seed: the program draws its random numbers from
         // QRandomGenerator::global(), which the system seeds.
+        // Page files of runs that ended abnormally: their private folders go now.
+        line = 43;
+        app::TempFolder::removeStaleFolders();
         line = 45;
         subBindSharedControls();
         line = 50;
@@ -368,6 +371,7 @@ void frmMain::subLoadMenuForms() {
     FrameDummy = std::make_unique<frmFrameDummy>(std::make_unique<ImageBoxAdapter>());
     FrameDummy->setObjectName(QStringLiteral("frmFrameDummy"));
     MetadataPaneBinding::subBindMetadataPane(*this);
+    FrameDummy->cmdEditBar_Click = [this](std::int16_t index) { cmdEditBar_Click(index); };
     Dummy = std::make_unique<frmDummy>();
     subBindMenuForms();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),

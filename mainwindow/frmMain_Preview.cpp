@@ -372,12 +372,18 @@ void frmMain::subFinishReadFile(const QString& path, std::int32_t& line) {
     line = 90;
     PicTiff->setTag(path);
     line = 100;
-    if (const ui::ListItemPtr selected = lvFolder->SelectedItem()) {
+    // The panels follow the photo shown: its own folder row when the folder list holds it (the
+    // selection may still be on the row shown before, as during Next and Previous), else the
+    // folder list's selected row.
+    ui::ListItemPtr source = lvFolder->listItems().find(path);
+    if (!source)
+        source = lvFolder->SelectedItem();
+    if (source) {
         sbMain->Panels(QStringLiteral("filename"))
-            .setText(modFSO::gobjFile->Name() + QStringLiteral("  ") + selected->SubItems(3) +
+            .setText(modFSO::gobjFile->Name() + QStringLiteral("  ") + source->SubItems(3) +
                      QStringLiteral(" page(s)"));
         sbMain->Panels(QStringLiteral("resolution"))
-            .setText(selected->SubItems(1) + QStringLiteral("     ") + selected->SubItems(2));
+            .setText(source->SubItems(1) + QStringLiteral("     ") + source->SubItems(2));
     }
     line = 110;
     ibMainWidget->show();

@@ -306,6 +306,7 @@ bool frmCapture::fncAddPreviewRow(const QString& path, std::int32_t& line) {
         modSaveOpenImageList::fncResolutionText(main.ibMain->ImageWidth(),
                                                 main.ibMain->ImageHeight()),
         path, thumbnail);
+    modSaveOpenImageList::subShowBasketCount();
 
     line = 40;
     main.PicTiff->setTag(path);

@@ -21,7 +21,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -134,6 +136,17 @@ QString frmSaveAdvanced::fncTempFile(const QString& format) {
     QString folder = modFileSystem::fncGetTempPath();
     modFileSystem::fncAddBackslash(folder);
     return folder + "temp." + format;
+}
+
+QString frmSaveAdvanced::fncOutputFileName(const QString& chosen, const QString& format) {
+    static const QHash<QString, QStringList> kSameFormat = {
+        {QStringLiteral("jpg"), {QStringLiteral("jpeg"), QStringLiteral("jpe")}},
+        {QStringLiteral("tif"), {QStringLiteral("tiff")}},
+        {QStringLiteral("wbmp"), {QStringLiteral("wbm")}}};
+    const QString typed = QFileInfo(chosen).suffix().toLower();
+    if (typed == format || kSameFormat.value(format).contains(typed))
+        return chosen;
+    return chosen + u'.' + format;
 }
 
 const frmSaveAdvanced::FormatRow* frmSaveAdvanced::fncFormatRow(const QString& format) const {
@@ -405,8 +418,8 @@ void frmSaveAdvanced::cmdSave_Click() {
         if (answer.fileName.isEmpty())
             return;
         line = 20;
-        // The extension is always added, also to a name that ends with it.
-        ibOptimized->call(&ImageBox::SaveToFile, answer.fileName + "." + row->name);
+        ibOptimized->call(&ImageBox::SaveToFile,
+                          fncOutputFileName(answer.fileName, QString::fromLatin1(row->name)));
     } catch (...) {
         ToolErrors::subReportWriteError(line, "frmSaveAdvanced.cmdSave_Click");
     }

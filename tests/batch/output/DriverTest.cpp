@@ -181,10 +181,24 @@ TEST_F(DriverTest, TwoFailedWritesEndTheRunAndTellTheUser) {
     gSaveSingle.OptionNaming = 2;
     gSaveSingle.DestinationFolderPath = out_.file("missing");
     EXPECT_FALSE(run());
-    // Two permission messages of the writer, then the end of the run with the count.
-    ASSERT_EQ(messages_.size(), 3);
-    EXPECT_TRUE(messages_[2].contains("0 of 4"));
+    // One message: why the folder refused the writes, then the end of the run with the count.
+    ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+    EXPECT_TRUE(messages_[0].startsWith(modSaveToAllFormat::kPermissionMessage + "\r\n\r\n"));
+    EXPECT_TRUE(messages_[0].contains("The batch was stopped because 2 images could not be saved."));
+    EXPECT_TRUE(messages_[0].endsWith("0 of 4 image(s) were saved before the batch stopped."));
+    EXPECT_FALSE(messages_[0].contains("administrator"));
     EXPECT_EQ(taskRuns_, 3);
+}
+
+TEST_F(DriverTest, OneRefusedWriteIsToldOnceWhenTheRunEnds) {
+    addPhotos(3);
+    gSaveSingle.OptionNaming = 2;
+    // The second output's name is taken by a folder: the box cannot write it.
+    QDir().mkpath(out_.file("Sample2.png"));
+    EXPECT_TRUE(run());
+    EXPECT_EQ(written(), (QStringList{"Sample1.png", "Sample3.png"}));
+    ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+    EXPECT_EQ(messages_[0], modSaveToAllFormat::kPermissionMessage + "\r\n\r\n2 of 3 image(s) were saved.");
 }
 
 TEST_F(DriverTest, AFullDiskEndsTheRunSayingSoWithTheFolderAndTheCount) {
