@@ -228,6 +228,11 @@ TEST(GraphicEngineJpegFuzz, DamagedHeadersNeverCrash) {
         tryIt([&] { JpegMetadata::withExifOf(data, plain); });
         tryIt([&] { JpegMetadata::withIptcOf(data, plain); });
         tryIt([&] { JpegMetadata::withIptcOf(rich, data); });
+        for (int operation = 1; operation <= 7; ++operation)
+            tryIt([&] {
+                const JpegTransform::PartialEdge edge = JpegTransform::partialEdge(data, operation);
+                EXPECT_TRUE(edge.columns >= 0 && edge.columns < 32 && edge.rows >= 0 && edge.rows < 32);
+            });
     };
     for (qsizetype cut = 0; cut < rich.size(); cut += 7)
         exercise(rich.left(cut));
