@@ -102,6 +102,9 @@ public:
     }
     // Writes the image in the format of the name's extension.
     virtual void SaveToFile(const QString& fileName) = 0;
+    // Why the JPEG the image was loaded from is damaged (it ends early, or its data is
+    // corrupt); empty when it is whole or the image came from elsewhere.
+    virtual QString JPEGDamage() const { return {}; }
 
     // A picture of the current image (its handle is a bitmap the caller may read).
     virtual gdi::PicturePtr Picture() = 0;

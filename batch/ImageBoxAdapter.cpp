@@ -57,6 +57,9 @@ std::int32_t ImageBoxAdapter::ImageWidth() const {
 std::int32_t ImageBoxAdapter::ImageHeight() const {
     return get<std::int32_t>(*box_, &ImageBox::Get_ImageHeight);
 }
+QString ImageBoxAdapter::JPEGDamage() const {
+    return get<QString>(*box_, &ImageBox::Get_JPEGDamage);
+}
 bool ImageBoxAdapter::IsBlank() {
     return get<bool>(*box_, &ImageBox::Get_IsBlank);
 }

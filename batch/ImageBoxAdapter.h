@@ -35,6 +35,7 @@ public:
     QSize LoadFromFileForFit(const QString& fileName, std::int32_t maxWidth,
                              std::int32_t maxHeight) override;
     void SaveToFile(const QString& fileName) override;
+    QString JPEGDamage() const override;
 
     gdi::PicturePtr Picture() override;
     void setBMPHandle(gdi::Handle handle) override;

@@ -4,6 +4,7 @@
 #include "batch/output/modSaveBatch.h"
 #include "batch/output/modSaveToAllFormat.h"
 #include "batch/tasks/FirstRowFit.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
@@ -51,6 +52,7 @@ struct Run {
     std::int64_t written = 0;
     // Why the image box refused a write: told once, in the run's closing message.
     QString refusal;
+    RunReport report;  // told once, when the run ends
 };
 
 // Loads the row's file into the box and keeps its size in the box's Tag; false when no decoder
@@ -107,6 +109,7 @@ Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bo
     const QString sourceExtension = modFileSystem::fncGetExtension(path).toLower();
     if (!loadItem(run, path, sourceExtension, throughPipeline))
         return Outcome::Skipped;
+    const QString damage = run.box.JPEGDamage();
     if (gSaveSingle.ProcessEditingList == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
             &run.pages, run.tasks, run.box, nullptr, kBatchMode);
@@ -122,6 +125,8 @@ Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bo
         return Outcome::WriteFailed;
     }
     ++run.written;
+    if (!damage.isEmpty())
+        run.report.add(RunReport::Kind::Damaged, row.Text(), damage);
     return Outcome::Written;
 }
 
@@ -152,10 +157,11 @@ QString fncWithRefusal(const Run& run, const QString& text) {
 
 // Tells the user that the run ended before its end, how many images were written and why.
 void reportEarlyEnd(const Run& run, std::int64_t items, const QString& reason) {
+    const QString closing = run.report.isEmpty() ? QString() : "\r\n\r\n" + run.report.text();
     vb::MsgBox(QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
                    .arg(reason)
                    .arg(run.written)
-                   .arg(items),
+                   .arg(items) + closing,
                vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
 }
 
@@ -224,9 +230,14 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
         }
         line = 30;
         endOfRun(items, progress, picture, box);
-        if (!run.refusal.isEmpty())
-            vb::MsgBox(fncWithRefusal(run, QStringLiteral("%1 of %2 image(s) were saved.").arg(run.written).arg(items)),
+        if (!run.refusal.isEmpty()) {
+            const QString closing = run.report.isEmpty() ? QString() : "\r\n\r\n" + run.report.text();
+            vb::MsgBox(fncWithRefusal(run, QStringLiteral("%1 of %2 image(s) were saved.").arg(run.written).arg(items)) +
+                           closing,
                        vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
+        } else {
+            run.report.show();
+        }
         return true;
     } catch (...) {
         progress.hide();

@@ -363,6 +363,8 @@ void frmMain::subKeepImageAsLoaded() {
 // Steps 6 to 13 of the load.
 void frmMain::subFinishReadFile(const QString& path, std::int32_t& line) {
     line = 60;
+    // A damaged JPEG shows as far as it could be read; the status bar says so.
+    const QString damage = ibMain->JPEGDamage();
     subKeepImageAsLoaded();
     line = 70;
     if (blnOptimizedView)
@@ -385,6 +387,9 @@ void frmMain::subFinishReadFile(const QString& path, std::int32_t& line) {
         sbMain->Panels(QStringLiteral("resolution"))
             .setText(source->SubItems(1) + QStringLiteral("     ") + source->SubItems(2));
     }
+    if (!damage.isEmpty())
+        sbMain->Panels(QStringLiteral("filename"))
+            .setText(modFSO::gobjFile->Name() + QStringLiteral(" is damaged: ") + damage);
     line = 110;
     ibMainWidget->show();
     ibMain->setTag(path);

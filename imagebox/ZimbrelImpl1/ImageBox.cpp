@@ -506,6 +506,10 @@ HRESULT ImageBox::Get_JPEGApproxQuality(std::int32_t& Value) {
     return Guard([&] { Value = FImage->JPEGApproxQuality(); });
 }
 
+HRESULT ImageBox::Get_JPEGDamage(QString& Value) {
+    return Guard([&] { Value = FImage->JPEGDamage(); });
+}
+
 HRESULT ImageBox::Get_JPEGApproxQualityError(double& Value) {
     return Guard([&] { Value = FImage->JPEGApproxQualityError(); });
 }

@@ -113,6 +113,9 @@ public:
     HRESULT Set_ProgressiveJPEG(bool Value);
     HRESULT Get_JPEGApproxQuality(std::int32_t& Value);
     HRESULT Get_JPEGApproxQualityError(double& Value);
+    // Why the JPEG the image was loaded from is damaged; empty when it is whole. A typed call of
+    // the main program only: it has no dispatch identifier.
+    HRESULT Get_JPEGDamage(QString& Value);
     HRESULT LoadDialog(bool& Value);
     HRESULT Get_LastFileName(QString& Value);
     HRESULT SaveDialog(bool& Value);

@@ -35,6 +35,7 @@ void TicBitmap::AssignWithPixels(const TicBitmap& source, TBitmap&& pixels) {
     exif_.Assign(source.exif_);
     progressiveJPEG_ = source.progressiveJPEG_;
     approxQuality_ = source.approxQuality_;
+    jpegDamage_ = source.jpegDamage_;
     approxQualityError_ = source.approxQualityError_;
     keepICCProfile_ = source.keepICCProfile_;
     iccProfile_ = source.iccProfile_;

@@ -84,6 +84,10 @@ public:
     void SetJPEGApproxQualityError(double value) { approxQualityError_ = value; }
     std::int32_t JPEGApproxQuality() const { return approxQuality_; }
     void SetJPEGApproxQuality(std::int32_t value) { approxQuality_ = value; }
+    // Why the JPEG this image was read from is damaged (it ends early, or its data is
+    // corrupt): the decoder's words; empty for whole data and for other sources.
+    const QString& JPEGDamage() const { return jpegDamage_; }
+    void SetJPEGDamage(const QString& value) { jpegDamage_ = value; }
 
     // Resolution in dots per inch, derived from pixels per metre. The setters also rewrite
     // the Exif resolution attributes that already have a value.
@@ -283,6 +287,7 @@ private:
     bool progressiveJPEG_ = false;
     double approxQualityError_ = 0;
     std::int32_t approxQuality_ = 0;
+    QString jpegDamage_;
     QByteArray iccProfile_;
     bool keepICCProfile_ = false;
     std::int32_t selX1_ = 0;

@@ -399,6 +399,7 @@ public:
     void SetProgressiveJPEG(bool value);
     bool WasCMYK() const;
     std::int32_t JPEGApproxQuality() const;
+    QString JPEGDamage() const;
     double JPEGApproxQualityError() const;
     // The blank-page test with tolerance BlankTol.
     bool IsBlank() const;

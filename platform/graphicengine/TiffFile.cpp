@@ -67,20 +67,34 @@ private:
     QString error_;
 };
 
-void applyResolution(TIFF* tif, QImage& image) {
+// The directory's resolution in dots per metre; 0 x 0 when it gives none, or only an aspect
+// ratio (resolution unit "none").
+QSize dotsPerMetre(TIFF* tif) {
     float xres = 0, yres = 0;
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) ||
         !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres))
-        return;
+        return {0, 0};
     const double perMetre = unit == RESUNIT_CENTIMETER ? 100.0
                             : unit == RESUNIT_INCH     ? 39.3700787
                                                        : 0;
-    if (perMetre > 0 && xres > 0 && yres > 0 && xres < 1e6 && yres < 1e6) {
-        image.setDotsPerMeterX(qRound(xres * perMetre));
-        image.setDotsPerMeterY(qRound(yres * perMetre));
+    if (perMetre > 0 && xres > 0 && yres > 0 && xres < 1e6 && yres < 1e6)
+        return {qRound(xres * perMetre), qRound(yres * perMetre)};
+    return {0, 0};
+}
+
+void applyResolution(TIFF* tif, QImage& image) {
+    const QSize resolution = dotsPerMetre(tif);
+    if (resolution.width() > 0 && resolution.height() > 0) {
+        image.setDotsPerMeterX(resolution.width());
+        image.setDotsPerMeterY(resolution.height());
     }
+}
+
+void selectPage(Tiff& tif, const QString& file, int page) {
+    if (page < 1 || !TIFFSetDirectory(tif.get(), tdir_t(page - 1)))
+        tif.fail(QStringLiteral("The TIFF file \"%1\" has no page %2").arg(file).arg(page));
 }
 
 }  // namespace
@@ -94,10 +108,15 @@ int pageCount(const QString& file) {
     return count;
 }
 
+QSize pageResolution(const QString& file, int page) {
+    Tiff tif(file, "rm");
+    selectPage(tif, file, page);
+    return dotsPerMetre(tif.get());
+}
+
 QImage readPage(const QString& file, int page) {
     Tiff tif(file, "rm");
-    if (page < 1 || !TIFFSetDirectory(tif.get(), tdir_t(page - 1)))
-        tif.fail(QStringLiteral("The TIFF file \"%1\" has no page %2").arg(file).arg(page));
+    selectPage(tif, file, page);
     uint32_t width = 0, height = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);

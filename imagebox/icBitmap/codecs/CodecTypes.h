@@ -49,6 +49,9 @@ struct ReadResult {
     std::uint64_t tiffDirectoryOffset = 0;
     QByteArray iccProfile;
     std::int32_t compression = 0;  // TxCompression from the TIFF compression tag
+    // JPEG: the decoder's words for data that ends early or is corrupt (the pixels it could
+    // not read are filled); empty when the data is whole.
+    QString damage;
 };
 
 // What a writer receives besides the pixels.

@@ -28,7 +28,9 @@ struct ReadOptions {
 };
 
 // Grey data gives 8 bits with a grey palette, anything else 24 bits. Fails with
-// EInvalidGraphic carrying libjpeg's message when the data is not a valid JPEG.
+// EInvalidGraphic carrying libjpeg's message when the data is not a valid JPEG. Data that ends
+// early or is corrupt further on is decoded as far as it can be (the rest grey) and named in
+// `result.damage`.
 // `fullWidth` and `fullHeight`, when given, receive the size of the image in the file.
 void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& options,
           std::int32_t* fullWidth = nullptr, std::int32_t* fullHeight = nullptr);

@@ -185,6 +185,7 @@ void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source sou
         image.SetProgressiveJPEG(r.progressive);
         image.SetJPEGApproxQuality(r.approxQuality);
         image.SetJPEGApproxQualityError(r.approxQualityError);
+        image.SetJPEGDamage(r.damage);
     }
     if (format == Format::TIFF)
         image.SetCompression(TxCompression(r.compression));

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,51 @@ TEST_F(DriverTest, CancelStopsBeforeTheNextRow) {
     EXPECT_EQ(written().size(), 3);
     EXPECT_EQ(modMain::gblnStopProcess, 0);
     EXPECT_FALSE(progress_.Visible());
+}
+
+TEST_F(DriverTest, DamagedJpegsAreWrittenAndNamedInTheClosingMessage) {
+    addRow("whole.jpg");
+    const QByteArray photo = test::readAll(addRow("cut.jpg"));
+    test::writeAll(in_.file("cut.jpg"), photo.left(photo.size() / 2));
+    QByteArray extra = test::readAll(addRow("extra.jpg"));
+    extra.insert(extra.size() - 2, "junk");
+    test::writeAll(in_.file("extra.jpg"), extra);
+    gSaveSingle.OptionNaming = 2;
+    EXPECT_TRUE(run());
+    // Every row is written as far as it could be read: whole files of the fitted size.
+    ASSERT_EQ(written(), (QStringList{"Sample1.png", "Sample2.png", "Sample3.png"}));
+    for (const QString& name : written()) {
+        QByteArray size;
+        ASSERT_EQ(test::runProgram("identify", {"-format", "%w x %h", out_.file(name)}, &size), 0);
+        EXPECT_EQ(size, "320 x 240") << name.toStdString();
+    }
+    // One message at the end names the damaged rows and what is wrong with them.
+    ASSERT_EQ(messages_.size(), 1);
+    const QRegularExpression closing(
+        "^2 item\\(s\\) are damaged and were used as far as they could be read:\r\n"
+        "cut \\(Premature end of JPEG file\\)\r\n"
+        "extra \\(Corrupt JPEG data: [0-9]+ extraneous bytes before marker 0xd9\\)$");
+    EXPECT_TRUE(closing.match(messages_[0]).hasMatch()) << messages_[0].toStdString();
+
+    // A run that ends early (the disk is full from the third row on) names the damaged rows
+    // written before the end in its own message.
+    messages_.clear();
+    std::unique_ptr<test::ScopedFileSizeLimit> full;
+    batchServices().subProcessPages = [&](ui::ListView*, ui::ListView&, BatchImageBox& box, ui::ListView*,
+                                          std::int32_t) {
+        box.ResizeFit(320, 320);
+        if (++taskRuns_ == 6)
+            full = std::make_unique<test::ScopedFileSizeLimit>(1024);
+    };
+    const auto previous = modSaveToAllFormat::setFreeSpaceQuery([](const QString&) { return std::int64_t(8192); });
+    EXPECT_FALSE(run());
+    full.reset();
+    modSaveToAllFormat::setFreeSpaceQuery(previous);
+    ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+    EXPECT_TRUE(messages_[0].endsWith("2 of 3 image(s) were saved before the batch stopped.\r\n\r\n"
+                                      "1 item(s) are damaged and were used as far as they could be read:\r\n"
+                                      "cut (Premature end of JPEG file)"))
+        << messages_[0].toStdString();
 }
 
 TEST_F(DriverTest, EmptyBasketTouchesNoProgress) {
