@@ -1,11 +1,13 @@
 #include "batch/modCommonPixmoor.h"
 
 #include "batch/BatchServices.h"
+#include "batch/loading/modBitmapPro.h"
 #include "batch/output/modSaveBatch.h"
 #include "batch/output/modSaveToAllFormat.h"
 #include "batch/tasks/FirstRowFit.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
+#include "core/errors/RunReport.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
 #include "metadata/modMetadata.h"
@@ -49,6 +51,8 @@ struct Run {
     QString extension;
     std::int64_t failures = 0;
     std::int64_t written = 0;
+    // The rows no decoder could read, told at the end of the run.
+    RunReport report = {};
 };
 
 // Loads the row's file into the box and keeps its size in the box's Tag; false when no decoder
@@ -103,8 +107,10 @@ void importSideFiles(Run& run) {
 Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bool throughPipeline) {
     const QString path = row.Tag();
     const QString sourceExtension = modFileSystem::fncGetExtension(path).toLower();
-    if (!loadItem(run, path, sourceExtension, throughPipeline))
+    if (!loadItem(run, path, sourceExtension, throughPipeline)) {
+        modBitmapPro::subReportNotLoaded(run.report, row.Text(), path);
         return Outcome::Skipped;
+    }
     if (gSaveSingle.ProcessEditingList == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
             &run.pages, run.tasks, run.box, nullptr, kBatchMode);
@@ -143,12 +149,14 @@ Outcome processRow(Run& run, const ui::ListItem& row, std::int64_t position) {
     }
 }
 
-// Tells the user that the run ended before its end, how many images were written and why.
+// Tells the user that the run ended before its end, how many images were written and why, and
+// which rows could not be loaded until then.
 void reportEarlyEnd(const Run& run, std::int64_t items, const QString& reason) {
-    vb::MsgBox(QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
-                   .arg(reason)
-                   .arg(run.written)
-                   .arg(items),
+    vb::MsgBox(run.report.withText(
+                   QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
+                       .arg(reason)
+                       .arg(run.written)
+                       .arg(items)),
                vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
 }
 
@@ -217,6 +225,7 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
         }
         line = 30;
         endOfRun(items, progress, picture, box);
+        run.report.show();
         return true;
     } catch (...) {
         progress.hide();

@@ -182,8 +182,7 @@ TEST(frmAVITest, AFailureBeforeTheSecondImageWritesNothing) {
         const char* message;
     };
     for (const Case& c :
-         {Case{"Indeo", 2, true, "not available"}, Case{"RLE", 3, true, "not available"},
-          Case{"first image unreadable", 0, false, ""}}) {
+         {Case{"Indeo", 2, true, "not available"}, Case{"RLE", 3, true, "not available"}}) {
         SCOPED_TRACE(c.name);
         ToolEnvironment env;
         env.addTwoImagesFirst(c.firstReadable, "kept.avi");
@@ -198,6 +197,21 @@ TEST(frmAVITest, AFailureBeforeTheSecondImageWritesNothing) {
         EXPECT_EQ(tempFrames(), QStringList());
         EXPECT_EQ(ToolEnvironment::tempFiles("*.avi"), QStringList());
     }
+}
+
+// A first image that no loader reads gives no movie; the user is told so, with the file.
+TEST(frmAVITest, AFirstImageThatDoesNotLoadWritesNothingAndSaysWhy) {
+    ToolEnvironment env;
+    env.addTwoImagesFirst(false, "kept.avi");
+    frmAVI form;
+    generateAvi(env, form, env.dir.file("kept.avi"));
+    EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
+    ASSERT_EQ(env.messages.size(), 1);
+    EXPECT_TRUE(env.messages.front().contains("was not created: the first image of the basket gave no frame."));
+    EXPECT_TRUE(env.messages.front().endsWith("1 item(s) could not be loaded and were skipped:\r\nfirst.png (unknown format)"));
+    EXPECT_EQ(test::readAll(env.dir.file("kept.avi")), "the user's file");
+    EXPECT_FALSE(form.picPB->isVisibleTo(&form));
+    EXPECT_EQ(tempFrames(), QStringList());
 }
 
 TEST(frmAVITest, TargetNamesFollowTheAviRule) {
