@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -25,7 +24,10 @@ public:
     QByteArray read(std::int64_t offset, std::int64_t count) const;
 
 private:
-    std::shared_ptr<QFile> file_;
+    class File;
+    std::shared_ptr<File> file_;
+    // The first bytes of a file, read at once: most headers lie in them.
+    QByteArray head_;
     const std::uint8_t* data_ = nullptr;
     std::int64_t size_ = -1;
 };
