@@ -97,12 +97,16 @@ TEST_F(OddFilesSessionTest, EveryRoadOfTheProgramLoadsOrRefusesWithoutAnErrorRep
         SCOPED_TRACE(odd.name.toStdString());
         const ui::ListItemPtr row = window->lvPages->listItems().Add(0, {}, odd.name);
         row->setTag(file(odd.name));
+        // A size the header reader could not give is filled from the loaded image.
+        row->setSubItems(1, "0 X 0 X 24");
         window->subPreviewItem(row);
         if (odd.size.isEmpty()) {
             EXPECT_FALSE(window->ibMain->ImageLoaded());
         } else {
             ASSERT_TRUE(window->ibMain->ImageLoaded());
             EXPECT_EQ(QSize(window->ibMain->ImageWidth(), window->ibMain->ImageHeight()), odd.size);
+            EXPECT_TRUE(row->SubItems(1).startsWith(QStringLiteral("%1 X %2 X ").arg(odd.size.width()).arg(odd.size.height())))
+                << row->SubItems(1).toStdString();
         }
     }
 
