@@ -34,7 +34,10 @@ bool fncIsGdipExtension(const QString& extension);
 
 // Loads `path` as a picture: mode 0 at its own size (box -1 x -1), mode 2 a picture of exactly
 // `width` x `height` filled with `backColor` (0x00BBGGRR) with the image fitted and centred.
-// `actualWidth`/`actualHeight` receive the size of the decoded image before fitting. Returns
+// `actualWidth`/`actualHeight` receive the size of the decoded image before fitting. The
+// decoder reads the format the content shows, whatever the name says; when it refuses the file,
+// the next decoder that reads that content is tried. A header that declares a size beyond the
+// engine's limits, or more than the file holds, is refused before any decoder runs. Returns
 // nullptr when no decoder produced a picture; never throws.
 gdi::PicturePtr LoadPic(const QString& path, std::int32_t loadAs, std::int32_t width,
                         std::int32_t height, const std::uint32_t& backColor,
