@@ -1,6 +1,7 @@
 #include "batch/modCommonPixmoor.h"
 
 #include "batch/BatchServices.h"
+#include "batch/loading/modBitmapPro.h"
 #include "batch/output/modSaveBatch.h"
 #include "batch/output/modSaveToAllFormat.h"
 #include "batch/tasks/FirstRowFit.h"
@@ -52,7 +53,8 @@ struct Run {
     std::int64_t written = 0;
     // Why the image box refused a write: told once, in the run's closing message.
     QString refusal;
-    RunReport report;  // told once, when the run ends
+    // Rows not loaded, damaged or written without some metadata: told at the end of the run.
+    RunReport report;
 };
 
 // Loads the row's file into the box and keeps its size in the box's Tag; false when no decoder
@@ -107,8 +109,10 @@ void importSideFiles(Run& run) {
 Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bool throughPipeline) {
     const QString path = row.Tag();
     const QString sourceExtension = modFileSystem::fncGetExtension(path).toLower();
-    if (!loadItem(run, path, sourceExtension, throughPipeline))
+    if (!loadItem(run, path, sourceExtension, throughPipeline)) {
+        modBitmapPro::subReportNotLoaded(run.report, row.Text(), path);
         return Outcome::Skipped;
+    }
     const QString damage = run.box.JPEGDamage();
     if (gSaveSingle.ProcessEditingList == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
@@ -155,13 +159,14 @@ QString fncWithRefusal(const Run& run, const QString& text) {
     return run.refusal.isEmpty() ? text : run.refusal + QStringLiteral("\r\n\r\n") + text;
 }
 
-// Tells the user that the run ended before its end, how many images were written and why.
+// Tells the user that the run ended before its end, how many images were written and why, and
+// what the report holds until then.
 void reportEarlyEnd(const Run& run, std::int64_t items, const QString& reason) {
-    const QString closing = run.report.isEmpty() ? QString() : "\r\n\r\n" + run.report.text();
-    vb::MsgBox(QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
-                   .arg(reason)
-                   .arg(run.written)
-                   .arg(items) + closing,
+    vb::MsgBox(run.report.withText(
+                   QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
+                       .arg(reason)
+                       .arg(run.written)
+                       .arg(items)),
                vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
 }
 
@@ -230,14 +235,12 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
         }
         line = 30;
         endOfRun(items, progress, picture, box);
-        if (!run.refusal.isEmpty()) {
-            const QString closing = run.report.isEmpty() ? QString() : "\r\n\r\n" + run.report.text();
-            vb::MsgBox(fncWithRefusal(run, QStringLiteral("%1 of %2 image(s) were saved.").arg(run.written).arg(items)) +
-                           closing,
+        if (!run.refusal.isEmpty())
+            vb::MsgBox(run.report.withText(fncWithRefusal(
+                           run, QStringLiteral("%1 of %2 image(s) were saved.").arg(run.written).arg(items))),
                        vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
-        } else {
+        else
             run.report.show();
-        }
         return true;
     } catch (...) {
         progress.hide();

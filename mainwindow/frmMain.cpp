@@ -20,7 +20,7 @@
 #include "mainwindow/FormBuilder.h"
 #include "mainwindow/FormOpeners.h"
 #include "mainwindow/MetadataPaneBinding.h"
-#include "mainwindow/ToolsBindings.h"
+#include "mainwindow/BatchSession.h"
 #include "mainwindow/frmDummy.h"
 #include "tasks/TaskEditor.h"
 #include "metadata/modMetadata.h"
@@ -660,8 +660,7 @@ void frmMain::subBindSharedControls() {
     w.frmMain = this;
     w.lvExif = lvExif;
     w.lvIPTC = lvIPTC;
-    installBatchServices(batchServices());
-    ToolsBindings::subBindRawExifCopy(batchServices());
+    BatchSession::subBindServices();
     subBindBasketAdding();
     installFormOpeners(formOpeners(), *this);
     frmASCIIWeb::fncGeneric_LoadFiles = [this](const QString& path, std::uint8_t& processFlag) {

@@ -257,8 +257,11 @@ void frmMain::subPreviewItem(const ui::ListItemPtr& item) {
     vb::ResumeNext([&] { lvIPTC->listItems().Clear(); });
     vb::ResumeNext([&] { fncReadFile(path, *ibMain); });
     vb::ResumeNext([&] {
-        const QString resolution = item->SubItems(1);
-        if (resolution.isEmpty() || resolution == QLatin1String("0 X 0 X 0")) {
+        // The header reader found no size (or only a zero width or height): the loaded image
+        // gives it.
+        const QStringList sides =
+            item->SubItems(1).replace(QStringLiteral(" x "), QStringLiteral(" X ")).split(QStringLiteral(" X "));
+        if (sides.size() < 2 || sides[0].toInt() == 0 || sides[1].toInt() == 0) {
             std::int32_t dpi = 0;
             ibMain->box().Get_XDPI(dpi);
             item->setSubItems(1, QString::number(ibMain->ImageWidth()) + QStringLiteral(" X ") +

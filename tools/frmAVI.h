@@ -47,9 +47,11 @@ public:
     // Writes the movie of the whole basket to `target`.
     void subWriteAVI(const QString& target);
     // The temporary frame of the basket image `fileName` at 1-based `position`: exactly
-    // frameWidth x frameHeight, 24-bit; "" when none could be made.
+    // frameWidth x frameHeight, 24-bit; "" when none could be made (`notLoaded`, when given:
+    // because no loader read it).
     QString subSaveTempFrame(const QString& fileName, std::int32_t position, bool processTaskBasket,
-                             std::int32_t frameWidth, std::int32_t frameHeight);
+                             std::int32_t frameWidth, std::int32_t frameHeight,
+                             bool* notLoaded = nullptr);
 
     // The codec list: entry text and the FourCC handed to the engine.
     struct Codec {

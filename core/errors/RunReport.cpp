@@ -61,6 +61,13 @@ QString RunReport::text() const {
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }
 
+QString RunReport::withText(const QString& message) const {
+    const QString report = text();
+    if (report.isEmpty())
+        return message;
+    return message.isEmpty() ? report : message + QStringLiteral("\r\n\r\n") + report;
+}
+
 void RunReport::show() const {
     const QString message = text();
     if (!message.isEmpty())

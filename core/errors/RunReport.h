@@ -36,6 +36,9 @@ public:
     // The closing message: for each kind that occurred, how many items and the first names
     // (with "and N more" after them). Empty when there is nothing to say.
     QString text() const;
+    // `message` followed by text() after an empty line, for a job whose own closing message
+    // tells the rest in the same box; `message` alone when there is nothing to add.
+    QString withText(const QString& message) const;
     // Shows text() in one message box with the application title; nothing when empty.
     void show() const;
 

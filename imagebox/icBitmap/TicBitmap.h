@@ -137,8 +137,10 @@ public:
 
     // Loading and saving (codecs/TicBitmapIO.cpp) ---------------------------------------
     // Replaces the image by the file's picture (TIFF: the 1-based page); the reader is chosen
-    // by the first byte. A GIF while UseLZW is False leaves the image empty. On failure the
-    // image is unchanged. With a fit box (both above 0) a JPEG may be decoded reduced, as
+    // by the first byte. A GIF while UseLZW is False leaves the image empty. A header that
+    // declares more pixels than the engine takes, or than the file holds, is refused before
+    // decoding; a file its reader refuses while its content is another format is refused
+    // naming that format. On failure the image is unchanged. With a fit box (both above 0) a JPEG may be decoded reduced, as
     // JpegCodec::ReadOptions says (`fitResample`: the fit will resample). Returns the size of
     // the image in the file.
     std::pair<int, int> LoadImageFile(const QString& fileName, int page, int fitWidth = 0,

@@ -17,6 +17,8 @@
 #include "imagebox/icPDF/TicPDF.h"
 #include "imagebox/jpegextra/FileMetaData.h"
 #include "imagebox/jpegextra/JPEGMetaData.h"
+#include "platform/imageformat/DeclaredSize.h"
+#include "platform/imageformat/ImageContent.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +88,58 @@ Format formatOfEngineNumber(int number) {
     static const Format kOrder[] = {Format::BMP, Format::GIF, Format::JPEG, Format::PCX, Format::TIFF,
                                     Format::PNG, Format::PSD, Format::WBMP, Format::PDF};
     return number >= 0 && number <= 8 ? kOrder[number] : Format::BMP;
+}
+
+imageformat::Kind kindOfFormat(Format format) {
+    using imageformat::Kind;
+    switch (format) {
+        case Format::BMP: return Kind::Bmp;
+        case Format::GIF: return Kind::Gif;
+        case Format::JPEG: return Kind::Jpeg;
+        case Format::PCX: return Kind::Pcx;
+        case Format::PNG: return Kind::Png;
+        case Format::PSD: return Kind::Psd;
+        case Format::TIFF: return Kind::Tiff;
+        case Format::WBMP: return Kind::Wbmp;
+        case Format::PDF:
+        case Format::None: break;
+    }
+    return Kind::Unknown;
+}
+
+imageformat::Kind contentOf(ByteSpan data) {
+    return imageformat::fncDetect(imageformat::HeaderBytes::fromMemory(data.data, std::int64_t(data.size)));
+}
+
+// The size guard, before any pixel is decoded: data of the reader's format whose header
+// declares a size beyond the engine's limits, or more than the data holds, is refused with a
+// text that names the format and the size.
+void guardSize(ByteSpan data, Format format, imageformat::Kind content) {
+    if (content != kindOfFormat(format))
+        return;
+    static constexpr imageformat::SizeLimits kLimits{TBitmap::MaxPixelCount, TBitmap::MaxPixelCount};
+    const QString refusal = imageformat::fncSizeRefusal(
+        content, imageformat::HeaderBytes::fromMemory(data.data, std::int64_t(data.size)), kLimits);
+    if (!refusal.isEmpty())
+        throw EInvalidGraphic(refusal);
+}
+
+// The text of a file that no reader takes, by what its content is: the format it is, or the
+// engine's word for a format it does not know.
+QString unsupportedText(imageformat::Kind content) {
+    const QString text = QStringLiteral("File is not a supported graphics format");
+    if (content == imageformat::Kind::Unknown)
+        return text;
+    return text + QStringLiteral(" (%1 content)").arg(imageformat::fncKindName(content));
+}
+
+// Whether a reader's refusal text stands: the content is of the reader's format (a damaged
+// file), or nothing is known of it and the reader was chosen by a first byte that belongs to
+// its format alone. WBMP (0x00) and PCX (0x0A) start like many other files.
+bool readerTextStands(Format format, imageformat::Kind content) {
+    if (content == kindOfFormat(format))
+        return true;
+    return content == imageformat::Kind::Unknown && format != Format::WBMP && format != Format::PCX;
 }
 
 // What a read takes besides the pixels: files take everything, memory reads leave out the
@@ -391,18 +445,25 @@ std::pair<int, int> TicBitmap::LoadImageFile(const QString& fileName, int page, 
     if (data.span().size == 0)
         throw EReadError(QStringLiteral("Stream read error"));
     const Format format = formatOfSignature(data.span().data[0]);
+    const imageformat::Kind content = contentOf(data.span());
     if (format == Format::None)
-        throw EInvalidFormat(QStringLiteral("File is not a supported graphics format"));
+        throw EInvalidFormat(unsupportedText(content));
 
     TicBitmap temp;
     temp.SetKeepICCProfile(KeepICCProfile());
     temp.SetUseLZW(UseLZW());
     FitDecode fit{fitWidth, fitHeight, fitResample};
     if (format != Format::GIF || UseLZW()) {
+        guardSize(data.span(), format, content);
         try {
             decode(data.span(), format, temp, page, Source::File, &fit);
-        } catch (const EInvalidGraphic&) {
-            if (format != Format::JPEG)
+        } catch (const EImageBoxError& e) {
+            const bool invalid = dynamic_cast<const EInvalidGraphic*>(&e) != nullptr;
+            if (!invalid && !dynamic_cast<const EReadError*>(&e))
+                throw;
+            if (!readerTextStands(format, content))
+                throw EInvalidGraphic(unsupportedText(content));
+            if (format != Format::JPEG || !invalid)
                 throw;
             throw EInvalidGraphic(QStringLiteral("The file %1 is corrupt or not in JPG format.")
                                       .arg(info.fileName()));
@@ -511,6 +572,7 @@ void TicBitmap::ReadBinary(const QByteArray& data, int page) {
     temp.SetKeepICCProfile(KeepICCProfile());
     temp.SetUseLZW(UseLZW());
     try {
+        guardSize(SpanOf(data), format, contentOf(SpanOf(data)));
         decode(SpanOf(data), format, temp, page, Source::Memory);
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(kReadBinaryFailed);
@@ -565,6 +627,7 @@ void TicBitmap::LoadFromURL(const QString& url, const QString& userName, const Q
     temp.SetKeepICCProfile(KeepICCProfile());
     temp.SetUseLZW(UseLZW());
     try {
+        guardSize(SpanOf(data), format, contentOf(SpanOf(data)));
         decode(SpanOf(data), format, temp, page, Source::Memory);
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(failed);

@@ -10,6 +10,7 @@
 #include "platform/vb/MsgBox.h"
 #include "tests/batch/support/EngineBatchBox.h"
 #include "tests/batch/support/OutputServices.h"
+#include "tests/platform/imageformat/HeaderBombs.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -132,7 +133,41 @@ TEST_F(DriverTest, AnUnreadableRowIsSkippedAndLeavesACounterGap) {
     EXPECT_TRUE(run());
     EXPECT_EQ(written(), (QStringList{"Sample1.png", "Sample3.png"}));
     EXPECT_EQ(progress_.Value(), 3);
-    EXPECT_TRUE(messages_.isEmpty());
+    // The run ends by naming the row it skipped.
+    EXPECT_EQ(messages_, QStringList{"1 item(s) could not be loaded and were skipped:\r\nb (unknown format)"});
+}
+
+// After every row that could be done was written, one message tells how many rows could not
+// be loaded, names the first of them with the reason, and counts the rest.
+TEST_F(DriverTest, TheClosingMessageCountsAndNamesTheRowsNotLoaded) {
+    gSaveSingle.OptionNaming = 0;
+    for (int i = 1; i <= 10; ++i) {
+        addRow(QStringLiteral("good%1.jpg").arg(i));
+        test::writeAll(addRow(QStringLiteral("bad%1.dat").arg(i), false), "not a picture");
+    }
+    test::writeAll(addRow("stretched.dds", false), test::bombs::ddsBomb(1, 16777217));
+    EXPECT_TRUE(run());
+    EXPECT_EQ(written().size(), 10);
+    EXPECT_TRUE(written().contains("good10.png"));
+    ASSERT_EQ(messages_.size(), 1);
+    const QStringList lines = messages_[0].split("\r\n");
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], "11 item(s) could not be loaded and were skipped:");
+    EXPECT_EQ(lines[1], "bad1 (unknown format)");
+    EXPECT_EQ(lines[8], "bad8 (unknown format)");
+    EXPECT_EQ(lines[9], "and 3 more");
+    EXPECT_EQ(reports_, 0);
+
+    // The reason of a refused size names the format and the size.
+    pages_.listItems().Clear();
+    messages_.clear();
+    test::writeAll(in_.file("stretched.dds"), test::bombs::ddsBomb(1, 16777217));
+    pages_.listItems().Add(0, {}, "stretched")->setTag(in_.file("stretched.dds"));
+    EXPECT_TRUE(run());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].endsWith("stretched (DDS image of 1 x 16777217 pixels: too large (at most "
+                                      "268435456 pixels, 65535 a side))"))
+        << messages_[0].toStdString();
 }
 
 TEST_F(DriverTest, CancelStopsBeforeTheNextRow) {

@@ -224,19 +224,6 @@ TEST(frmAVITest, CancelAfterTheThirdImageClosesAMovieOfThreeImages) {
     EXPECT_EQ(modMain::gblnStopProcess, 0);
 }
 
-TEST(frmAVITest, AFailureBeforeTheSecondImageWritesNothing) {
-    ToolEnvironment env;
-    env.addTwoImagesFirst(false, "kept.avi");
-    frmAVI form;
-    generateAvi(env, form, env.dir.file("kept.avi"));
-    ASSERT_EQ(env.reports.size(), 1);
-    EXPECT_TRUE(env.reports.front().startsWith("frmAVI.subWriteAVI: "));
-    EXPECT_EQ(test::readAll(env.dir.file("kept.avi")), "the user's file");
-    EXPECT_FALSE(form.picPB->isVisibleTo(&form));
-    EXPECT_EQ(tempFrames(), QStringList());
-    EXPECT_EQ(ToolEnvironment::tempFiles("*.avi"), QStringList());
-}
-
 // Indeo video 5 has no encoder on Linux: it stays in the list, and choosing it, or generating
 // with it, says so before any save dialog.
 TEST(frmAVITest, IndeoIsRefusedAtOnceWhenChosenAndBeforeTheSaveDialog) {
@@ -260,6 +247,21 @@ TEST(frmAVITest, IndeoIsRefusedAtOnceWhenChosenAndBeforeTheSaveDialog) {
     EXPECT_FALSE(QFile::exists(env.dir.file("indeo.avi")));
     EXPECT_TRUE(env.reports.isEmpty());
     EXPECT_EQ(gAVI.iCodec, 2);  // the settings were written all the same
+}
+
+// A first image that no loader reads gives no movie; the user is told so, with the file.
+TEST(frmAVITest, AFirstImageThatDoesNotLoadWritesNothingAndSaysWhy) {
+    ToolEnvironment env;
+    env.addTwoImagesFirst(false, "kept.avi");
+    frmAVI form;
+    generateAvi(env, form, env.dir.file("kept.avi"));
+    EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
+    ASSERT_EQ(env.messages.size(), 1);
+    EXPECT_TRUE(env.messages.front().contains("was not created: the first image of the basket gave no frame."));
+    EXPECT_TRUE(env.messages.front().endsWith("1 item(s) could not be loaded and were skipped:\r\nfirst.png (unknown format)"));
+    EXPECT_EQ(test::readAll(env.dir.file("kept.avi")), "the user's file");
+    EXPECT_FALSE(form.picPB->isVisibleTo(&form));
+    EXPECT_EQ(tempFrames(), QStringList());
 }
 
 TEST(frmAVITest, TargetNamesFollowTheAviRule) {

@@ -337,7 +337,8 @@ TEST(frmGIFgdiTest, UnreadableFileIsSkippedAndLaterFramesKeepTheirRowsDelays) {
     const GifRead read = readGif(env.dir.file("skip.gif"));
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.delays(), (std::vector<int>{10, 30}));
-    EXPECT_TRUE(env.messages.isEmpty()) << env.messages.join("; ").toStdString();
+    // The run ends by naming the file it could not load.
+    EXPECT_EQ(env.messages, QStringList{"1 item(s) could not be loaded and were skipped:\r\nbroken.png (unknown format)"});
     EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
 }
 
