@@ -5,6 +5,7 @@
 #include "batch/output/modSaveToAllFormat.h"
 #include "batch/tasks/FirstRowFit.h"
 #include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
@@ -49,6 +50,7 @@ struct Run {
     QString extension;
     std::int64_t failures = 0;
     std::int64_t written = 0;
+    RunReport report;
 };
 
 // Loads the row's file into the box and keeps its size in the box's Tag; false when no decoder
@@ -120,6 +122,8 @@ Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bo
         return Outcome::WriteFailed;
     }
     ++run.written;
+    if (const QString lost = run.box.LostMetadata(); !lost.isEmpty())
+        run.report.add(RunReport::Kind::LostMetadata, row.Text(), lost);
     return Outcome::Written;
 }
 
@@ -150,6 +154,7 @@ void reportEarlyEnd(const Run& run, std::int64_t items, const QString& reason) {
                    .arg(run.written)
                    .arg(items),
                vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
+    run.report.show();
 }
 
 void endOfRun(std::int64_t items, ui::ProgressBar& progress, ui::PictureBox& picture,
@@ -175,7 +180,7 @@ QString fncOutputName(BatchImageBox& box, const QString& sourcePath, const QStri
 
 bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,
                        ui::ProgressBar& progress, ui::PictureBox& picture) {
-    Run run{pages, tasks, box, picture, modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat)};
+    Run run{pages, tasks, box, picture, modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat), 0, 0, {}};
     const std::int64_t items = pages.listItems().Count();
     std::int32_t line = 0;
     try {
@@ -217,6 +222,7 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
         }
         line = 30;
         endOfRun(items, progress, picture, box);
+        run.report.show();
         return true;
     } catch (...) {
         progress.hide();
