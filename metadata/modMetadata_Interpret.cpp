@@ -267,8 +267,9 @@ QString interpretCoded(const CodedAttribute& attribute, const QString& value, Ba
     if (name == QLatin1String("GainControl")) {
         const std::int32_t type = box.ExifDataType(QStringLiteral("GainControl"));
         if (type == 5 || type == 10) {
+            // "n/d", or a number written as itself.
             const Rational r = rationalOf(value);
-            number = written(quotient(r.n, r.d));
+            number = written(value.contains(QLatin1Char('/')) ? quotient(r.n, r.d) : vb::CDbl(value));
         }
     }
     return codeText(attribute, wholeNumber(number));

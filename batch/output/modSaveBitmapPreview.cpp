@@ -4,7 +4,6 @@
 #include "batch/output/modSaveToAllFormat.h"
 #include "core/dialogs/modDialogBox.h"
 #include "core/errors/modGlobalErrorHandling.h"
-#include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
 #include "platform/app/AppInfo.h"
 #include "platform/vb/MsgBox.h"
 

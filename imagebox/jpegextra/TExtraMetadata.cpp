@@ -9,10 +9,6 @@ const QByteArray kExtendedXMPIdentifier("http://ns.adobe.com/xmp/extension/\0", 
 
 }  // namespace
 
-QByteArrayView TExtraMetadata::XMPIdentifier() {
-    return kXMPIdentifier;
-}
-
 void TExtraMetadata::Clear() {
     xmpSegments_.clear();
     comments_.clear();

@@ -18,13 +18,11 @@ public:
     // The payloads of the COM segments, in file order.
     const std::vector<QByteArray>& Comments() const { return comments_; }
 
-    bool IsEmpty() const { return xmpSegments_.empty() && comments_.empty(); }
     bool HasXMP() const { return !xmpSegments_.empty(); }
     void Clear();
 
     // Takes an APP1 payload when it is XMP (main packet or extension part); false otherwise.
     bool TakeAPP1(QByteArrayView payload);
-    void AddComment(QByteArrayView payload) { comments_.push_back(payload.toByteArray()); }
     void SetComments(std::vector<QByteArray> comments) { comments_ = std::move(comments); }
 
     // The XMP packet alone (TIFF tag 700, Photoshop resource 0x0424), without the extension
@@ -35,9 +33,6 @@ public:
     // Whether the XMP has parts that only JPEG files hold (the packet of a TIFF or PSD file
     // is one piece).
     bool HasExtendedXMP() const;
-
-    // "http://ns.adobe.com/xap/1.0/" and its 0x00: the start of the APP1 payload of a packet.
-    static QByteArrayView XMPIdentifier();
 
     friend bool operator==(const TExtraMetadata&, const TExtraMetadata&) = default;
 
