@@ -43,8 +43,8 @@ public:
 
     // Copies another engine image: pixels, palette, transparency, background colour,
     // resolution, CMYK flag, colour format as the source declares it, File Info, compression,
-    // Exif, JPEG facts, ICC setting and profile. The selection mask is never copied (this
-    // image keeps its own only while the size stays the same).
+    // Exif, XMP and comments, JPEG facts, ICC setting and profile. The selection mask is never
+    // copied (this image keeps its own only while the size stays the same).
     void Assign(const TicBitmap& source);
     // The same, taking the source's pixels instead of copying them (a freshly decoded image).
     void Assign(TicBitmap&& source);

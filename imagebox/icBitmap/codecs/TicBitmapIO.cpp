@@ -130,13 +130,13 @@ constexpr std::uint16_t kICCResource = 0x040F;
 constexpr std::uint16_t kExifResource = 0x0422;
 constexpr std::uint16_t kXMPResource = 0x0424;
 constexpr std::uint16_t kResolutionResource = 0x03ED;
-const QByteArray kExifIdentifier("Exif\0\0", 6);
+const QByteArray kExifSegmentHeader("Exif\0\0", 6);
 
 // The Exif, XMP and ICC resources of a PSD file's resources.
 void takePhotoshopBlocks(TicBitmap& image, const QByteArray& resources) {
     const QByteArray exif = TFileInfo::ResourceData(resources, kExifResource);
     if (!exif.isEmpty())
-        image.Exif().LoadFromStream(kExifIdentifier + exif, false);
+        image.Exif().LoadFromStream(kExifSegmentHeader + exif, false);
     image.Extra().SetXMPPacket(TFileInfo::ResourceData(resources, kXMPResource));
     if (image.KeepICCProfile())
         image.SetICCProfile(TFileInfo::ResourceData(resources, kICCResource));
@@ -425,7 +425,7 @@ QByteArray psdResources(const TicBitmap& image, const WriteOptions& options, Los
         try {
             const QByteArray app1 = image.Exif().APP1Payload(&lost);
             if (!app1.isEmpty())
-                resources += TFileInfo::Resource(kExifResource, app1.mid(kExifIdentifier.size()));
+                resources += TFileInfo::Resource(kExifResource, app1.mid(kExifSegmentHeader.size()));
         } catch (const EImageBoxError&) {
             lost << QStringLiteral("EXIF");
         }
