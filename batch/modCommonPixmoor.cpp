@@ -4,8 +4,8 @@
 #include "batch/output/modSaveBatch.h"
 #include "batch/output/modSaveToAllFormat.h"
 #include "batch/tasks/FirstRowFit.h"
-#include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/RunReport.h"
+#include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
@@ -180,7 +180,8 @@ QString fncOutputName(BatchImageBox& box, const QString& sourcePath, const QStri
 
 bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,
                        ui::ProgressBar& progress, ui::PictureBox& picture) {
-    Run run{pages, tasks, box, picture, modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat), 0, 0, {}};
+    const QString extension = modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat);
+    Run run{pages, tasks, box, picture, extension, 0, 0, {}};
     const std::int64_t items = pages.listItems().Count();
     std::int32_t line = 0;
     try {

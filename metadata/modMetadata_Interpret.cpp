@@ -269,7 +269,8 @@ QString interpretCoded(const CodedAttribute& attribute, const QString& value, Ba
         if (type == 5 || type == 10) {
             // "n/d", or a number written as itself.
             const Rational r = rationalOf(value);
-            number = written(value.contains(QLatin1Char('/')) ? quotient(r.n, r.d) : vb::CDbl(value));
+            number =
+                written(value.contains(QLatin1Char('/')) ? quotient(r.n, r.d) : vb::CDbl(value));
         }
     }
     return codeText(attribute, wholeNumber(number));

@@ -41,10 +41,10 @@ TPSDResourcesSection PSDResourcesSection(QByteArrayView psd, const TFileInfo& fi
                                          const TExif& exif);
 
 // Rewrites the metadata of an existing TIFF (first directory) or PSD file (image resources,
-// with the Exif block) from the records; the file is replaced only once the new one is complete. Throws EFOpenError
-// "File not found: " + name for a missing file, EInvalidGraphic "Error overwriting TIFF or PSD
-// Meta Data." for any other file or one that cannot be read, and EFCreateError when the new
-// file cannot be written.
+// with the Exif block) from the records; the file is replaced only once the new one is complete.
+// Throws EFOpenError "File not found: " + name for a missing file, EInvalidGraphic "Error
+// overwriting TIFF or PSD Meta Data." for any other file or one that cannot be read, and
+// EFCreateError when the new file cannot be written.
 void OverwriteFileMetaData(const QString& fileName, const TFileInfo& fileInfo, const TExif& exif);
 
 }  // namespace pixmoor::imagebox

@@ -114,8 +114,9 @@ private:
         QStringList items;
         const auto rational = [&](std::uint32_t i, bool isSigned) {
             const std::uint32_t n = *value.U32(8 * i), d = *value.U32(8 * i + 4);
-            return isSigned ? QString::number(std::int32_t(n)) + '/' + QString::number(std::int32_t(d))
-                            : QString::number(n) + '/' + QString::number(d);
+            return isSigned
+                       ? QString::number(std::int32_t(n)) + '/' + QString::number(std::int32_t(d))
+                       : QString::number(n) + '/' + QString::number(d);
         };
         if (!known) {
             for (char byte : *bytes)
@@ -331,8 +332,8 @@ struct TExifPlan {
     QByteArray MakerNote;
     std::int64_t MakerNoteAt = -1;  // wanted offset of the note, -1 for anywhere
     bool MakerNoteInPlace = false;  // its bytes already stand at MakerNoteAt
-    std::int64_t MakerNoteFrom = -1;   // where the note stood in the block it was read from
-    bool MakerNoteBigEndian = false;   // that block's byte order
+    std::int64_t MakerNoteFrom = -1;  // where the note stood in the block it was read from
+    bool MakerNoteBigEndian = false;  // that block's byte order
 };
 
 using TExifPieceOffsets = std::array<std::int64_t, kPieceCount>;
@@ -342,8 +343,8 @@ using TExifPieceOffsets = std::array<std::int64_t, kPieceCount>;
 // cameras write it) is made fit for the new place and order: its value offsets move with it,
 // its numbers take the block's order. Any other note stays as it is: notes with a header of
 // their own count their offsets from it and name their own byte order.
-QByteArray PlacedMakerNote(const QByteArray& note, bool noteBig, std::int64_t from,
-                           std::int64_t to, bool big) {
+QByteArray PlacedMakerNote(const QByteArray& note, bool noteBig, std::int64_t from, std::int64_t to,
+                           bool big) {
     if (from < 0 || (from == to && noteBig == big))
         return note;
     const TByteReader in(note, noteBig);

@@ -166,7 +166,8 @@ std::vector<TDataset> SplitDatasets(QByteArrayView data) {
         if (!reader.Has(pos, length))
             break;
         pos += length;
-        sets.push_back({*reader.U8(start + 1), *reader.U8(start + 2), data.sliced(start, pos - start)});
+        sets.push_back(
+            {*reader.U8(start + 1), *reader.U8(start + 2), data.sliced(start, pos - start)});
     }
     return sets;
 }
@@ -504,8 +505,8 @@ QByteArray TFileInfo::MergedDatasets(QByteArrayView base) const {
 }
 
 QByteArray TFileInfo::OtherResources(QByteArrayView resources) {
-    return WithoutResources(resources, {kIPTCResource, kCopyrightResource, kURLResource,
-                                        kIPTCDigestResource});
+    return WithoutResources(resources,
+                            {kIPTCResource, kCopyrightResource, kURLResource, kIPTCDigestResource});
 }
 
 QByteArray TFileInfo::WithoutResources(QByteArrayView resources,

@@ -6,8 +6,8 @@
 // "Resample" too) leaves Resample on in the batch's work box for the rest of the run, so every
 // later Resize filters, and a filtered resize made a new image without the photo's metadata.
 // After a restart Resample is off again and the same Resize stretched, keeping it.
-#include "batch/dialogs/frmSaveSinglePage.h"
 #include "batch/baskets/MainWindowBaskets.h"
+#include "batch/dialogs/frmSaveSinglePage.h"
 #include "core/settings/SettingsRecords.h"
 #include "metadata/modMetadata.h"
 #include "platform/ui/ListView.h"
@@ -42,10 +42,11 @@ protected:
     // A small photo with a camera's EXIF.
     QString cameraPhoto(const QString& name, int width, int height) {
         const QString path = preview::writeJpeg(dir_.file(name), width, height, 90, width);
-        EXPECT_EQ(runProgram(QStringLiteral("exiftool"),
-                             {"-q", "-overwrite_original", "-Make=Canon", "-Model=EOS 5D",
-                              "-DateTimeOriginal=2021:05:06 07:08:09", "-ExposureTime=1/125", path}),
-                  0);
+        EXPECT_EQ(
+            runProgram(QStringLiteral("exiftool"),
+                       {"-q", "-overwrite_original", "-Make=Canon", "-Model=EOS 5D",
+                        "-DateTimeOriginal=2021:05:06 07:08:09", "-ExposureTime=1/125", path}),
+            0);
         return path;
     }
     void setTasks(const std::vector<std::pair<int, QStringList>>& tasks) {
@@ -70,7 +71,8 @@ protected:
         gSaveSingle.Overwrite = 1;
         gSaveSingle.OptionNaming = 0;
         gSaveSingle.ProcessEditingList = 1;
-        whenModal<frmSaveSinglePage>([](frmSaveSinglePage& dialog) { dialog.cmdStarConversion->click(); });
+        whenModal<frmSaveSinglePage>(
+            [](frmSaveSinglePage& dialog) { dialog.cmdStarConversion->click(); });
         window_->subSaveAsSinglePage();
         QStringList makes;
         for (const QString& file : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
@@ -110,8 +112,9 @@ TEST_F(WorkSessionTest, EveryBatchOfALongMixedSessionKeepsTheCamerasExif) {
         EXPECT_EQ(batchMakes(dir_.file(QStringLiteral("turned%1").arg(round))), canon);
         for (const QStringList& resize : resizes) {
             setTasks({{2, resize}});
-            EXPECT_EQ(batchMakes(dir_.file(QStringLiteral("resized%1-%2").arg(round).arg(resize.size()))),
-                      canon);
+            EXPECT_EQ(
+                batchMakes(dir_.file(QStringLiteral("resized%1-%2").arg(round).arg(resize.size()))),
+                canon);
         }
     }
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join('\n').toStdString();

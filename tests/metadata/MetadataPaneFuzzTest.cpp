@@ -22,10 +22,10 @@ QByteArray oddExifBlock() {
     const auto u16 = [](unsigned v) { return Bytes{false, {}}.u16(v).data; };
     const auto u32 = [](std::uint32_t v) { return Bytes{false, {}}.u32(v).data; };
     Directory main;
-    main.entries = {{271, 2, 5, "Nokia2", true},                      // no zero, "2" behind
-                    {274, 3, 1, u16(9)},                              // no such orientation
-                    {296, 4, 1, u32(7)},                              // a LONG where SHORT is due
-                    {306, 2, 20, "0000:00:00 00:00:00", true}};        // no day
+    main.entries = {{271, 2, 5, "Nokia2", true},                 // no zero, "2" behind
+                    {274, 3, 1, u16(9)},                         // no such orientation
+                    {296, 4, 1, u32(7)},                         // a LONG where SHORT is due
+                    {306, 2, 20, "0000:00:00 00:00:00", true}};  // no day
     main.pointers = {{34665, 1}};
     Directory exif;
     exif.entries = {
@@ -38,8 +38,8 @@ QByteArray oddExifBlock() {
         {36867, 2, 20, "2021:13:45 25:61:61", true},               // DateTimeOriginal
         {36864, 2, 4, "0230"},                                     // ExifVersion as ASCII
         {37121, 7, 4, QByteArray("\x01\x02\x03\x00", 4)},
-        {41729, 7, 1, QByteArray("\x0A", 1)},                      // SceneType
-        {34855, 9, 1, u32(std::uint32_t(-5))}};                    // ISOSpeedRatings SLONG
+        {41729, 7, 1, QByteArray("\x0A", 1)},    // SceneType
+        {34855, 9, 1, u32(std::uint32_t(-5))}};  // ISOSpeedRatings SLONG
     return QByteArray("Exif\0\0", 6) + BuildTiff(false, {main, exif});
 }
 

@@ -113,7 +113,8 @@ void resolutionFromExif(TicBitmap& image) {
                 exif.ValueByName(QStringLiteral("ResolutionUnit")).trimmed() == QLatin1String("3")
                     ? 100.0
                     : 10000.0 / 254.0;
-            return value > 0 && value * factor < 2147483647.0 ? std::int32_t(value * factor + 0.5) : 0;
+            return value > 0 && value * factor < 2147483647.0 ? std::int32_t(value * factor + 0.5)
+                                                              : 0;
         } catch (const EImageBoxError&) {
             return 0;
         }
@@ -425,7 +426,8 @@ QByteArray psdResources(const TicBitmap& image, const WriteOptions& options, Los
         try {
             const QByteArray app1 = image.Exif().APP1Payload(&lost);
             if (!app1.isEmpty())
-                resources += TFileInfo::Resource(kExifResource, app1.mid(kExifSegmentHeader.size()));
+                resources +=
+                    TFileInfo::Resource(kExifResource, app1.mid(kExifSegmentHeader.size()));
         } catch (const EImageBoxError&) {
             lost << QStringLiteral("EXIF");
         }
@@ -465,7 +467,8 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
             if (!purpose.psdResolution)
                 options.xDpi = options.yDpi = 0;
             options.photoshopResources = psdResources(image, options, lost);
-            encoded = PsdCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
+            encoded =
+                PsdCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
             break;
         case Format::TIFF:
             encoded = TiffCodec::Write({tiffPageOf(image, scratch, options, purpose)});
@@ -478,7 +481,8 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
             break;
         case Format::PDF: return onePagePDF(image, options.jpegQuality).Document();
         case Format::None:
-            throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
+            throw EInvalidFormat(
+                QStringLiteral("File extension is not a supported graphics format"));
     }
     if (lostBlocks)
         *lostBlocks = lost;

@@ -66,7 +66,8 @@ bool cutNokiaMake(QByteArray& file) {
     putNumber(file, at + 4, 5, 4, true);
     const auto value = std::uint32_t(std::uint8_t(file[at + 8])) << 24 |
                        std::uint32_t(std::uint8_t(file[at + 9])) << 16 |
-                       std::uint32_t(std::uint8_t(file[at + 10])) << 8 | std::uint8_t(file[at + 11]);
+                       std::uint32_t(std::uint8_t(file[at + 10])) << 8 |
+                       std::uint8_t(file[at + 11]);
     if (file.mid(header + value, 6) != QByteArray("Nokia\0", 6))
         return false;
     file[header + value + 5] = '2';
@@ -75,53 +76,105 @@ bool cutNokiaMake(QByteArray& file) {
 
 QStringList canonTags(const QString& scratch) {
     return {
-        "-JFIF:all=", "-ExifByteOrder=II", "-IFD0:Make=Canon", "-IFD0:Model=Canon EOS 5D Mark IV",
-        "-IFD0:Orientation#=6", "-IFD0:XResolution=72", "-IFD0:YResolution=72",
-        "-IFD0:ResolutionUnit=inches", "-IFD0:Software=Firmware 1.0.4",
-        "-IFD0:ModifyDate=2021:05:06 07:08:09", "-IFD0:Artist=Jo", "-IFD0:Copyright=(c) Jo",
-        "-IFD0:Rating=4", "-ExifIFD:ExposureTime=1/125", "-ExifIFD:FNumber=2.2",
-        "-ExifIFD:ExposureProgram#=3", "-ExifIFD:ISO=200", "-ExifIFD:ExifVersion=0230",
-        "-ExifIFD:DateTimeOriginal=2021:05:06 07:08:09", "-ExifIFD:CreateDate=2021:05:06 07:08:09",
-        "-ExifIFD:OffsetTime=+02:00", "-ExifIFD:ShutterSpeedValue=1/125",
-        "-ExifIFD:ApertureValue=2.2", "-ExifIFD:ExposureCompensation=-1/3",
-        "-ExifIFD:MaxApertureValue=2.0", "-ExifIFD:MeteringMode#=5", "-ExifIFD:Flash#=16",
-        "-ExifIFD:FocalLength=50", "-ExifIFD:UserComment=camera comment",
-        "-ExifIFD:SubSecTimeOriginal=42", "-ExifIFD:ColorSpace#=1",
-        "-ExifIFD:FocalPlaneXResolution=4000", "-ExifIFD:FocalPlaneYResolution=4000",
-        "-ExifIFD:FocalPlaneResolutionUnit#=2", "-ExifIFD:SensingMethod#=2",
-        "-ExifIFD:FileSource#=3", "-ExifIFD:SceneType#=1", "-ExifIFD:CustomRendered#=0",
-        "-ExifIFD:ExposureMode#=0", "-ExifIFD:WhiteBalance#=0", "-ExifIFD:DigitalZoomRatio=1",
-        "-ExifIFD:FocalLengthIn35mmFormat=50", "-ExifIFD:SceneCaptureType#=0",
-        "-ExifIFD:LensModel=EF50mm f/1.8", "-ExifIFD:SerialNumber=0123456789",
-        "-InteropIFD:InteropIndex=R98", "-InteropIFD:InteropVersion=0100",
-        "-GPS:GPSVersionID=2.3.0.0", "-GPS:GPSLatitudeRef=N", "-GPS:GPSLatitude=51.5",
-        "-GPS:GPSLongitudeRef=W", "-GPS:GPSLongitude=0.125", "-GPS:GPSAltitudeRef#=0",
-        "-GPS:GPSAltitude=35", "-GPS:GPSTimeStamp=07:08:09", "-GPS:GPSDateStamp=2021:05:06",
-        "-GPS:GPSMapDatum=WGS-84", "-ThumbnailImage<=" + scratch + "/thumb.jpg",
-        "-MakerNoteCanon<=" + scratch + "/note.bin", "-XMP-dc:Creator=Jo",
-        "-XMP-dc:Subject=harbour", "-XMP-xmp:Rating=4", "-XMP-photoshop:City=Bristol",
-        "-IPTC:ObjectName=Harbour", "-IPTC:Keywords=sea", "-IPTC:Keywords=boat",
-        "-IPTC:By-line=Jo", "-IPTC:City=Bristol", "-IPTC:DateCreated=2021:05:06",
-        "-IPTC:TimeCreated=07:08:09+02:00", "-IPTC:DigitalCreationDate=2021:05:06",
-        "-IPTC:DigitalCreationTime=07:08:09+02:00", "-IPTC:CopyrightNotice=(c) Jo",
-        "-ICC_Profile<=" + scratch + "/srgb.icc", "-Comment=A harbour at dawn",
+        "-JFIF:all=",
+        "-ExifByteOrder=II",
+        "-IFD0:Make=Canon",
+        "-IFD0:Model=Canon EOS 5D Mark IV",
+        "-IFD0:Orientation#=6",
+        "-IFD0:XResolution=72",
+        "-IFD0:YResolution=72",
+        "-IFD0:ResolutionUnit=inches",
+        "-IFD0:Software=Firmware 1.0.4",
+        "-IFD0:ModifyDate=2021:05:06 07:08:09",
+        "-IFD0:Artist=Jo",
+        "-IFD0:Copyright=(c) Jo",
+        "-IFD0:Rating=4",
+        "-ExifIFD:ExposureTime=1/125",
+        "-ExifIFD:FNumber=2.2",
+        "-ExifIFD:ExposureProgram#=3",
+        "-ExifIFD:ISO=200",
+        "-ExifIFD:ExifVersion=0230",
+        "-ExifIFD:DateTimeOriginal=2021:05:06 07:08:09",
+        "-ExifIFD:CreateDate=2021:05:06 07:08:09",
+        "-ExifIFD:OffsetTime=+02:00",
+        "-ExifIFD:ShutterSpeedValue=1/125",
+        "-ExifIFD:ApertureValue=2.2",
+        "-ExifIFD:ExposureCompensation=-1/3",
+        "-ExifIFD:MaxApertureValue=2.0",
+        "-ExifIFD:MeteringMode#=5",
+        "-ExifIFD:Flash#=16",
+        "-ExifIFD:FocalLength=50",
+        "-ExifIFD:UserComment=camera comment",
+        "-ExifIFD:SubSecTimeOriginal=42",
+        "-ExifIFD:ColorSpace#=1",
+        "-ExifIFD:FocalPlaneXResolution=4000",
+        "-ExifIFD:FocalPlaneYResolution=4000",
+        "-ExifIFD:FocalPlaneResolutionUnit#=2",
+        "-ExifIFD:SensingMethod#=2",
+        "-ExifIFD:FileSource#=3",
+        "-ExifIFD:SceneType#=1",
+        "-ExifIFD:CustomRendered#=0",
+        "-ExifIFD:ExposureMode#=0",
+        "-ExifIFD:WhiteBalance#=0",
+        "-ExifIFD:DigitalZoomRatio=1",
+        "-ExifIFD:FocalLengthIn35mmFormat=50",
+        "-ExifIFD:SceneCaptureType#=0",
+        "-ExifIFD:LensModel=EF50mm f/1.8",
+        "-ExifIFD:SerialNumber=0123456789",
+        "-InteropIFD:InteropIndex=R98",
+        "-InteropIFD:InteropVersion=0100",
+        "-GPS:GPSVersionID=2.3.0.0",
+        "-GPS:GPSLatitudeRef=N",
+        "-GPS:GPSLatitude=51.5",
+        "-GPS:GPSLongitudeRef=W",
+        "-GPS:GPSLongitude=0.125",
+        "-GPS:GPSAltitudeRef#=0",
+        "-GPS:GPSAltitude=35",
+        "-GPS:GPSTimeStamp=07:08:09",
+        "-GPS:GPSDateStamp=2021:05:06",
+        "-GPS:GPSMapDatum=WGS-84",
+        "-ThumbnailImage<=" + scratch + "/thumb.jpg",
+        "-MakerNoteCanon<=" + scratch + "/note.bin",
+        "-XMP-dc:Creator=Jo",
+        "-XMP-dc:Subject=harbour",
+        "-XMP-xmp:Rating=4",
+        "-XMP-photoshop:City=Bristol",
+        "-IPTC:ObjectName=Harbour",
+        "-IPTC:Keywords=sea",
+        "-IPTC:Keywords=boat",
+        "-IPTC:By-line=Jo",
+        "-IPTC:City=Bristol",
+        "-IPTC:DateCreated=2021:05:06",
+        "-IPTC:TimeCreated=07:08:09+02:00",
+        "-IPTC:DigitalCreationDate=2021:05:06",
+        "-IPTC:DigitalCreationTime=07:08:09+02:00",
+        "-IPTC:CopyrightNotice=(c) Jo",
+        "-ICC_Profile<=" + scratch + "/srgb.icc",
+        "-Comment=A harbour at dawn",
     };
 }
 
 QStringList nokiaTags() {
-    return {"-ExifByteOrder=MM", "-IFD0:Make=Nokia", "-IFD0:Model=N95",
-            "-ExifIFD:ExifVersion=0220", "-ExifIFD:DateTimeOriginal=2008:01:02 03:04:05",
-            "-ExifIFD:ExposureTime=1/60", "-ExifIFD:FNumber=2.8", "-ExifIFD:ISO=100",
-            "-ExifIFD:Flash#=0", "-ExifIFD:FocalLength=5.6"};
+    return {"-ExifByteOrder=MM",
+            "-IFD0:Make=Nokia",
+            "-IFD0:Model=N95",
+            "-ExifIFD:ExifVersion=0220",
+            "-ExifIFD:DateTimeOriginal=2008:01:02 03:04:05",
+            "-ExifIFD:ExposureTime=1/60",
+            "-ExifIFD:FNumber=2.8",
+            "-ExifIFD:ISO=100",
+            "-ExifIFD:Flash#=0",
+            "-ExifIFD:FocalLength=5.6"};
 }
 
 bool exiftool(const QStringList& arguments, const QString& path, const ScratchDir& scratch) {
     const QString argFile = scratch.file(QStringLiteral("args.txt"));
-    writeAll(argFile, (arguments + QStringList{QStringLiteral("-overwrite_original"), path})
-                          .join('\n')
-                          .toUtf8() +
-                          '\n');
-    return runProgram(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-@"), argFile}) == 0;
+    writeAll(
+        argFile,
+        (arguments + QStringList{QStringLiteral("-overwrite_original"), path}).join('\n').toUtf8() +
+            '\n');
+    return runProgram(QStringLiteral("exiftool"),
+                      {QStringLiteral("-q"), QStringLiteral("-@"), argFile}) == 0;
 }
 
 }  // namespace
@@ -190,8 +243,8 @@ QList<QSet<QString>> exifDumps(const QStringList& paths) {
             continue;
         // A TIFF file holds its IPTC record twice (tag and Photoshop resources); exiftool names
         // the second copy IPTC2. Both are the same record.
-        const QString group = m.captured(1) == QLatin1String("IPTC2") ? QStringLiteral("IPTC")
-                                                                       : m.captured(1);
+        const QString group =
+            m.captured(1) == QLatin1String("IPTC2") ? QStringLiteral("IPTC") : m.captured(1);
         const QString tag = m.captured(2);
         const bool fileTag = group == QLatin1String("File") && tag != QLatin1String("Comment") &&
                              tag != QLatin1String("CurrentIPTCDigest");
@@ -216,7 +269,8 @@ QStringList dumpDifference(const QSet<QString>& a, const QSet<QString>& b,
     const auto isAllowed = [&](const QString& text) {
         const QRegularExpressionMatch m = head.match(text);
         const QString group = m.captured(1), tag = m.captured(2);
-        return allowed.contains(group + ':' + tag) || allowed.contains(group + QStringLiteral(":*"));
+        return allowed.contains(group + ':' + tag) ||
+               allowed.contains(group + QStringLiteral(":*"));
     };
     QStringList difference;
     for (const QString& text : a)

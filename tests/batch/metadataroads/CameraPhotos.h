@@ -10,7 +10,8 @@ namespace pixmoor::test {
 
 // JPEG files with the metadata of camera photographs, written by exiftool over a picture of
 // the given size:
-// - Canon: no JFIF segment, EXIF in Intel byte order with IFD0 (Orientation 6, an unknown Rating tag too), Exif (ExifVersion
+// - Canon: no JFIF segment, EXIF in Intel byte order with IFD0 (Orientation 6, an unknown Rating
+// tag too), Exif (ExifVersion
 //   0230, a signed ExposureCompensation, tags the image box's table does not know), a Canon
 //   maker's note (a directory whose OwnerName stands outside it, at an offset counted from the
 //   TIFF header as Canon writes it), Interop and GPS directories and a JPEG thumbnail; XMP;

@@ -82,17 +82,23 @@ const Fixtures& fixtures() {
 }
 
 constexpr const char* kSizeFields[] = {"ExifIFD:ExifImageWidth", "ExifIFD:ExifImageHeight"};
-const QStringList kTiffStructure = {
-    "IFD0:ImageWidth",      "IFD0:ImageHeight",     "IFD0:BitsPerSample",
-    "IFD0:Compression",     "IFD0:PhotometricInterpretation", "IFD0:StripOffsets",
-    "IFD0:SamplesPerPixel", "IFD0:RowsPerStrip",    "IFD0:StripByteCounts",
-    "IFD0:PlanarConfiguration", "IFD0:YCbCrPositioning"};
+const QStringList kTiffStructure = {"IFD0:ImageWidth",
+                                    "IFD0:ImageHeight",
+                                    "IFD0:BitsPerSample",
+                                    "IFD0:Compression",
+                                    "IFD0:PhotometricInterpretation",
+                                    "IFD0:StripOffsets",
+                                    "IFD0:SamplesPerPixel",
+                                    "IFD0:RowsPerStrip",
+                                    "IFD0:StripByteCounts",
+                                    "IFD0:PlanarConfiguration",
+                                    "IFD0:YCbCrPositioning"};
 
-const QStringList kPsdStructure = {
-    "Photoshop:BitDepth",     "Photoshop:ColorMode",       "Photoshop:Compression",
-    "Photoshop:ImageHeight",  "Photoshop:ImageWidth",      "Photoshop:NumChannels",
-    "Photoshop:XResolution",  "Photoshop:YResolution",     "Photoshop:DisplayedUnitsX",
-    "Photoshop:DisplayedUnitsY"};
+const QStringList kPsdStructure = {"Photoshop:BitDepth",        "Photoshop:ColorMode",
+                                   "Photoshop:Compression",     "Photoshop:ImageHeight",
+                                   "Photoshop:ImageWidth",      "Photoshop:NumChannels",
+                                   "Photoshop:XResolution",     "Photoshop:YResolution",
+                                   "Photoshop:DisplayedUnitsX", "Photoshop:DisplayedUnitsY"};
 
 struct Task {
     const char* id;
@@ -119,7 +125,12 @@ std::vector<Road> roads() {
     const QStringList software{"IFD0:Software"};
     return {
         {"none", {}, 2, software, {kCanon, kNokia}, {}},
-        {"fit1024", {{"2", {"True", "1024", "1024"}}}, 2, withSizes(software), {kLarge, kNokia}, {}},
+        {"fit1024",
+         {{"2", {"True", "1024", "1024"}}},
+         2,
+         withSizes(software),
+         {kLarge, kNokia},
+         {}},
         {"fit160", {{"2", {"True", "160", "160"}}}, 2, withSizes(software), {kCanon, kLarge}, {}},
         {"rotate",
          {{"5", {"False", "90", "16777215"}}},
@@ -128,10 +139,18 @@ std::vector<Road> roads() {
          {kCanon},
          {}},
         {"sharpen", {{"12", {"30"}}}, 2, software, {kCanon, kNokia}, {}},
-        {"tiff", {}, 8, software + kTiffStructure + QStringList{"IFD1:*", "File:Comment"},
-         {kCanon, kNokia}, QStringLiteral("JPEG comment")},
-        {"psd", {}, 10, kPsdStructure + QStringList{"File:Comment"},
-         {kCanon, kNokia}, QStringLiteral("JPEG comment")},
+        {"tiff",
+         {},
+         8,
+         software + kTiffStructure + QStringList{"IFD1:*", "File:Comment"},
+         {kCanon, kNokia},
+         QStringLiteral("JPEG comment")},
+        {"psd",
+         {},
+         10,
+         kPsdStructure + QStringList{"File:Comment"},
+         {kCanon, kNokia},
+         QStringLiteral("JPEG comment")},
     };
 }
 
@@ -204,7 +223,9 @@ TEST_F(MetadataRoadsTest, EveryBatchRoadKeepsWhatThePhotographerRecorded) {
         ui::ListView pages, tasks;
         fillTasks(tasks, road);
         for (const Photo& photo : road.photos)
-            pages.listItems().Add(0, {}, QString::fromLatin1(photo.name))->setTag(fixtures().paths[photo.name]);
+            pages.listItems()
+                .Add(0, {}, QString::fromLatin1(photo.name))
+                ->setTag(fixtures().paths[photo.name]);
         test::EngineBatchBox box;
         box.setResample(true);
         ui::ProgressBar progress;
@@ -286,16 +307,15 @@ TEST_F(MetadataRoadsTest, TheMetadataEditorChangesOnlyWhatWasEdited) {
                                                 QStringLiteral("Someone Else"), box, 0));
     const QSet<QString> artist = test::exifDump(path);
     EXPECT_TRUE(artist.contains(QStringLiteral("[IFD0] Artist: Someone Else")));
-    QStringList difference =
-        test::dumpDifference(before, artist, {"IFD0:Artist", "IFD0:Software"});
+    QStringList difference = test::dumpDifference(before, artist, {"IFD0:Artist", "IFD0:Software"});
     EXPECT_TRUE(difference.isEmpty()) << difference.join('\n').toStdString();
 
     ASSERT_TRUE(modMetadata::fncUpdateAttribute(path, 1, QStringLiteral("City"),
                                                 QStringLiteral("Bath"), box, 0));
     const QSet<QString> city = test::exifDump(path);
     EXPECT_TRUE(city.contains(QStringLiteral("[IPTC] City: Bath")));
-    difference = test::dumpDifference(artist, city,
-                                      {"IPTC:City", "Photoshop:IPTCDigest", "File:CurrentIPTCDigest"});
+    difference = test::dumpDifference(
+        artist, city, {"IPTC:City", "Photoshop:IPTCDigest", "File:CurrentIPTCDigest"});
     EXPECT_TRUE(difference.isEmpty()) << difference.join('\n').toStdString();
 
     // The segments keep their order: APP1 Exif, APP1 XMP, APP2 ICC, APP13 as exiftool wrote
@@ -303,7 +323,8 @@ TEST_F(MetadataRoadsTest, TheMetadataEditorChangesOnlyWhatWasEdited) {
     const QByteArray original = test::readAll(fixtures().paths["canon"]);
     const QByteArray edited = test::readAll(path);
     const auto order = [](const QByteArray& jpeg) {
-        return QList<qsizetype>{jpeg.indexOf("Exif\0\0"), jpeg.indexOf("http://ns.adobe.com/xap/1.0/"),
+        return QList<qsizetype>{jpeg.indexOf("Exif\0\0"),
+                                jpeg.indexOf("http://ns.adobe.com/xap/1.0/"),
                                 jpeg.indexOf("ICC_PROFILE"), jpeg.indexOf("Photoshop 3.0")};
     };
     const QList<qsizetype> was = order(original), is = order(edited);

@@ -62,18 +62,18 @@ TEST(TExifTest, ParsesBothByteOrders) {
     for (bool big : {true, false}) {
         TExif exif;
         ASSERT_TRUE(exif.LoadFromStream(SampleBlock(big), false)) << big;
-        const QStringList expected = {"Make=Canon",
-                                      "Model=ABCD",
-                                      "Orientation=6",
-                                      "XResolution=72/1",
-                                      "BitsPerSample=8,8,8",
-                                      "ExposureBiasValue=-1/3",
-                                      "ExifVersion=30,32,33,30",
-                                      big ? "ISOSpeedRatings=00,00,00,64"
-                                          : "ISOSpeedRatings=64,00,00,00",
-                                      "GPSVersionID=2,2,0,0",
-                                      "GPSLatitudeRef=N",
-                                      "GPSLatitude=51/1,30/1,1234/100"};
+        const QStringList expected = {
+            "Make=Canon",
+            "Model=ABCD",
+            "Orientation=6",
+            "XResolution=72/1",
+            "BitsPerSample=8,8,8",
+            "ExposureBiasValue=-1/3",
+            "ExifVersion=30,32,33,30",
+            big ? "ISOSpeedRatings=00,00,00,64" : "ISOSpeedRatings=64,00,00,00",
+            "GPSVersionID=2,2,0,0",
+            "GPSLatitudeRef=N",
+            "GPSLatitude=51/1,30/1,1234/100"};
         EXPECT_EQ(LinesOf(exif), expected) << big;
     }
 }
@@ -497,15 +497,18 @@ FoundEntry FindEntry(const QByteArray& payload, std::uint32_t dir, std::uint16_t
     const auto u16 = [&](qsizetype at) {
         return std::uint16_t(std::uint8_t(tiff[at]) | std::uint8_t(tiff[at + 1]) << 8);
     };
-    const auto u32 = [&](qsizetype at) { return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16; };
+    const auto u32 = [&](qsizetype at) {
+        return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16;
+    };
     for (int i = 0; i < u16(dir); ++i) {
         const qsizetype entry = dir + 2 + 12 * i;
         if (u16(entry) != tag)
             continue;
         FoundEntry found{u16(entry + 2), u32(entry + 4), {}};
-        const int size = found.type == 3 ? 2 : found.type == 4 || found.type == 9 ? 4
-                         : found.type == 5 || found.type == 10                ? 8
-                                                                              : 1;
+        const int size = found.type == 3                       ? 2
+                         : found.type == 4 || found.type == 9  ? 4
+                         : found.type == 5 || found.type == 10 ? 8
+                                                               : 1;
         const qsizetype length = qsizetype(found.count) * size;
         found.value = length <= 4 ? tiff.mid(entry + 8, length) : tiff.mid(u32(entry + 8), length);
         return found;
@@ -525,9 +528,9 @@ TEST(TExifTest, RationalsKeepTheirSigns) {
                     {37377, 10, 1, u32(std::uint32_t(-1)) + u32(std::uint32_t(-1)), true}};
     TExif read;
     ASSERT_TRUE(read.LoadFromStream(ExifPayload(BuildTiff(false, {main, exif})), false));
-    EXPECT_EQ(LinesOf(read), (QStringList{"XResolution=4294967295/1",
-                                          "ExposureBiasValue=2147483647/-2147483648",
-                                          "ShutterSpeedValue=-1/-1"}));
+    EXPECT_EQ(LinesOf(read),
+              (QStringList{"XResolution=4294967295/1", "ExposureBiasValue=2147483647/-2147483648",
+                           "ShutterSpeedValue=-1/-1"}));
     // Built again (the list changed), the numbers are the same.
     read.SetValueInPlace("Make", "M");
     TExif back;
@@ -558,9 +561,9 @@ TEST(TExifTest, ValuesKeepTheTypeTheyWereReadIn) {
     main.entries = {{271, 2, 2, QByteArray("X\0", 2)}};
     main.pointers = {{34665, 1}};
     Directory sub;
-    sub.entries = {{40962, 4, 1, u32(70000)},                // PixelXDimension, table SHORT
-                   {40963, 4, 1, u32(480)},                  // PixelYDimension, LONG too
-                   {36864, 2, 4, "0220"},                    // ExifVersion, table UNDEFINED
+    sub.entries = {{40962, 4, 1, u32(70000)},                 // PixelXDimension, table SHORT
+                   {40963, 4, 1, u32(480)},                   // PixelYDimension, LONG too
+                   {36864, 2, 4, "0220"},                     // ExifVersion, table UNDEFINED
                    {34855, 9, 1, u32(std::uint32_t(-100))}};  // ISOSpeedRatings, SLONG
     TExif exif;
     ASSERT_TRUE(exif.LoadFromStream(ExifPayload(BuildTiff(false, {main, sub})), false));
@@ -621,7 +624,8 @@ TEST(TExifTest, AMovedMakersNoteKeepsItsValuesReadable) {
     const qsizetype note = file.indexOf(QByteArray("\x02\x00\x06\x00\x02\x00", 6));
     ASSERT_GT(note, start);
     const auto u32 = [&](qsizetype at) {
-        return std::uint32_t(std::uint8_t(file[at])) | std::uint32_t(std::uint8_t(file[at + 1])) << 8 |
+        return std::uint32_t(std::uint8_t(file[at])) |
+               std::uint32_t(std::uint8_t(file[at + 1])) << 8 |
                std::uint32_t(std::uint8_t(file[at + 2])) << 16 |
                std::uint32_t(std::uint8_t(file[at + 3])) << 24;
     };

@@ -318,7 +318,8 @@ TEST(TFileInfoTest, MergedResourcesKeepWhatIsNotTheRecord) {
     // The record's datasets follow the old record's form (no envelope for ASCII texts).
     EXPECT_EQ(info.MergeResources(existing),
               resolution + other +
-                  Resource(0x0404, "Caption", Dataset(0, QByteArray("\x00\x02", 2)) + Dataset(120, "new")));
+                  Resource(0x0404, "Caption",
+                           Dataset(0, QByteArray("\x00\x02", 2)) + Dataset(120, "new")));
     TFileInfo back;
     back.ReadResources(info.MergeResources(existing));
     EXPECT_EQ(back.Text(TFileInfo::Caption), "new");
@@ -329,7 +330,6 @@ TEST(TFileInfoTest, MergedResourcesKeepWhatIsNotTheRecord) {
     for (const qsizetype cut : {qsizetype(5), qsizetype(20), qsizetype(existing.size() - 30)})
         EXPECT_THROW(info.MergeResources(existing.left(cut)), EInvalidGraphic) << cut;
 }
-
 
 // A camera's or another program's IPTC block: the record version, datasets the record knows
 // (a date, a time in IIM form it cannot read), datasets it does not (DigitalCreationDate and
@@ -371,9 +371,10 @@ TEST(TFileInfoTest, AChangedRecordKeepsWhatItDidNotChange) {
     const QByteArray written = info.WriteResources();
     // The datasets it does not know, its unchanged time and the version stand as they were;
     // the digest, which no longer matches, is gone; the other resource stays.
-    for (const QByteArray& kept : {Dataset(0, QByteArray("\x00\x04", 2)), Dataset(60, "070809+0200"),
-                                   Dataset(62, "20210506"), Dataset(63, "070809+0200"),
-                                   Dataset(55, "20210506"), Dataset(90, "Bath"), block.other})
+    for (const QByteArray& kept :
+         {Dataset(0, QByteArray("\x00\x04", 2)), Dataset(60, "070809+0200"),
+          Dataset(62, "20210506"), Dataset(63, "070809+0200"), Dataset(55, "20210506"),
+          Dataset(90, "Bath"), block.other})
         EXPECT_TRUE(written.contains(kept)) << kept.toHex().toStdString();
     EXPECT_FALSE(written.contains(block.digest));
     EXPECT_FALSE(written.contains("Bristol"));
