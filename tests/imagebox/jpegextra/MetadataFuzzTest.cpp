@@ -112,8 +112,9 @@ TEST(MetadataFuzzTest, ExifParser) {
         ASSERT_TRUE(back.LoadFromStream(rebuilt, false));
         ASSERT_NE(back.Carried(), nullptr);
         // In place it keeps its bytes; moved, a note may take new value offsets.
-        if (back.Carried()->MakerNoteOffset == carried->MakerNoteOffset)
+        if (back.Carried()->MakerNoteOffset == carried->MakerNoteOffset) {
             EXPECT_EQ(back.Carried()->MakerNote.Value, carried->MakerNote.Value);
+        }
         EXPECT_EQ(back.Carried()->MakerNote.Value.size(), carried->MakerNote.Value.size());
     };
     // The larger camera seeds get fewer mutations, so the test stays quick.
