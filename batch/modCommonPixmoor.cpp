@@ -131,6 +131,8 @@ Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bo
     ++run.written;
     if (!damage.isEmpty())
         run.report.add(RunReport::Kind::Damaged, row.Text(), damage);
+    if (const QString lost = run.box.LostMetadata(); !lost.isEmpty())
+        run.report.add(RunReport::Kind::LostMetadata, row.Text(), lost);
     return Outcome::Written;
 }
 
@@ -193,7 +195,8 @@ QString fncOutputName(BatchImageBox& box, const QString& sourcePath, const QStri
 
 bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,
                        ui::ProgressBar& progress, ui::PictureBox& picture) {
-    Run run{pages, tasks, box, picture, modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat)};
+    const QString extension = modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat);
+    Run run{pages, tasks, box, picture, extension, 0, 0, {}};
     const std::int64_t items = pages.listItems().Count();
     std::int32_t line = 0;
     try {

@@ -3,6 +3,7 @@
 #include "tools/frmSaveAdvanced.h"
 
 #include "batch/BatchServices.h"
+#include "batch/ImageBoxAdapter.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/dialogs/NumberField.h"
 #include "core/dialogs/modCommonDialogAPI.h"
@@ -209,13 +210,14 @@ void frmSaveAdvanced::subLoadSettings() {
     // Every panel holds the stored choices from the start, so storing them back never puts
     // untouched control states over them.
     subLoadPanels();
+    // Both views take the preview's image with its metadata, which the saved file carries.
     vb::ResumeNext([&] {
         const MainWindowBaskets& main = frmMainBaskets();
-        const gdi::PicturePtr preview = main.ibMain ? main.ibMain->Picture() : nullptr;
-        if (!preview)
+        auto* preview = dynamic_cast<ImageBoxAdapter*>(main.ibMain);
+        if (!preview || !preview->ImageLoaded())
             return;
-        ibOriginal->call(&ImageBox::Set_BMPHandle, std::int32_t(preview->handle()));
-        ibOptimized->call(&ImageBox::Set_BMPHandle, std::int32_t(preview->handle()));
+        ibOriginal->call(&ImageBox::AssignImage, preview->box());
+        ibOptimized->call(&ImageBox::AssignImage, preview->box());
     });
     mnuPreview_Click(gSaveAdvanced.bView == 1 ? 1 : 0);
     cboFormat_Click();
@@ -364,9 +366,8 @@ void frmSaveAdvanced::subSetFormatOptions(const QString& format) {
 void frmSaveAdvanced::subUpdateOptimized(const QString& format) {
     // Every encoding starts from the unchanged image, never from an earlier result.
     vb::ResumeNext([&] {
-        const gdi::PicturePtr original = ibOriginal->Picture();
-        if (original)
-            ibOptimized->call(&ImageBox::Set_BMPHandle, std::int32_t(original->handle()));
+        if (ibOriginal->get<bool>(&ImageBox::Get_ImageLoaded))
+            ibOptimized->call(&ImageBox::AssignImage, ibOriginal->box());
     });
     vb::ResumeNext([&] { subSetFormatOptions(format); });
     vb::ResumeNext([&] {

@@ -39,6 +39,15 @@ void TicBitmap::AssignWithPixels(const TicBitmap& source, TBitmap&& pixels) {
     approxQualityError_ = source.approxQualityError_;
     keepICCProfile_ = source.keepICCProfile_;
     iccProfile_ = source.iccProfile_;
+    extra_ = source.extra_;
+}
+
+void TicBitmap::TakeMetadata(const TicBitmap& source) {
+    fileInfo_.Assign(source.fileInfo_);
+    exif_.Assign(source.exif_);
+    extra_ = source.extra_;
+    keepICCProfile_ = source.keepICCProfile_;
+    iccProfile_ = source.iccProfile_;
 }
 
 void TicBitmap::Assign(const TBitmap& source) {

@@ -87,6 +87,8 @@ void takeMarkers(const jpeg_decompress_struct& cinfo, ReadResult& result, bool k
             result.app1Blocks.push_back(std::move(payload));
         } else if (m->marker == JPEG_APP0 + 13) {
             result.app13Blocks.push_back(std::move(payload));
+        } else if (m->marker == JPEG_COM) {
+            result.comments.push_back(std::move(payload));
         } else if (m->marker == JPEG_APP0 + 2 && keepICC) {
             if (payload.startsWith(kIccTag))
                 iccChunks.push_back(std::move(payload));
@@ -213,6 +215,7 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
     jpeg_mem_src(&cinfo, data.data, static_cast<unsigned long>(data.size));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
+    jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
     if (options.keepICCProfile)
         jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
@@ -316,12 +319,17 @@ QByteArray Write(const TBitmap& image, const WriteOptions& options) {
         jpeg_write_marker(&cinfo, code, reinterpret_cast<const JOCTET*>(payload.constData()),
                           unsigned(payload.size()));
     };
-    if (!options.exifApp1.isEmpty() && std::size_t(options.exifApp1.size()) <= kMaxSegmentData)
-        marker(JPEG_APP0 + 1, options.exifApp1);
+    const auto segments = [&](int code, const std::vector<QByteArray>& payloads) {
+        for (const QByteArray& payload : payloads)
+            if (!payload.isEmpty() && std::size_t(payload.size()) <= kMaxSegmentData)
+                marker(code, payload);
+    };
+    segments(JPEG_APP0 + 1, {options.exifApp1});
+    segments(JPEG_APP0 + 1, options.xmpSegments);
     for (const QByteArray& chunk : iccChunks)
         marker(JPEG_APP0 + 2, chunk);
-    if (!options.app13.isEmpty() && std::size_t(options.app13.size()) <= kMaxSegmentData)
-        marker(JPEG_APP0 + 13, options.app13);
+    segments(JPEG_APP0 + 13, options.app13Segments);
+    segments(JPEG_COM, options.comments);
 
     if (depth == 24 || depth == 32) {
         while (cinfo.next_scanline < cinfo.image_height) {

@@ -7,8 +7,8 @@
 namespace pixmoor::imagebox::codecs {
 
 // JPEG through libjpeg-turbo: decoding straight into the engine's rows, CMYK input, JFIF
-// density, the quality estimate, the metadata segments (APP1 Exif, APP2 ICC in chunks, APP13
-// Photoshop resources) and baseline or progressive encoding.
+// density, the quality estimate, the metadata segments (APP1 Exif and XMP, APP2 ICC in chunks,
+// APP13 Photoshop resources, comments) and baseline or progressive encoding.
 namespace JpegCodec {
 
 struct ReadOptions {
@@ -36,8 +36,9 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
           std::int32_t* fullWidth = nullptr, std::int32_t* fullHeight = nullptr);
 
 // Encodes the image. A palette image whose entries are all grey writes one grey component;
-// every other image three. Markers: JFIF APP0 with the density, then the Exif APP1, the ICC
-// APP2 chunks, the Photoshop APP13, as given in the options.
+// every other image three. Markers: JFIF APP0 with the density, then the Exif APP1, the XMP
+// APP1 segments, the ICC APP2 chunks, the Photoshop APP13 segments and the comments, as given
+// in the options; a payload beyond one segment is left out (callers split what can be split).
 QByteArray Write(const TBitmap& image, const WriteOptions& options);
 
 // Largest payload of one marker segment, and the ICC data per APP2 chunk.

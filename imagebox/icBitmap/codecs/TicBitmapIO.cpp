@@ -156,20 +156,79 @@ void applyResolution(TicBitmap& image, const ReadResult& r) {
     }
 }
 
-// File Info, Exif and resolution. JPEG sets the resolution before it takes the Exif list (the
-// list stays as read); a TIFF file takes the list first, so the resolution rewrites its
-// resolution attributes; memory reads of TIFF data keep empty records.
+// A JPEG without a JFIF density (as cameras write them) takes the resolution of its Exif
+// block: XResolution and YResolution per inch, or per centimetre for ResolutionUnit 3.
+void resolutionFromExif(TicBitmap& image) {
+    const TExif& exif = image.Exif();
+    const auto perMetre = [&](const char* name) -> std::int32_t {
+        try {
+            const double value = TExif::RationalToReal(exif.ValueByName(QLatin1String(name)));
+            const double factor =
+                exif.ValueByName(QStringLiteral("ResolutionUnit")).trimmed() == QLatin1String("3")
+                    ? 100.0
+                    : 10000.0 / 254.0;
+            return value > 0 && value * factor < 2147483647.0 ? std::int32_t(value * factor + 0.5)
+                                                              : 0;
+        } catch (const EImageBoxError&) {
+            return 0;
+        }
+    };
+    const std::int32_t x = perMetre("XResolution"), y = perMetre("YResolution");
+    if (x > 0 && y > 0) {
+        image.SetXPelsPerMeter(x);
+        image.SetYPelsPerMeter(y);
+    }
+}
+
+// Photoshop resources of the Exif block, the XMP packet and the ICC profile.
+constexpr std::uint16_t kICCResource = 0x040F;
+constexpr std::uint16_t kExifResource = 0x0422;
+constexpr std::uint16_t kXMPResource = 0x0424;
+constexpr std::uint16_t kResolutionResource = 0x03ED;
+const QByteArray kExifSegmentHeader("Exif\0\0", 6);
+
+// The Exif, XMP and ICC resources of a PSD file's resources.
+void takePhotoshopBlocks(TicBitmap& image, const QByteArray& resources) {
+    const QByteArray exif = TFileInfo::ResourceData(resources, kExifResource);
+    if (!exif.isEmpty())
+        image.Exif().LoadFromStream(kExifSegmentHeader + exif, false);
+    image.Extra().SetXMPPacket(TFileInfo::ResourceData(resources, kXMPResource));
+    if (image.KeepICCProfile())
+        image.SetICCProfile(TFileInfo::ResourceData(resources, kICCResource));
+}
+
+// File Info, Exif, XMP, comments and resolution. JPEG sets the resolution before it takes the
+// Exif list (the list stays as read); a TIFF file takes the list first, so the resolution
+// rewrites its resolution attributes; memory reads of TIFF data keep empty records.
 void takeMetadata(TicBitmap& image, Format format, const ReadResult& r, ByteSpan data, Source source) {
     TFileInfo& info = image.FileInfo();
+    image.Extra().Clear();
     switch (format) {
-        case Format::JPEG:
+        case Format::JPEG: {
             applyResolution(image, r);
             info.Clear();
-            for (const QByteArray& block : r.app13Blocks)
-                info.ReadAPP13(block);
+            // The Photoshop resources may be split over several segments.
+            QByteArray resources;
+            bool photoshop = false;
+            for (const QByteArray& block : r.app13Blocks) {
+                if (block.startsWith(TFileInfo::PhotoshopIdentifier())) {
+                    resources += block.mid(TFileInfo::PhotoshopIdentifier().size());
+                    photoshop = true;
+                }
+            }
+            if (photoshop)
+                info.ReadResources(resources);
+            else
+                for (const QByteArray& block : r.app13Blocks)
+                    info.ReadAPP13(block);
             for (const QByteArray& block : r.app1Blocks)
-                image.Exif().LoadFromStream(block, false);
+                if (!image.Exif().LoadFromStream(block, false))
+                    image.Extra().TakeAPP1(block);
+            image.Extra().SetComments(r.comments);
+            if (r.resolution == ResolutionKind::None)
+                resolutionFromExif(image);
             break;
+        }
         case Format::TIFF:
             if (source == Source::File) {
                 image.Exif().LoadFromStream(
@@ -179,11 +238,13 @@ void takeMetadata(TicBitmap& image, Format format, const ReadResult& r, ByteSpan
                     info.ReadResources(r.photoshopResources);
                 else if (!r.iptcData.isEmpty())
                     info.ReadIPTCData(r.iptcData);
+                image.Extra().SetXMPPacket(r.xmpPacket);
             }
             applyResolution(image, r);
             break;
         case Format::PSD:
             info.ReadResources(r.photoshopResources);
+            takePhotoshopBlocks(image, r.photoshopResources);
             applyResolution(image, r);
             break;
         default: applyResolution(image, r); break;
@@ -256,6 +317,9 @@ struct Purpose {
     bool tiffICC = true;
 };
 
+// The names of metadata blocks a write had to leave out, for the caller to tell.
+using LostBlocks = QStringList;
+
 // Builds a page's Exif and GPS directories at a file offset through the Exif list's TIFF
 // mode, which writes the pointer entries, the next-directory field and then the directories;
 // the directories are cut out of that and the pointer values read back. Offset 0 only tells
@@ -327,11 +391,16 @@ TiffCodec::Page tiffPageOf(TicBitmap& image, TicBitmap& scratch, const WriteOpti
     }
     if (purpose.tiffICC)
         page.iccProfile = options.iccProfile;
-    if (image.FileInfo().HasFileInfo()) {
+    if (image.FileInfo().HasResources()) {
         page.photoshopResources = image.FileInfo().WriteResources();
-        page.iptcData = image.FileInfo().WriteIPTCData();
+        if (image.FileInfo().HasFileInfo())
+            page.iptcData = image.FileInfo().WriteIPTCData();
     }
+    page.xmpPacket = image.Extra().XMPPacket();
     if (purpose.tiffExif) {
+        if (const TExifCarried* carried = image.Exif().Carried(); carried && carried->FromJPEG)
+            for (const TExifRawEntry& e : carried->Main)
+                page.extraEntries.push_back({e.Tag, e.Type, e.Count, carried->ValueIn(e, false)});
         const TExif& exif = image.Exif();
         page.description = exifText(exif, "ImageDescription");
         page.make = exifText(exif, "Make");
@@ -371,11 +440,72 @@ WriteOptions writeOptionsOf(const TicBitmap& image, bool useLZW, int quality) {
     return options;
 }
 
-QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, const Purpose& purpose) {
+// The metadata segments of a JPEG file: Exif, XMP, ICC profile, Photoshop resources and
+// comments. An Exif list that cannot be built leaves the file without Exif.
+void jpegMetadata(const TicBitmap& image, WriteOptions& options, LostBlocks& lost) {
+    if (image.Exif().HasBlock()) {
+        try {
+            options.exifApp1 = image.Exif().APP1Payload(&lost);
+        } catch (const EImageBoxError&) {
+            options.exifApp1.clear();
+            lost << QStringLiteral("EXIF");
+        }
+    }
+    for (const QByteArray& segment : image.Extra().XMPSegments()) {
+        if (std::size_t(segment.size()) <= JpegCodec::kMaxSegmentData)
+            options.xmpSegments.push_back(segment);
+        else if (!lost.contains(QStringLiteral("XMP")))
+            lost << QStringLiteral("XMP");
+    }
+    if (!options.iccProfile.isEmpty() && JpegCodec::SplitIccProfile(options.iccProfile).empty())
+        lost << QStringLiteral("ICC profile");
+    // The Exif, XMP and ICC resources of a Photoshop file have segments of their own here.
+    if (image.FileInfo().HasResources())
+        options.app13Segments = TFileInfo::SplitAPP13(TFileInfo::WithoutResources(
+            image.FileInfo().WriteResources(), {kExifResource, kXMPResource, kICCResource}));
+    options.comments = image.Extra().Comments();
+}
+
+// The Photoshop resources of a PSD file: the File Info's (without the resolution the writer
+// puts in itself, and without the blocks added here), the Exif block, the XMP packet and the
+// ICC profile.
+QByteArray psdResources(const TicBitmap& image, const WriteOptions& options, LostBlocks& lost) {
+    QByteArray resources;
+    if (image.FileInfo().HasResources()) {
+        std::initializer_list<std::uint16_t> own = {kExifResource, kXMPResource, kICCResource};
+        resources = TFileInfo::WithoutResources(image.FileInfo().WriteResources(), own);
+        if (options.xDpi > 0 && options.yDpi > 0)
+            resources = TFileInfo::WithoutResources(resources, {kResolutionResource});
+    }
+    if (image.Exif().HasBlock()) {
+        try {
+            const QByteArray app1 = image.Exif().APP1Payload(&lost);
+            if (!app1.isEmpty())
+                resources +=
+                    TFileInfo::Resource(kExifResource, app1.mid(kExifSegmentHeader.size()));
+        } catch (const EImageBoxError&) {
+            lost << QStringLiteral("EXIF");
+        }
+    }
+    if (image.Extra().HasXMP())
+        resources += TFileInfo::Resource(kXMPResource, image.Extra().XMPPacket());
+    if (image.Extra().HasExtendedXMP())
+        lost << QStringLiteral("extended XMP");
+    if (!options.iccProfile.isEmpty())
+        resources += TFileInfo::Resource(kICCResource, options.iccProfile);
+    if (!image.Extra().Comments().empty())
+        lost << QStringLiteral("JPEG comment");
+    return resources;
+}
+
+QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, const Purpose& purpose,
+                  LostBlocks* lostBlocks = nullptr) {
     if (image.Empty())
         throw EInvalidGraphic(QStringLiteral("There is no image to write"));
     WriteOptions options = writeOptionsOf(image, useLZW, quality);
     TicBitmap scratch;
+    LostBlocks lost;
+    QByteArray encoded;
     switch (format) {
         case Format::BMP: return BmpCodec::Write(image);
         case Format::GIF: return GifCodec::Write(withDepth(image, scratch, Depths::Palette, cf256Color), options);
@@ -384,29 +514,34 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
                                    options.yDpi);
         case Format::PNG: return PngCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
         case Format::JPEG:
-            // An Exif list that cannot be built leaves the file without Exif.
-            if (!image.Exif().IsEmpty()) {
-                try {
-                    image.Exif().SaveToStream(options.exifApp1, false);
-                } catch (const EImageBoxError&) {
-                    options.exifApp1.clear();
-                }
-            }
-            if (image.FileInfo().HasFileInfo())
-                options.app13 = image.FileInfo().WriteAPP13();
-            return JpegCodec::Write(image, options);
+            jpegMetadata(image, options, lost);
+            encoded = JpegCodec::Write(image, options);
+            break;
         case Format::WBMP: return WbmpCodec::Write(withDepth(image, scratch, Depths::OneBit, cfMonoBW));
         case Format::PSD:
             if (!purpose.psdResolution)
                 options.xDpi = options.yDpi = 0;
-            if (image.FileInfo().HasFileInfo())
-                options.photoshopResources = image.FileInfo().WriteResources();
-            return PsdCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
-        case Format::TIFF: return TiffCodec::Write({tiffPageOf(image, scratch, options, purpose)});
+            options.photoshopResources = psdResources(image, options, lost);
+            encoded =
+                PsdCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
+            break;
+        case Format::TIFF:
+            encoded = TiffCodec::Write({tiffPageOf(image, scratch, options, purpose)});
+            if (purpose.tiffExif) {
+                if (!image.Extra().Comments().empty())
+                    lost << QStringLiteral("JPEG comment");
+                if (image.Extra().HasExtendedXMP())
+                    lost << QStringLiteral("extended XMP");
+            }
+            break;
         case Format::PDF: return onePagePDF(image, options.jpegQuality).Document();
-        case Format::None: break;
+        case Format::None:
+            throw EInvalidFormat(
+                QStringLiteral("File extension is not a supported graphics format"));
     }
-    throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
+    if (lostBlocks)
+        *lostBlocks = lost;
+    return encoded;
 }
 
 // Reads a whole file, mapped where the system allows it.
@@ -515,11 +650,13 @@ void TicBitmap::ReadMetaData(const QString& fileName, int page) {
     exif_.Assign(temp.Exif());
 }
 
-void TicBitmap::SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality) {
+QStringList TicBitmap::SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality) {
     const Format format = formatOfExtension(fileName);
     if (format == Format::None)
         throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
-    SaveFileParts(fileName, {encode(*this, format, useLZW, jpegQuality, Purpose{})});
+    LostBlocks lost;
+    SaveFileParts(fileName, {encode(*this, format, useLZW, jpegQuality, Purpose{}, &lost)});
+    return lost;
 }
 
 void TicBitmap::InsertTIF(const QString& source, const QString& dest, int page) {

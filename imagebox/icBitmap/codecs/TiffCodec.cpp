@@ -298,6 +298,8 @@ void readMetadata(TIFF* tif, ReadResult& result, const ReadOptions& options) {
                                      qsizetype(size) * TIFFFieldSetGetSize(TIFFFieldWithTag(tif, TIFFTAG_RICHTIFFIPTC)));
     if (options.keepICCProfile && TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &data) && data)
         result.iccProfile = QByteArray(static_cast<const char*>(data), qsizetype(size));
+    if (TIFFGetField(tif, TIFFTAG_XMLPACKET, &size, &data) && data)
+        result.xmpPacket = QByteArray(static_cast<const char*>(data), qsizetype(size));
     result.tiffDirectoryOffset = TIFFCurrentDirOffset(tif);
 }
 

@@ -287,3 +287,19 @@ TEST_F(SaveAdvancedTest, TheViewsFitOrShowActualSizeAndStoreTheChoice) {
 }
 
 }  // namespace
+
+// The optimized save writes the preview's metadata as the other JPEG writers do: its comment
+// and its EXIF, as exiftool reads them.
+TEST_F(SaveAdvancedTest, TheSavedJpegKeepsTheCommentAndTheExif) {
+    const QString source = out_.file("source.jpg");
+    photo_.save(source, "JPG", 90);
+    ASSERT_EQ(test::runProgram("exiftool", {"-q", "-overwrite_original", "-Comment=harbour at dawn",
+                                            "-Make=Canon", source}),
+              0);
+    main_.ibMain.LoadFromFile(source);
+    auto form = open();
+    answerSave(out_.file("saved"));
+    form->cmdSave_Click();
+    EXPECT_EQ(toolOutput("exiftool", {"-s3", "-Comment", "-Make", out_.file("saved.jpg")}),
+              "harbour at dawn\nCanon");
+}
