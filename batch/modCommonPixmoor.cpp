@@ -196,7 +196,7 @@ QString fncOutputName(BatchImageBox& box, const QString& sourcePath, const QStri
 bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,
                        ui::ProgressBar& progress, ui::PictureBox& picture) {
     const QString extension = modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat);
-    Run run{pages, tasks, box, picture, extension, 0, 0, {}};
+    Run run{pages, tasks, box, picture, extension, 0, 0, {}, {}};
     const std::int64_t items = pages.listItems().Count();
     std::int32_t line = 0;
     try {
