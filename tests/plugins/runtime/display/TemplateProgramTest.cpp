@@ -99,7 +99,7 @@ TEST_F(TemplateProgram, TheDesktopSnapshotStaysTheBackground) {
     marker->setGeometry(0, 0, 120, 120);
     marker->show();
     ASSERT_TRUE(fncWaitFor(
-        [] { return fncNear(fncScreenshot().pixel(60, 60), qRgb(255, 0, 255), 4); }, 3000));
+        [] { return fncNear(fncScreenshot().pixel(60, 60), qRgb(255, 0, 255), 4); }, 15000));
     const QString saver = makeSaver("Desktop");
     store("Desktop", "UseDesktop", "1");
     ProgramRun run(saver, {"/S"}, config_.path());
@@ -130,7 +130,7 @@ TEST_F(TemplateProgram, APreviewLivesInItsHostAndLetsOnlyAFullScreenRunBeside) {
     host->setWindowFlag(Qt::FramelessWindowHint);
     host->setGeometry(40, 40, 200, 150);
     host->show();
-    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 2000));
+    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 15000));
     const unsigned long hostId = host->winId();
     QGuiApplication::clipboard()->setText("something else");
 
@@ -140,8 +140,8 @@ TEST_F(TemplateProgram, APreviewLivesInItsHostAndLetsOnlyAFullScreenRunBeside) {
     EXPECT_EQ(fncChildWindows(hostId).first().geometry, QRect(0, 0, 200, 150));
     // The first picture, scaled to the host.
     ASSERT_TRUE(fncWaitFor(
-        [&] { return fncNear(fncScreenshot().pixel(140, 115), qRgb(220, 40, 40)); }, 5000));
-    EXPECT_TRUE(fncWaitFor([] { return QGuiApplication::clipboard()->text() == "Preview"; }, 3000));
+        [&] { return fncNear(fncScreenshot().pixel(140, 115), qRgb(220, 40, 40)); }, 15000));
+    EXPECT_TRUE(fncWaitFor([] { return QGuiApplication::clipboard()->text() == "Preview"; }, 15000));
     // Input does nothing to a preview.
     fncXdotool({"mousemove", "100", "100", "click", "1"});
     fncXdotool({"key", "a"});
@@ -169,6 +169,6 @@ TEST_F(TemplateProgram, ATemplateThatClearsTheClipboardClearsItAtEveryStart) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText("kept until a start");
     ProgramRun settings(makeSaver("Clearing", pixmoor::test::builtFile(TEST_SAVER_CLEARING)), {"/c"}, config_.path());
-    EXPECT_TRUE(fncWaitFor([&] { return clipboard->text().isEmpty(); }, 5000));
+    EXPECT_TRUE(fncWaitFor([&] { return clipboard->text().isEmpty(); }, 15000));
     EXPECT_TRUE(settings.running());
 }

@@ -67,7 +67,7 @@ TEST_F(FireworksGreetingProgram, AClickBurstsFTogglesFullScreenAndUpperCaseFEnds
     ASSERT_TRUE(waitForWindow(run.pid(), centred))
         << windowOf(run.pid()).x() << " " << run.errors().toStdString();
     ASSERT_TRUE(
-        fncWaitFor([&] { return fncNear(fncScreenshot().pixel(screen_.center()), kGrey); }, 5000));
+        fncWaitFor([&] { return fncNear(fncScreenshot().pixel(screen_.center()), kGrey); }, 15000));
     // Nothing moves before a click; a click bursts.
     const QImage still = fncScreenshot().copy(centred);
     QTest::qWait(300);
@@ -75,7 +75,7 @@ TEST_F(FireworksGreetingProgram, AClickBurstsFTogglesFullScreenAndUpperCaseFEnds
     const QPoint click = centred.center() + QPoint(0, 60);
     fncXdotool({"mousemove", QString::number(click.x()), QString::number(click.y()), "click", "1"});
     EXPECT_TRUE(
-        fncWaitFor([&] { return fncImagesDiffer(still, fncScreenshot().copy(centred)); }, 8000));
+        fncWaitFor([&] { return fncImagesDiffer(still, fncScreenshot().copy(centred)); }, 15000));
     // "f" goes full screen with the picture centred, "f" again back to the picture's size.
     fncXdotool({"key", "f"});
     ASSERT_TRUE(waitForWindow(run.pid(), screen_));

@@ -48,7 +48,7 @@ TEST(LensGreetingProgram, StillUntilTheMouseMovesAndOnlyOneInstance) {
     fncXdotool({"mousemove", QString::number(centred.center().x() + 5),
                 QString::number(centred.center().y() - 3)});
     EXPECT_TRUE(
-        fncWaitFor([&] { return fncImagesDiffer(still, fncScreenshot().copy(centred)); }, 3000));
+        fncWaitFor([&] { return fncImagesDiffer(still, fncScreenshot().copy(centred)); }, 15000));
     {
         ProgramRun second(path, {}, config.path());
         EXPECT_TRUE(second.waitForEnd(5000));

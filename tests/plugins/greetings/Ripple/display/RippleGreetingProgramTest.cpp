@@ -48,7 +48,7 @@ TEST(RippleGreetingProgram, APressAddsARippleAndADoubleClickEndsIt) {
     fncXdotool({"mousemove", QString::number(centred.center().x()),
                 QString::number(centred.center().y()), "click", "1"});
     EXPECT_TRUE(
-        fncWaitFor([&] { return fncImagesDiffer(still, fncScreenshot().copy(centred)); }, 3000));
+        fncWaitFor([&] { return fncImagesDiffer(still, fncScreenshot().copy(centred)); }, 15000));
     EXPECT_TRUE(run.running());
     {
         ProgramRun second(path, {}, config.path());

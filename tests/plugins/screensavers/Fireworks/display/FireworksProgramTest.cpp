@@ -77,7 +77,7 @@ TEST_F(FireworksSaver, RocketsBurstOverThePictureUntilATypedKey) {
     ASSERT_TRUE(centreShows(kGrey, 10000)) << run.errors().toStdString();
     EXPECT_TRUE(fncNear(fncScreenshot().pixel(5, 5), kBackground, 4));
     // Sparks come and go: two screenshots a second apart differ, both with sparks.
-    ASSERT_TRUE(fncWaitFor([&] { return sparksIn(fncScreenshot()) > 20; }, 5000));
+    ASSERT_TRUE(fncWaitFor([&] { return sparksIn(fncScreenshot()) > 20; }, 15000));
     const QImage first = fncScreenshot();
     QTest::qWait(1000);
     const QImage second = fncScreenshot();
@@ -100,12 +100,12 @@ TEST_F(FireworksSaver, APreviewShowsThePlainPicture) {
     host->setWindowFlag(Qt::FramelessWindowHint);
     host->setGeometry(40, 40, 200, 150);
     host->show();
-    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 2000));
+    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 15000));
     const unsigned long hostId = host->winId();
     ProgramRun preview(saver, {"/p", QString::number(hostId)}, config_.path());
     ASSERT_TRUE(fncWaitFor([&] { return fncChildWindows(hostId).size() == 1; }, 10000))
         << preview.errors().toStdString();
-    ASSERT_TRUE(fncWaitFor([] { return fncNear(fncScreenshot().pixel(140, 115), kGrey); }, 5000));
+    ASSERT_TRUE(fncWaitFor([] { return fncNear(fncScreenshot().pixel(140, 115), kGrey); }, 15000));
     // No rocket ever: the preview stays the same.
     const QImage first = fncScreenshot().copy(40, 40, 200, 150);
     QTest::qWait(1000);

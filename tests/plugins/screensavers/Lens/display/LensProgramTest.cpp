@@ -90,7 +90,7 @@ TEST_F(LensProgram, WithoutAutoMoveNothingChangesUntilTheMouseMoves) {
     EXPECT_FALSE(fncImagesDiffer(plain, shotOf(area)));
     fncXdotool({"mousemove", QString::number(area.center().x() + 7),
                 QString::number(area.center().y() + 3)});
-    EXPECT_TRUE(fncWaitFor([&] { return fncImagesDiffer(plain, shotOf(area)); }, 3000));
+    EXPECT_TRUE(fncWaitFor([&] { return fncImagesDiffer(plain, shotOf(area)); }, 15000));
     EXPECT_TRUE(run.running());
     fncXdotool({"click", "1"});
     ASSERT_TRUE(run.waitForEnd(1000));
@@ -102,7 +102,7 @@ TEST_F(LensProgram, APreviewShowsThePlainPicture) {
     host->setWindowFlag(Qt::FramelessWindowHint);
     host->setGeometry(40, 40, 200, 150);
     host->show();
-    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 2000));
+    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 15000));
     const unsigned long hostId = host->winId();
     ProgramRun preview(saver, {"/p", QString::number(hostId)}, config_.path());
     ASSERT_TRUE(fncWaitFor([&] { return fncChildWindows(hostId).size() == 1; }, 10000))

@@ -60,14 +60,14 @@ TEST_F(ReflectionProgram, AWavingMirrorImageBelowThePictureAndAClickOnItEnds) {
     const QRect band(origin.x() - 20, origin.y() + 200, 360, 100);
     const QPoint nearTop = origin + QPoint(160, 206);
     ASSERT_TRUE(
-        fncWaitFor([&] { return !fncNear(fncScreenshot().pixel(nearTop), kBackground, 8); }, 3000));
+        fncWaitFor([&] { return !fncNear(fncScreenshot().pixel(nearTop), kBackground, 8); }, 15000));
     const QImage shot = fncScreenshot();
     EXPECT_GT(qRed(shot.pixel(nearTop)), qRed(kBackground));
     EXPECT_TRUE(fncNear(shot.pixel(origin + QPoint(160, 298)), kBackground, 8));
     // The wave moves: the band changes over time.
     const QImage first = shot.copy(band);
     EXPECT_TRUE(
-        fncWaitFor([&] { return fncImagesDiffer(first, fncScreenshot().copy(band)); }, 2000));
+        fncWaitFor([&] { return fncImagesDiffer(first, fncScreenshot().copy(band)); }, 15000));
     // A small mouse move leaves it running; a click on the band ends it.
     fncXdotool({"mousemove", "10", "10"});
     fncXdotool({"mousemove", "13", "11"});

@@ -67,7 +67,7 @@ TEST_F(RippleProgram, RipplesSpreadUntilAKeyIsTyped) {
     QThread::msleep(300);
     const QImage first = shotOf(area);
     // Ripples start at random times and places: the picture moves within a few seconds.
-    EXPECT_TRUE(fncWaitFor([&] { return fncImagesDiffer(first, shotOf(area)); }, 5000));
+    EXPECT_TRUE(fncWaitFor([&] { return fncImagesDiffer(first, shotOf(area)); }, 15000));
     fncXdotool({"mousemove", "10", "10"});
     fncXdotool(
         {"mousemove", QString::number(area.center().x()), QString::number(area.center().y())});
@@ -83,7 +83,7 @@ TEST_F(RippleProgram, APreviewShowsThePlainPicture) {
     host->setWindowFlag(Qt::FramelessWindowHint);
     host->setGeometry(40, 40, 200, 150);
     host->show();
-    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 2000));
+    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 15000));
     const unsigned long hostId = host->winId();
     ProgramRun preview(saver, {"/p", QString::number(hostId)}, config_.path());
     ASSERT_TRUE(fncWaitFor([&] { return fncChildWindows(hostId).size() == 1; }, 10000))

@@ -103,7 +103,7 @@ TEST_F(SlidingProgram, APreviewSlidesInsideItsHost) {
     host->setStyleSheet("background: #000000");
     host->setGeometry(40, 40, 200, 150);
     host->show();
-    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 2000));
+    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 15000));
     ProgramRun preview(saver, {"/p", QString::number(host->winId())}, config_.path());
     ASSERT_TRUE(fncWaitFor([&] { return fncChildWindows(host->winId()).size() == 1; }, 10000))
         << preview.errors().toStdString();

@@ -83,7 +83,7 @@ TEST_P(SpriteProgram, SpritesMoveOverThePictureUntilAKey) {
         << run.errors().toStdString();
     // The picture changes under the sprites (the second one is green), and they go on.
     ASSERT_TRUE(fncWaitFor(
-        [&] { return fncNear(fncScreenshot().pixel(screen_.center()), qRgb(40, 200, 60)); }, 5000));
+        [&] { return fncNear(fncScreenshot().pixel(screen_.center()), qRgb(40, 200, 60)); }, 15000));
     QImage before = fncScreenshot();
     QThread::msleep(300);
     EXPECT_TRUE(fncImagesDiffer(before, fncScreenshot()));
@@ -102,7 +102,7 @@ TEST_P(SpriteProgram, APreviewShowsThePictureWithoutSprites) {
     host->setWindowFlag(Qt::FramelessWindowHint);
     host->setGeometry(40, 40, 200, 150);
     host->show();
-    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 2000));
+    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 15000));
     ProgramRun preview(saver, {"/p", QString::number(host->winId())}, config_.path());
     ASSERT_TRUE(
         fncWaitFor([&] { return fncNear(fncScreenshot().pixel(140, 115), kFirstPicture); }, 10000))

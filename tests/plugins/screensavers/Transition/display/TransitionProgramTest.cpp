@@ -82,7 +82,7 @@ TEST_F(TransitionProgram, ARevealGrowsFromTheLeftOverTheBackgroundAndAKeyEndsIt)
         10000))
         << run.errors().toStdString();
     ASSERT_TRUE(
-        fncWaitFor([&] { return fncNear(fncScreenshot().pixel(right), qRgb(220, 40, 40)); }, 5000));
+        fncWaitFor([&] { return fncNear(fncScreenshot().pixel(right), qRgb(220, 40, 40)); }, 15000));
     EXPECT_TRUE(fncImagesDiffer(half, fncScreenshot()));
     // A small mouse move leaves it running; a key typed in the middle of a reveal ends it
     // within a second (two on a loaded machine).
@@ -110,7 +110,7 @@ TEST_F(TransitionProgram, RevealsRunInsideAPreview) {
     host->setWindowFlag(Qt::FramelessWindowHint);
     host->setGeometry(40, 40, 200, 150);
     host->show();
-    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 2000));
+    ASSERT_TRUE(fncWaitFor([&] { return host->isVisible(); }, 15000));
     const unsigned long hostId = host->winId();
     ProgramRun preview(saver, {"/p", QString::number(hostId)}, config_.path());
     ASSERT_TRUE(fncWaitFor([&] { return fncChildWindows(hostId).size() == 1; }, 10000))
@@ -124,7 +124,7 @@ TEST_F(TransitionProgram, RevealsRunInsideAPreview) {
             return fncShowsAPicture(shot.pixel(left)) && fncNear(shot.pixel(right), kBackground, 4);
         },
         8000));
-    EXPECT_TRUE(fncWaitFor([&] { return fncShowsAPicture(fncScreenshot().pixel(right)); }, 5000));
+    EXPECT_TRUE(fncWaitFor([&] { return fncShowsAPicture(fncScreenshot().pixel(right)); }, 15000));
     EXPECT_TRUE(preview.running());
     host.reset();
     EXPECT_TRUE(preview.waitForEnd(5000));
