@@ -102,10 +102,10 @@ TEST(OddFiles, OtherHeadersFramesAndSamplesLoad) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
-        const QString spec = QString::fromLatin1(c.target);
-        const QString file = dir.file(spec.section(':', -1));
+        const QString imTarget = QString::fromLatin1(c.target);
+        const QString file = dir.file(imTarget.section(':', -1));
         ASSERT_TRUE(pixmoor::test::imageformat::convertWithImageMagick(
-            source, c.options, spec.contains(':') ? spec.section(':', 0, 0) + ':' + file : file));
+            source, c.options, imTarget.contains(':') ? imTarget.section(':', 0, 0) + ':' + file : file));
         TicBitmap image;
         ASSERT_EQ(loadError(image, file), QString());
         const QImage ours = image.ToQImage().convertToFormat(QImage::Format_RGB32);

@@ -123,9 +123,9 @@ TEST(ImageContent, FilesOfAnotherWriterPassTheGuardWithTheirSize) {
     std::vector<Conversion> conversions;
     const auto fileOf = [&dir](const char* target) { return dir.file(QString::fromLatin1(target).section(QLatin1Char(':'), -1)); };
     for (const auto& c : cases) {
-        const QString spec = QString::fromLatin1(c.target);
+        const QString imTarget = QString::fromLatin1(c.target);
         conversions.push_back({c.flatSource ? flat : source, c.options,
-                               spec.contains(QLatin1Char(':')) ? spec.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':') + fileOf(c.target)
+                               imTarget.contains(QLatin1Char(':')) ? imTarget.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':') + fileOf(c.target)
                                                                : fileOf(c.target)});
     }
     const QStringList written = convertAll(conversions);
