@@ -16,6 +16,7 @@ include(PixmoorMetainfo)
 
 set(PIXMOOR_APP_ID com.korrinimaging.TarvikPixmoor)
 set(PIXMOOR_RELEASE_DATE 2026-12-17)
+set(PIXMOOR_RELEASE_DATE_RFC2822 "Thu, 17 Dec 2026 00:00:00 +0000")
 set(PIXMOOR_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmoor)
 set(PIXMOOR_TEMPLATES_DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pixmoor)
 set(PIXMOOR_HEADERS_DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pixmoor)
@@ -126,8 +127,12 @@ pixmoor_write_metainfo(${_desktop}/${PIXMOOR_APP_ID}.metainfo.xml.in
 install(FILES ${PROJECT_BINARY_DIR}/package/${PIXMOOR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${_desktop}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-configure_file(${_desktop}/copyright.in ${PROJECT_BINARY_DIR}/package/copyright @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/package/copyright
+# The copyright and change log every Debian package carries (the log compressed as Debian
+# wants it: gzip -9, no time stamp).
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in ${PROJECT_BINARY_DIR}/package/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${PROJECT_BINARY_DIR}/package/changelog @ONLY)
+execute_process(COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/package/changelog COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_BINARY_DIR}/package/copyright ${PROJECT_BINARY_DIR}/package/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pixmoor)
 
 # The Debian package: `cpack -G DEB` in a build folder configured with -DCMAKE_INSTALL_PREFIX=/usr.
@@ -136,10 +141,11 @@ set(CPACK_PACKAGE_VENDOR "${PIXMOOR_COMPANY}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PIXMOOR_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tarvik Pixmoor loads every image of an image basket, applies a list of editing tasks to it\n"
-    "and writes the results under names built from rules, in one of about twenty formats. The\n"
-    "same baskets make multi-page TIFF and PDF files, animated GIFs, AVI movies, web albums,\n"
-    "thumbnail pages, screensavers and slide shows. The package also holds the image box\n"
+    "Tarvik Pixmoor loads every image of an image basket, applies a list of\n"
+    "editing tasks to it and writes the results under names built from rules,\n"
+    "in one of about twenty formats. The same baskets make multi-page TIFF and\n"
+    "PDF files, animated GIFs, AVI movies, web albums, thumbnail pages,\n"
+    "screensavers and slide shows. The package also holds the image box\n"
     "library libqnzmlib with its headers, CMake package and pkg-config file.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "${PIXMOOR_PACKAGE_MAINTAINER}")
@@ -148,9 +154,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# FreeImage is loaded when first needed, not linked, so shlibdeps cannot see it; the browser
+# that shows the Help manual is started through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libfreeimage3)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The library's folder is a linker folder: ldconfig runs by trigger.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
 if(PIXMOOR_WEBSITE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PIXMOOR_WEBSITE}")
 endif()
