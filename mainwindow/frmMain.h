@@ -133,8 +133,6 @@ public:
     // Opens the Help manual's first page in the user's browser, or tells the user where it
     // was looked for when it is missing.
     void subOpenHelpManual();
-    // The Help manual's first page (set at set-up).
-    const QString& helpFile() const { return helpFile_; }
 
     // Output and tool dispatch (frmMain_Output.cpp) -----------------------------------------
     // Kinds are the indexes of frmDummy's mnuSaveAs, mnuSavePreviewAs and mnuTools; styles 0
@@ -539,7 +537,7 @@ private:
     bool listingRuns_ = false;
     bool addRuns_ = false;
     std::optional<QString> listingWaiting_;
-    QString helpFile_;
+    QString helpFile_;  // the Help manual's first page
     bool loaded_ = false;
     bool ended_ = false;
     int resizeDepth_ = 0;
