@@ -158,7 +158,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # that shows the Help manual is started through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libfreeimage3)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # The library's folder is a linker folder: ldconfig runs by trigger.
