@@ -76,6 +76,7 @@ GeneratorDialog::GeneratorDialog(const GeneratorKind& kind, QWidget* owner)
     Label5->setWordWrap(true);
     Label3 = newLink(kind.openFolderLink);
     lblQuenlab = newLink(kind.downloadLink);
+    lblQuenlab->setVisible(*app::kWebSite != '\0');  // the download page is on the maker's site
     auto* links = new QHBoxLayout;
     links->addWidget(Label3);
     links->addStretch();
@@ -153,7 +154,8 @@ void GeneratorDialog::showEvent(QShowEvent* event) {
 }
 
 QString GeneratorDialog::templateFolder() const {
-    return app::programFolder() + QStringLiteral("/plugins/") + QLatin1String(kind_.folder) +
+    return app::shippedPath(app::Shipped::Templates,
+                            QStringLiteral("plugins/") + QLatin1String(kind_.folder)) +
            QLatin1Char('/');
 }
 
@@ -292,7 +294,9 @@ void GeneratorDialog::Label3_Click() {
 }
 
 void GeneratorDialog::lblQuenlab_Click() {
-    modWWW::subOpenURL(QString::fromUtf8(app::kWebSite) + QLatin1String(kind_.downloadPage));
+    const QString site = QString::fromUtf8(app::kWebSite);
+    if (!site.isEmpty())
+        modWWW::subOpenURL(site + QLatin1String(kind_.downloadPage));
 }
 
 }  // namespace pixmoor

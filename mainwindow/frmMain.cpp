@@ -20,11 +20,14 @@
 #include "mainwindow/FormBuilder.h"
 #include "mainwindow/FormOpeners.h"
 #include "mainwindow/MetadataPaneBinding.h"
+#include "mainwindow/ProgramIcon.h"
+#include "mainwindow/ToolsBindings.h"
 #include "mainwindow/BatchSession.h"
 #include "mainwindow/frmDummy.h"
 #include "tasks/TaskEditor.h"
 #include "metadata/modMetadata.h"
 #include "platform/app/AppInfo.h"
+#include "platform/app/ProgramFolder.h"
 #include "platform/app/TempFolder.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ProgressBar.h"
@@ -90,7 +93,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     initMainWindowResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(app::kTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/mainwindow/save_image.png")));
+    QApplication::setWindowIcon(programIcon());
+    setWindowIcon(QApplication::windowIcon());
     gMainWindow = this;
     Form_Initialize();
     subCreatePictures();
@@ -263,15 +267,9 @@ void frmMain::subSetupSelectionPen() {
     box.Set_Transparent(true);
 }
 
+// The Help manual is a folder of HTML pages kept with the program's data.
 void frmMain::subSetHelpFile() {
-    helpFile_ = fncAppPath() + QStringLiteral("Help.chm");
-}
-
-QString frmMain::fncAppPath() const {
-    QString path = QCoreApplication::applicationDirPath();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
+    helpFile_ = app::shippedPath(app::Shipped::Data, QStringLiteral("help/index.html"));
 }
 
 void frmMain::subSetStatusPictures() {

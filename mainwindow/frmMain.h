@@ -126,9 +126,13 @@ public:
     void mnuAbout_Click(std::int16_t index);
     void subShowPreferences();
     void subShowHelpMenu();
-    // The addresses the Help menu opens: the tutorials page and the home page.
+    // The addresses the Help menu opens: the tutorials page and the home page; both empty when
+    // the build names no web site (the two items are then hidden).
     static QString fncTutorialsPage();
     static QString fncHomePage();
+    // Opens the Help manual's first page in the user's browser, or tells the user where it
+    // was looked for when it is missing.
+    void subOpenHelpManual();
 
     // Output and tool dispatch (frmMain_Output.cpp) -----------------------------------------
     // Kinds are the indexes of frmDummy's mnuSaveAs, mnuSavePreviewAs and mnuTools; styles 0
@@ -454,7 +458,6 @@ private:
     void subSetupStep(int step);
     void subSetupSelectionPen();
     void subSetHelpFile();
-    QString fncAppPath() const;
     void subSetStatusPictures();
     void subJoinSplitters();
     void subSetButtonPictures();
@@ -540,7 +543,7 @@ private:
     bool listingRuns_ = false;
     bool addRuns_ = false;
     std::optional<QString> listingWaiting_;
-    QString helpFile_;
+    QString helpFile_;  // the Help manual's first page
     bool loaded_ = false;
     bool ended_ = false;
     int resizeDepth_ = 0;

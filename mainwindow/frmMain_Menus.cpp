@@ -10,10 +10,10 @@
 #include "mainwindow/FormOpeners.h"
 #include "mainwindow/frmDummy.h"
 #include "platform/app/AppInfo.h"
-#include "platform/app/ProgramFolder.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlEvents.h"
 #include "core/errors/modWWW.h"
+#include "platform/vb/MsgBox.h"
 #include "platform/vb/ResumeNext.h"
 
 #include <QAction>
@@ -123,6 +123,9 @@ void frmMain::subCreateMenuBar() {
         item->setObjectName(QStringLiteral("mnuAbout%1").arg(index));
         mnuAbout[index] = item;
     }
+    // The web pages and their separator only when the build names the maker's site.
+    for (int index : {0, 1, 2})
+        mnuAbout[index]->setVisible(!fncHomePage().isEmpty());
 }
 
 }  // namespace pixmoor
@@ -273,19 +276,35 @@ QString frmMain::fncHomePage() {
 }
 
 QString frmMain::fncTutorialsPage() {
-    return fncHomePage() + QStringLiteral("/tutorials/");
+    const QString home = fncHomePage();
+    return home.isEmpty() ? home : home + QStringLiteral("/tutorials/");
+}
+
+void frmMain::subOpenHelpManual() {
+    if (helpFile_.isEmpty())
+        subSetHelpFile();
+    if (QFileInfo(helpFile_).isFile()) {
+        modWWW::subOpenURL(helpFile_);
+        return;
+    }
+    vb::MsgBox(QStringLiteral("The Help manual could not be found. It belongs here:\r\n\r\n") +
+                   QDir::toNativeSeparators(helpFile_) +
+                   QStringLiteral("\r\n\r\nInstalling the program again restores it."),
+               vb::vbExclamation | vb::vbOKOnly, QString::fromLatin1(app::kTitle));
 }
 
 void frmMain::mnuAbout_Click(std::int16_t index) {
     switch (index) {
         case 0:
-            vb::ResumeNext([] { modWWW::subOpenURL(fncTutorialsPage()); });
-            break;
         case 1:
-            vb::ResumeNext([] { modWWW::subOpenURL(fncHomePage()); });
+            vb::ResumeNext([index] {
+                const QString page = index == 0 ? fncTutorialsPage() : fncHomePage();
+                if (!page.isEmpty())
+                    modWWW::subOpenURL(page);
+            });
             break;
         case 5:
-            vb::ResumeNext([] { modWWW::subOpenURL(QDir(app::programFolder()).filePath(QStringLiteral("Help.chm"))); });
+            vb::ResumeNext([this] { subOpenHelpManual(); });
             break;
         case 6:
             vb::ResumeNext([this] {

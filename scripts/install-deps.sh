@@ -18,6 +18,7 @@ PACKAGES="
   libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
   mate-backgrounds libvips-tools exiv2 libraw-bin imagemagick
   libgumbo-dev libglib2.0-bin gsettings-desktop-schemas dbus-daemon
+  desktop-file-utils appstream
 "
 # One query for every package; apt runs only when one is missing, so a warm machine spends no
 # time here.

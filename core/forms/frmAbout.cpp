@@ -115,6 +115,11 @@ void frmAbout::Form_Load() {
     lblDescription->setText(version_.fileDescription);
     lblQuenlab->setText(version_.webSite);
     lblQuenlab->adjustSize();  // sized to its text
+    // A build that names no web site shows no link, and the picture opens nothing.
+    const bool linked = !version_.webSite.isEmpty();
+    lblQuenlab->setVisible(linked);
+    Image1->setCursor(linked ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // The picture is the program's icon.
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull())
         Image1->setPixmap(icon.pixmap(48, 48));
@@ -132,11 +137,12 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAbout::lblQuenlab_Click() {
-    modWWW::subOpenURL(version_.webSite);
+    if (!version_.webSite.isEmpty())
+        modWWW::subOpenURL(version_.webSite);
 }
 
 void frmAbout::Image1_Click() {
-    modWWW::subOpenURL(version_.webSite);
+    lblQuenlab_Click();
 }
 
 void frmAbout::cmdOK_Click() {

@@ -9,7 +9,8 @@ class QPushButton;
 namespace pixmoor {
 
 // The About box: the program's name, edition, version and legal texts from its version
-// information, and the maker's web site, opened by a click on the link or on the picture.
+// information, the program's icon as its picture, and the maker's web site, opened by a click
+// on the link or on the picture; without a site the link is hidden.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:

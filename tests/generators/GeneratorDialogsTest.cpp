@@ -5,6 +5,7 @@
 #include "generators/frmScreensaver.h"
 #include "generators/frmSlideShow.h"
 #include "generators/modScreensaver.h"
+#include "platform/app/AppInfo.h"
 #include "platform/app/ProgramFolder.h"
 #include "platform/ui/CommandButton.h"
 #include "tests/batch/dialogs/DialogTestSupport.h"
@@ -348,6 +349,7 @@ TEST_F(GeneratorDialogs, ScreensaverSingleAndMultiModesNeitherShowNorStoreThePan
     EXPECT_TRUE(batch.fNaming->isVisible());
 }
 
+// The download pages are on the maker's web site: a build that names none hides their links.
 TEST_F(GeneratorDialogs, LinksOpenTheTemplateFolderAndTheDownloadPage) {
     UrlCatcher catcher;
     frmGreetings greetings;
@@ -357,11 +359,16 @@ TEST_F(GeneratorDialogs, LinksOpenTheTemplateFolderAndTheDownloadPage) {
     frmScreensaver savers;
     savers.show();
     click(savers.lblQuenlab);
-    ASSERT_EQ(catcher.opened.size(), 3);
+    const bool site = *app::kWebSite != '\0';
+    EXPECT_EQ(greetings.lblQuenlab->isVisible(), site);
+    EXPECT_EQ(savers.lblQuenlab->isVisible(), site);
+    ASSERT_EQ(catcher.opened.size(), site ? 3 : 1);
     EXPECT_EQ(QDir::cleanPath(catcher.opened[0].toLocalFile()), program_.path() + "/plugins/greetings");
-    EXPECT_EQ(catcher.opened[1].scheme(), "https");
-    EXPECT_TRUE(catcher.opened[1].path().endsWith("/greetings/"));
-    EXPECT_TRUE(catcher.opened[2].path().endsWith("/screensavers/"));
+    if (site) {
+        EXPECT_EQ(catcher.opened[1].scheme(), "https");
+        EXPECT_TRUE(catcher.opened[1].path().endsWith("/greetings/"));
+        EXPECT_TRUE(catcher.opened[2].path().endsWith("/screensavers/"));
+    }
 }
 
 }  // namespace

@@ -337,17 +337,19 @@ TEST_F(DispatchTest, TitlesAndMenuBarPopTheirMenusAndHelpOpensItsAddresses) {
         EXPECT_EQ(shownMenus(), QList<QMenu*>{menu}) << item->text().toStdString();
     }
 
+    // The maker's two pages exist only when the build names its site (the manual has tests of
+    // its own, HelpMenuTest.cpp).
     UrlRecorder browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
-    for (int index : {0, 1, 2, 5, 6})
+    for (int index : {0, 1, 2, 6})
         window_->mnuAbout.at(index)->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(browser.urls.size(), 3);
-    EXPECT_EQ(browser.urls[0], frmMain::fncTutorialsPage());
-    EXPECT_EQ(browser.urls[1], frmMain::fncHomePage());
-    EXPECT_TRUE(browser.urls[2].endsWith(QLatin1String("/Help.chm"))) << browser.urls[2].toStdString();
+    const bool site = !frmMain::fncHomePage().isEmpty();
+    for (int index : {0, 1, 2})
+        EXPECT_EQ(window_->mnuAbout.at(index)->isVisible(), site) << index;
+    const QStringList pages =
+        site ? QStringList{frmMain::fncTutorialsPage(), frmMain::fncHomePage()} : QStringList();
+    EXPECT_EQ(browser.urls, pages);
     EXPECT_EQ(openers_->take(), QStringList{QStringLiteral("frmAbout@owner")});
 
     window_->cmdFolderView[3]->click();

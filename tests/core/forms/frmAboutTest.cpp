@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUrl>
@@ -56,6 +58,7 @@ TEST(frmAbout, ShowsTheVersionInformationAndOpensTheSiteFromLinkAndPicture) {
     EXPECT_EQ(box.lblCompany->text(), "Korrin Imaging");
     EXPECT_TRUE(box.lblDescription->isHidden());
     EXPECT_EQ(box.lblQuenlab->text(), v.webSite);
+    EXPECT_FALSE(box.lblQuenlab->isHidden());
 
     UrlCatcher catcher;
     click(box.lblQuenlab);
@@ -67,10 +70,35 @@ TEST(frmAbout, ShowsTheVersionInformationAndOpensTheSiteFromLinkAndPicture) {
     EXPECT_TRUE(plain.lblEdition->text().isEmpty());
 }
 
+// A build that names no web site hides the link; the picture, the program's icon, then opens
+// nothing.
+TEST(frmAbout, WithoutAWebSiteTheLinkIsHiddenAndThePictureOpensNothing) {
+    QPixmap square(48, 48);
+    square.fill(Qt::darkGreen);
+    const QIcon saved = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon(square));
+    frmAbout::VersionInfo v;
+    v.title = "Tarvik Pixmoor";
+    frmAbout box(v);
+    box.show();
+    EXPECT_FALSE(box.lblQuenlab->isVisible());
+    EXPECT_TRUE(box.Image1->isVisible());
+    ASSERT_FALSE(box.Image1->pixmap().isNull());
+    EXPECT_EQ(box.Image1->pixmap().toImage().pixelColor(24, 24), QColor(Qt::darkGreen));
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    click(box.Image1);
+    box.lblQuenlab_Click();
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    QApplication::setWindowIcon(saved);
+}
+
 TEST(frmAbout, ProgramVersionIsThisBuildsOwn) {
     const frmAbout::VersionInfo v = frmAbout::programVersion();
     EXPECT_FALSE(v.title.isEmpty());
-    EXPECT_TRUE(v.webSite.startsWith("https://"));
+    // The web site is a build option; when one is given it is a web address.
+    EXPECT_TRUE(v.webSite.isEmpty() || v.webSite.startsWith("https://")) << v.webSite.toStdString();
     frmAbout box;
     EXPECT_TRUE(box.lblVersion->text().startsWith(
         QString("Version %1.%2.").arg(v.major).arg(v.minor)));

@@ -200,12 +200,17 @@ TEST_F(FireworksSettingsTest, TheLinksOpenTheMakersPagesAndTheDialogStays) {
     dialog.show();
     for (QLabel* link : {dialog.iKorrin, dialog.lblKorrin, dialog.lblSample})
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(dialog.isVisible());
+    // A build that names no web site has no pages to open.
+    if (frmSetting::fncHomePage().isEmpty()) {
+        EXPECT_TRUE(recorder.opened.isEmpty());
+        return;
+    }
     ASSERT_EQ(recorder.opened.size(), 3);
     EXPECT_EQ(recorder.opened[0], QUrl(frmSetting::fncHomePage()));
     EXPECT_EQ(recorder.opened[1], QUrl(frmSetting::fncHomePage()));
     EXPECT_EQ(recorder.opened[2], QUrl(frmSetting::fncSamplePage()));
     EXPECT_EQ(recorder.opened[2].scheme(), "https");
-    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(FireworksSettingsTest, TheShowReadsItsDefaultsAndMendsAllPatternsOff) {
