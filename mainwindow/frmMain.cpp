@@ -22,6 +22,7 @@
 #include "mainwindow/MetadataPaneBinding.h"
 #include "mainwindow/ProgramIcon.h"
 #include "mainwindow/ToolsBindings.h"
+#include "mainwindow/BatchSession.h"
 #include "mainwindow/frmDummy.h"
 #include "tasks/TaskEditor.h"
 #include "metadata/modMetadata.h"
@@ -174,6 +175,9 @@ bool frmMain::Form_Load() {
         }
         // Step 40, the random seed: the program draws its random numbers from
         // QRandomGenerator::global(), which the system seeds.
+        // Page files of runs that ended abnormally: their private folders go now.
+        line = 43;
+        app::TempFolder::removeStaleFolders();
         line = 45;
         subBindSharedControls();
         line = 50;
@@ -365,6 +369,7 @@ void frmMain::subLoadMenuForms() {
     FrameDummy = std::make_unique<frmFrameDummy>(std::make_unique<ImageBoxAdapter>());
     FrameDummy->setObjectName(QStringLiteral("frmFrameDummy"));
     MetadataPaneBinding::subBindMetadataPane(*this);
+    FrameDummy->cmdEditBar_Click = [this](std::int16_t index) { cmdEditBar_Click(index); };
     Dummy = std::make_unique<frmDummy>();
     subBindMenuForms();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
@@ -653,8 +658,7 @@ void frmMain::subBindSharedControls() {
     w.frmMain = this;
     w.lvExif = lvExif;
     w.lvIPTC = lvIPTC;
-    installBatchServices(batchServices());
-    ToolsBindings::subBindRawExifCopy(batchServices());
+    BatchSession::subBindServices();
     subBindBasketAdding();
     installFormOpeners(formOpeners(), *this);
     frmASCIIWeb::fncGeneric_LoadFiles = [this](const QString& path, std::uint8_t& processFlag) {

@@ -307,9 +307,9 @@ void frmMain::mnuAbout_Click(std::int16_t index) {
             vb::ResumeNext([this] { subOpenHelpManual(); });
             break;
         case 6:
-            vb::ResumeNext([] {
+            vb::ResumeNext([this] {
                 if (formOpeners().frmAbout)
-                    formOpeners().frmAbout(nullptr);
+                    formOpeners().frmAbout(this);
             });
             break;
         default:
@@ -318,9 +318,9 @@ void frmMain::mnuAbout_Click(std::int16_t index) {
 }
 
 void frmMain::subShowPreferences() {
-    vb::ResumeNext([] {
+    vb::ResumeNext([this] {
         if (formOpeners().frmPreferences)
-            formOpeners().frmPreferences(nullptr);
+            formOpeners().frmPreferences(this);
     });
 }
 
