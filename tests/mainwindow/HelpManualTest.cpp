@@ -62,7 +62,8 @@ TEST(HelpManual, EveryAddressNamesAFileOfTheManualAndEveryPageIsReachable) {
     while (!toRead.isEmpty()) {
         const QString name = toRead.takeFirst();
         const ManualPage page = parseManualPage(folder.filePath(name));
-        EXPECT_TRUE(page.scripts.isEmpty()) << name.toStdString() << ": " << page.scripts.join(' ').toStdString();
+        EXPECT_TRUE(page.scripts.isEmpty())
+            << name.toStdString() << ": " << page.scripts.join(' ').toStdString();
         for (const QString& address : page.addresses) {
             const QUrl url(address);
             // Only a file of the folder itself: no scheme, host, absolute path or subfolder.
@@ -74,7 +75,8 @@ TEST(HelpManual, EveryAddressNamesAFileOfTheManualAndEveryPageIsReachable) {
                 continue;
             EXPECT_TRUE(folder.exists(file)) << name.toStdString() << ": " << address.toStdString();
             styled = styled || file.endsWith(QLatin1String(".css"));
-            if (file.endsWith(QLatin1String(".html")) && folder.exists(file) && !reached.contains(file)) {
+            if (file.endsWith(QLatin1String(".html")) && folder.exists(file) &&
+                !reached.contains(file)) {
                 reached.insert(file);
                 toRead << file;
             }
@@ -82,7 +84,8 @@ TEST(HelpManual, EveryAddressNamesAFileOfTheManualAndEveryPageIsReachable) {
     }
     EXPECT_TRUE(styled);
     for (const QString& name : pages)
-        EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " is not reachable from index.html";
+        EXPECT_TRUE(reached.contains(name))
+            << name.toStdString() << " is not reachable from index.html";
 }
 
 }  // namespace
