@@ -95,6 +95,8 @@ NumberField* newQualityField(QWidget* parent, QSlider*& slider, QLineEdit*& text
     slider->setSingleStep(1);
     text = NumberField::newText(parent);
     spin = NumberField::newSpin(parent, 5);
+    // The slider and its text show one value: the text says which.
+    text->setToolTip(QStringLiteral("JPEG quality, 1 to 100"));
     return new NumberField(text, spin, slider, {1, 100, 3, std::move(emptyText)});
 }
 

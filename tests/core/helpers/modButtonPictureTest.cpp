@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using namespace pixmoor;
 using namespace pixmoor::modButtonPicture;
@@ -25,7 +27,9 @@ gdi::PicturePtr squarePicture() {
 
 }  // namespace
 
-TEST(modButtonPicture, CaptionIsPaddedToTheButtonWidthLessTheMargin) {
+// The caption is padded to the face's inner width (inside the style's frame, where the
+// caption is drawn) less the margin, so that it ends inside the face at its right.
+TEST(modButtonPicture, CaptionIsPaddedToTheFacesInnerWidthLessTheMargin) {
     struct Case {
         const char* caption;
         int width;
@@ -36,15 +40,22 @@ TEST(modButtonPicture, CaptionIsPaddedToTheButtonWidthLessTheMargin) {
         QWidget form;
         QPushButton button(c.caption, &form);
         button.resize(c.width, 30);
+        QStyleOptionButton face;
+        face.initFrom(&button);
+        face.rect = button.rect();
+        const int inner =
+            button.style()->subElementRect(QStyle::SE_PushButtonContents, &face, &button).width();
+        ASSERT_LT(inner, c.width);
         ui::PictureBox box(&form);
         subSetButtonPicture(&button, &box);
         const QFontMetrics metrics(box.font());
         const QString padded = button.text();
         ASSERT_TRUE(padded.endsWith(c.caption));
         ASSERT_TRUE(padded.startsWith(' '));
-        // The first padding that reaches width - margin, and not one blank more.
-        EXPECT_GE(metrics.horizontalAdvance(padded), c.width - c.margin) << c.caption;
-        EXPECT_LT(metrics.horizontalAdvance(padded.mid(1)), c.width - c.margin) << c.caption;
+        // The first padding that reaches inner - margin, and not one blank more.
+        EXPECT_GE(metrics.horizontalAdvance(padded), inner - c.margin) << c.caption;
+        EXPECT_LT(metrics.horizontalAdvance(padded.mid(1)), inner - c.margin) << c.caption;
+        EXPECT_LE(metrics.horizontalAdvance(padded), inner) << c.caption;
     }
     // A caption already wider than its button gets one blank.
     QPushButton wide("A caption much wider than its button");
