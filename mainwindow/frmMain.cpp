@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <new>
 
 // The icons of the window live in a resource of the main window's library.
@@ -622,7 +623,8 @@ void frmMain::subCreateHiddenControls() {
 void frmMain::subCreateStatusBar() {
     sbMain = new ui::StatusBar(this);
     sbMain->setObjectName(QStringLiteral("sbMain"));
-    sbMain->setFixedHeight(20);
+    // 20 pixels at design, or as high as a line of its text needs in its panels.
+    sbMain->setFixedHeight(std::max(20, sbMain->fontMetrics().height() + 8));
     setStatusBar(sbMain);
     sbMain->Add(QStringLiteral("filename"), QStringLiteral("No file selected"), 180, false)
         .setToolTipText(QStringLiteral("Filename of the previewed image"));

@@ -3,8 +3,11 @@
 // main window is filled as in use (a listed folder, a filled basket, a previewed photo with
 // EXIF and IPTC); every dialog is opened the way its command opens it.
 #include "batch/tasks/frmFrameDummy.h"
+#include "core/settings/SettingsRecords.h"
 #include "mainwindow/frmDummy.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
 #include "tasks/EditGlobals.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/PreviewFixtures.h"
@@ -13,8 +16,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +124,33 @@ TEST_F(WindowLooksTest, MainWindowShowsEveryTextWholeAndNamesEveryControl) {
     EXPECT_EQ(faults(window_.get(), QStringLiteral("task basket and File Info tabs")), QStringList());
 }
 
+// Users who enlarge their fonts by a quarter see every text of the main window and of the
+// task panels whole too.
+TEST_F(WindowLooksTest, MainWindowAndTaskPanelsAtALargerFont) {
+    close(window_);
+    const QFont normal = QApplication::font();
+    QFont larger = normal;
+    larger.setPointSizeF(normal.pointSizeF() * 1.25);
+    QApplication::setFont(larger);
+    window_ = start();
+    window_->resize(1600, 960);
+    window_->show();
+    window_->ftvBrowse_FolderChange(dir_.file("Pictures"));
+    window_->timerShowFiles_Timer();
+    window_->subPreviewItem(window_->lvFolder->listItems().Item(1));
+    QApplication::processEvents();
+    QStringList found = faults(window_.get(), QStringLiteral("browse"));
+    window_->CmdPreviewEdit_Click();
+    for (int id : {1, 2, 3, 4, 5, 7, 8, 9, 10, 12, 30, 59, 60, 61, 62, 63, 64, 80}) {
+        gCurrentTask.functionID = id;
+        window_->subLoadFilters();
+        QApplication::processEvents();
+        found << faults(window_.get(), QStringLiteral("task %1").arg(id));
+    }
+    QApplication::setFont(normal);
+    EXPECT_EQ(found, QStringList());
+}
+
 TEST_F(WindowLooksTest, TaskPanelsShowEveryTextWholeAndNameEveryControl) {
     window_->CmdPreviewEdit_Click();
     ASSERT_EQ(window_->fncArrangement(), 0);
@@ -133,6 +165,81 @@ TEST_F(WindowLooksTest, TaskPanelsShowEveryTextWholeAndNameEveryControl) {
         found << faults(window_.get(), QStringLiteral("task %1").arg(id));
     }
     EXPECT_EQ(found, QStringList());
+}
+
+// The width of a row's name with its thumbnail, as the name column needs it.
+int lookNameNeed(const ui::ListView* list, const QString& name) {
+    return list->itemView()->fontMetrics().horizontalAdvance(name) + list->itemView()->iconSize().width();
+}
+
+int lookColumnPixels(const ui::ListView* list, int column) {
+    return ui::twipsToPixels(list->columnHeaders().Item(column)->Width());
+}
+
+// The name columns of the folder list and the basket take the longest name (with its
+// thumbnail), up to their limit; a width the user gives a column stays, is stored, and comes
+// back at the next start, while a fitted column stores nothing of its fit.
+TEST_F(WindowLooksTest, NameColumnsFitTheLongestNameUpToALimitAndKeepAWidthTheUserSets) {
+    QApplication::processEvents();
+    const QString longest = QStringLiteral("sea_and_sky_over_the_bay_at_noon.jpg");
+    EXPECT_GE(lookColumnPixels(window_->lvFolder, 1), lookNameNeed(window_->lvFolder, longest));
+    EXPECT_GE(lookColumnPixels(window_->lvPages, 1),
+              lookNameNeed(window_->lvPages, QStringLiteral("sea_and_sky_over_the_bay_at_noon")));
+    EXPECT_LE(lookColumnPixels(window_->lvFolder, 1), 320);
+
+    // A name far longer than the limit: the column stops at the limit.
+    const QString huge = QString(120, QLatin1Char('n')) + QStringLiteral(".jpg");
+    preview::writeJpeg(dir_.file("Pictures/" + huge), 40, 30);
+    window_->ftvBrowse_FolderChange(dir_.file("Pictures"));
+    window_->timerShowFiles_Timer();
+    QApplication::processEvents();
+    ASSERT_EQ(window_->lvFolder->listItems().Count(), 4);
+    EXPECT_EQ(lookColumnPixels(window_->lvFolder, 1), 320);
+
+    // The user narrows the basket's name column: it keeps that width as rows come and go.
+    auto* table = qobject_cast<QTableView*>(window_->lvPages->itemView());
+    ASSERT_NE(table, nullptr);
+    table->horizontalHeader()->resizeSection(0, 150);
+    EXPECT_FALSE(window_->lvPages->ColumnAutoFit(1));
+    for (const ui::ListItemPtr& row : window_->lvFolder->listItems().items())
+        row->setSelected(row->Text() == huge);
+    window_->cmdAddToQueue_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(lookColumnPixels(window_->lvPages, 1), 150);
+
+    close(window_);
+    EXPECT_EQ(gQueue.columnWidth1, 150);
+    EXPECT_EQ(gFolder.columnWidth1, 100) << "a fitted column stores its first-run width";
+    window_ = start();
+    EXPECT_EQ(lookColumnPixels(window_->lvPages, 1), 150);
+    EXPECT_FALSE(window_->lvPages->ColumnAutoFit(1));
+    EXPECT_TRUE(window_->lvFolder->ColumnAutoFit(1));
+}
+
+// Home and End go to the first and the last file of the folder list; the view buttons stand
+// pressed for the view in use and say what they do.
+TEST_F(WindowLooksTest, HomeAndEndMoveInTheFolderListAndTheViewButtonsShowTheView) {
+    QAbstractItemView* rows = window_->lvFolder->itemView();
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_End);
+    const auto& items = window_->lvFolder->listItems().items();
+    EXPECT_EQ(window_->lvFolder->SelectedItem(), items.back());
+    EXPECT_TRUE(items.back()->Selected());
+    EXPECT_FALSE(items.front()->Selected());
+    QTest::keyClick(rows, Qt::Key_Home);
+    EXPECT_EQ(window_->lvFolder->SelectedItem(), items.front());
+    EXPECT_FALSE(items.back()->Selected());
+
+    EXPECT_TRUE(window_->cmdFolderView[1]->isChecked());
+    EXPECT_FALSE(window_->cmdFolderView[0]->isChecked());
+    window_->cmdFolderView[0]->click();
+    EXPECT_TRUE(window_->cmdFolderView[0]->isChecked());
+    EXPECT_FALSE(window_->cmdFolderView[1]->isChecked());
+    // A second click on the pressed button leaves it pressed.
+    window_->cmdFolderView[0]->click();
+    EXPECT_TRUE(window_->cmdFolderView[0]->isChecked());
+    for (int i : {0, 1})
+        EXPECT_FALSE(window_->cmdFolderView[std::size_t(i)]->toolTip().isEmpty());
 }
 
 struct DialogCase {
