@@ -25,7 +25,7 @@ if [ ! -x "$program" ]; then
   echo "gallery.sh: $program is not built" >&2
   exit 2
 fi
-for tool in Xvfb openbox xdotool xprop import convert exiftool tiffcp; do
+for tool in Xvfb openbox xdotool xwininfo xprop import convert exiftool tiffcp ffmpeg; do
   command -v "$tool" >/dev/null || { echo "gallery.sh: $tool is missing" >&2; exit 2; }
 done
 
@@ -96,6 +96,8 @@ for p in 1 2 3; do
   convert -size 640x480 "xc:hsl($((p * 100)),60%,60%)" "$work/page$p.tif"
 done
 tiffcp "$work/page1.tif" "$work/page2.tif" "$work/page3.tif" "$pictures/scanned_letter_three_pages.tif"
+ffmpeg -loglevel error -y -f lavfi -i testsrc=duration=2:size=320x240:rate=10 -c:v mpeg4 \
+  "$pictures/clip.avi"
 # A task basket of two tasks that need no options.
 baskets=$HOME/Baskets
 mkdir -p "$baskets"
@@ -104,7 +106,7 @@ printf '"59","invert"%s\r\n"29","tones - sepia"%s\r\n' "$empty" "$empty" >"$bask
 
 # ---- Driving the program ----------------------------------------------------------------------
 
-log() { echo "gallery.sh: $*"; }
+log() { echo "gallery.sh: [${SECONDS} s] $*"; }
 
 # Window ids of the program's visible windows whose title matches the pattern.
 find_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
@@ -134,20 +136,24 @@ wait_dialog() { # pattern, seconds
         return 0
       fi
     done
-    sleep 0.2
+    sleep 0.15
   done
   return 1
 }
 
+# The main window: found once, it stays the same window for the whole run.
+main_id=""
 main_window() {
   local id
-  for id in $(find_windows '^Tarvik Pixmoor$'); do
-    if [ "$(geometry "$id" WIDTH)" -ge 1000 ]; then
-      echo "$id"
-      return 0
-    fi
-  done
-  return 1
+  if [ -z "$main_id" ]; then
+    for id in $(find_windows '^Tarvik Pixmoor$'); do
+      if [ "$(geometry "$id" WIDTH)" -ge 1000 ]; then
+        main_id=$id
+        break
+      fi
+    done
+  fi
+  [ -n "$main_id" ] && echo "$main_id"
 }
 
 geometry() { # window, X | Y | WIDTH | HEIGHT
@@ -157,25 +163,14 @@ geometry() { # window, X | Y | WIDTH | HEIGHT
 # The program still runs.
 alive() { kill -0 "$program_pid" 2>/dev/null; }
 
-# Pictures of a window (or of the screen, "root") until two in a row agree: the window has
-# finished painting.
+# A picture of a window (or of a part of the screen) once it has painted.
 capture() { # window, file, [crop geometry]
-  local previous="" i
-  for i in $(seq 12); do
-    if [ -n "${3:-}" ]; then
-      import -window root -crop "$3" +repage "$2.tmp.png" 2>/dev/null
-    else
-      import -window "$1" "$2.tmp.png" 2>/dev/null
-    fi
-    if [ -n "$previous" ] && cmp -s "$2.tmp.png" "$previous"; then
-      break
-    fi
-    mv "$2.tmp.png" "$2.prev.png"
-    previous=$2.prev.png
-    sleep 0.25
-  done
-  mv -f "$2.tmp.png" "$2" 2>/dev/null || mv -f "$2.prev.png" "$2"
-  rm -f "$2.prev.png" "$2.tmp.png"
+  sleep 0.4
+  if [ -n "${3:-}" ]; then
+    import -window root -crop "$3" +repage "$2" 2>/dev/null
+  else
+    import -window "$1" "$2" 2>/dev/null
+  fi
   [ -s "$2" ]
 }
 
@@ -203,21 +198,45 @@ activate_main() {
   xdotool windowactivate --sync "$(main_window)" 2>/dev/null
 }
 
+# True while a window is mapped.
+shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
 # Closes a dialog: Escape, then the window manager's close.
 close_window() { # window
-  local i
-  for i in 1 2 3; do
-    if ! xdotool getwindowname "$1" >/dev/null 2>&1 || [ -z "$(find_windows . | grep -x "$1")" ]; then
-      return 0
-    fi
+  local key i
+  for key in Escape alt+F4 alt+F4; do
+    shown "$1" || return 0
     xdotool windowactivate --sync "$1" 2>/dev/null
-    if [ "$i" -eq 1 ]; then
-      xdotool key --clearmodifiers Escape
-    else
-      xdotool key --clearmodifiers alt+F4
-    fi
-    sleep 0.5
+    xdotool key --clearmodifiers "$key"
+    for i in 1 2 3 4 5 6 7 8; do
+      sleep 0.1
+      shown "$1" || return 0
+    done
   done
+}
+
+# Popup menus and tool tips are windows the window manager leaves alone (override-redirect).
+unmanaged() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+
+# The program's popup menus shown now (not tool tips: the pointer is kept away from controls
+# while menus show).
+popups() {
+  local id main
+  main=$(main_window)
+  for id in $(xdotool search --onlyvisible --classname TarvikPixmoor 2>/dev/null); do
+    [ "$id" = "$main" ] && continue
+    unmanaged "$id" && echo "$id"
+  done
+}
+
+# Waits until at least `count` popup menus show (seconds: 15).
+wait_popups() { # count
+  local deadline=$((SECONDS + 15))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(popups | wc -l)" -ge "$1" ] && { sleep 0.15; return 0; }
+    sleep 0.1
+  done
+  return 1
 }
 
 # The windows of the program that the window manager frames (dialogs and message boxes, not
@@ -227,20 +246,16 @@ framed_windows() {
   main=$(main_window)
   for id in $(find_windows .); do
     [ "$id" = "$main" ] && continue
-    case "$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null)" in
-      *_NET_WM_WINDOW_TYPE_DIALOG* | *_NET_WM_WINDOW_TYPE_NORMAL*) echo "$id" ;;
-    esac
+    unmanaged "$id" || echo "$id"
   done
 }
 
 # Closes every window of the program but the main window, and any open menu.
 settle() {
-  local id round
-  xdotool key --clearmodifiers Escape Escape 2>/dev/null
-  for round in 1 2 3; do
-    for id in $(framed_windows); do
-      close_window "$id"
-    done
+  local id
+  xdotool key --clearmodifiers Escape
+  for id in $(framed_windows); do
+    close_window "$id"
   done
   activate_main
 }
@@ -249,28 +264,30 @@ settle() {
 # opens the 2nd item's submenu and chooses its 4th item. Items are counted as the keyboard
 # reaches them (separators, hidden and disabled items do not count).
 menu_path() { # keys or click:X,Y, path, [press Return]
-  local steps first=1 n x y
+  local steps first=1 n x y level=1
   activate_main
+  xdotool mousemove 1599 999
   case "$1" in
     click:*) IFS=, read -r x y <<<"${1#click:}"; xdotool mousemove --sync "$x" "$y" click 1 ;;
     *) xdotool key --clearmodifiers "$1" ;;
   esac
-  sleep 0.6
+  wait_popups 1 || return 1
   IFS='>' read -ra steps <<<"$2"
   for n in "${steps[@]}"; do
     if [ $first -eq 1 ]; then
       # The menus of the menu bar itself open with their first item chosen; the popups of the
       # entries that act as buttons open with none.
       case "$1" in alt+v | alt+h) n=$((n - 1)) ;; esac
-      [ "$n" -gt 0 ] && xdotool key --delay 40 $(printf 'Down %.0s' $(seq "$n"))
+      [ "$n" -gt 0 ] && xdotool key --delay 30 $(printf 'Down %.0s' $(seq "$n"))
       first=0
     else
+      level=$((level + 1))
       xdotool key Right
-      sleep 0.3
-      [ "$n" -gt 1 ] && xdotool key --delay 40 $(printf 'Down %.0s' $(seq $((n - 1))))
+      wait_popups $level || return 1
+      [ "$n" -gt 1 ] && xdotool key --delay 30 $(printf 'Down %.0s' $(seq $((n - 1))))
     fi
   done
-  sleep 0.3
+  sleep 0.15
   if [ "${3:-}" = "return" ]; then
     xdotool key Return
   fi
@@ -278,11 +295,8 @@ menu_path() { # keys or click:X,Y, path, [press Return]
 
 # The rectangle around every popup menu of the program now shown, as WxH+X+Y with a margin.
 popup_geometry() {
-  local id main x0=100000 y0=100000 x1=0 y1=0 x y w h
-  main=$(main_window)
-  for id in $(xdotool search --onlyvisible --classname TarvikPixmoor 2>/dev/null); do
-    [ "$id" = "$main" ] && continue
-    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Tarvik Pixmoor" ] || continue
+  local id x0=100000 y0=100000 x1=0 y1=0 x y w h
+  for id in $(popups); do
     x=$(geometry "$id" X) y=$(geometry "$id" Y) w=$(geometry "$id" WIDTH) h=$(geometry "$id" HEIGHT)
     [ -z "$w" ] && continue
     [ "$x" -lt "$x0" ] && x0=$x
@@ -298,28 +312,29 @@ popup_geometry() {
 
 snap_menu() { # name, caption
   local crop
-  sleep 0.3
   if crop=$(popup_geometry) && capture root "$out/$1.png" "$crop"; then
     record "$1" "$2"
   else
     fail "$1"
   fi
   xdotool key Escape Escape Escape
-  sleep 0.3
+  sleep 0.2
 }
 
 # A menu of the menu bar (and submenus along the path), pictured.
 menu() { # keys, path, name, caption
-  menu_path "$1" "$2"
-  snap_menu "$3" "$4"
+  if menu_path "$1" "$2"; then
+    snap_menu "$3" "$4"
+  else
+    fail "$3"
+    settle
+  fi
 }
 
 # A window that a menu item opens: pictured, then closed.
 dialog() { # keys, path, title pattern, name, caption
   local id
-  menu_path "$1" "$2" return
-  if id=$(wait_dialog "$3" 30); then
-    sleep 0.5
+  if menu_path "$1" "$2" return && id=$(wait_dialog "$3" 30); then
     snap "$id" "$4" "$5"
     close_window "$id"
   else
@@ -328,13 +343,34 @@ dialog() { # keys, path, title pattern, name, caption
   settle
 }
 
-click_at() { # x, y, [button]
-  xdotool mousemove --sync "$1" "$2" click "${3:-1}"
+# Opens a dialog as `dialog` does and leaves it open; prints its id.
+open_dialog() { # keys, path, title pattern
+  menu_path "$1" "$2" return && wait_dialog "$3" 30
+}
+
+# A click at a place of a window, from its top left (a negative y counts from its bottom).
+click_in() { # window, x, y
+  local y=$3
+  [ "$y" -lt 0 ] && y=$(($(geometry "$1" HEIGHT) + y))
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  xdotool mousemove --window "$1" "$2" "$y" click 1
+  sleep 0.3
+}
+
+# Chooses a file type in the type list at the bottom of a file dialog by typing its name.
+file_type() { # dialog, text
+  click_in "$1" 310 -24
+  xdotool type --delay 30 "$2"
+  xdotool key Return
   sleep 0.5
 }
 
+click_at() { # x, y, [button]
+  xdotool mousemove --sync "$1" "$2" click "${3:-1}"
+  sleep 0.3
+}
+
 main_shot() { # name, caption
-  sleep 0.5
   snap "$(main_window)" "$1" "$2"
 }
 
@@ -346,7 +382,7 @@ file_dialog_open() { # title pattern, path
   xdotool key ctrl+a
   xdotool type --delay 5 "$2"
   xdotool key Return
-  sleep 1
+  sleep 0.5
 }
 
 # ---- The gallery ----------------------------------------------------------------------------
@@ -363,6 +399,8 @@ tab_exif="1085 76"
 menu_metadata="click:116,27"
 menu_basket="click:585,27"
 basket_row1="900 770"
+iptc_keywords="1110 245"      # the Keywords and Category rows of the File Info list
+iptc_category="1110 275"
 
 section="Main window"
 "$program" >"$work/program.log" 2>&1 &
@@ -423,13 +461,40 @@ section="Context menus"
 xdotool mousemove --sync $basket_row1 click 1
 sleep 0.5
 xdotool click 3
-snap_menu menu-basket-context "The image basket's context menu"
+wait_popups 1 && snap_menu menu-basket-context "The image basket's context menu" || fail menu-basket-context
 activate_main
 xdotool mousemove --sync $folder_row1 click 3
-snap_menu menu-folder-context "The folder list's context menu"
+wait_popups 1 && snap_menu menu-folder-context "The folder list's context menu" || fail menu-folder-context
+# The basket's "Add album description".
+activate_main
+xdotool mousemove --sync $basket_row1 click 3
+if wait_popups 1; then
+  # The pointer leaves the menu, so that only the keys choose its entry.
+  xdotool mousemove 1599 999
+  xdotool key Down Down Return
+  if id=$(wait_dialog '^Add description' 30); then
+    snap "$id" album-description "Add album description, from the basket's context menu"
+    close_window "$id"
+  else
+    fail album-description
+  fi
+else
+  fail album-description
+fi
+settle
 
 section="Outputs of the previewed image (File menu)"
-dialog alt+f 1 '^Save preview' save-preview "Save as image document, with the format options below the file list"
+if id=$(open_dialog alt+f 1 '^Save preview'); then
+  snap "$id" save-preview "Save as image document"
+  file_type "$id" JPG
+  snap "$id" save-preview-jpeg "Save as image document: the JPEG options below the file list"
+  file_type "$id" TIF
+  snap "$id" save-preview-tiff "Save as image document: the TIFF options below the file list"
+  close_window "$id"
+else
+  fail save-preview
+fi
+settle
 dialog alt+f 2 '^Save with interactive preview' save-interactive "Save with interactive preview"
 dialog alt+f 3 '^Generate Greeting' greeting-single "Save as greeting image"
 dialog alt+f 4 '^Generate screensaver' screensaver-single "Save as screen saver"
@@ -448,6 +513,10 @@ dialog $menu_metadata '1>2' 'New|Attribute' exif-new "Create a new editable EXIF
 click_at $tab_file_info
 click_at $exif_row1
 dialog $menu_metadata '2>1' '.' iptc-edit "Edit the selected IPTC tag"
+click_at $iptc_keywords
+dialog $menu_metadata '2>1' '.' iptc-keywords "Edit the IPTC keywords"
+click_at $iptc_category
+dialog $menu_metadata '2>1' '.' iptc-category "Edit the IPTC categories"
 click_at $tab_exif
 
 section="Outputs of the image basket (Image Basket menu)"
@@ -471,16 +540,41 @@ dialog alt+t 2 '^Capture' capture "Capture screen"
 dialog alt+t 3 '^Extract embedded JPEGs' jpeg-from-raw "Extract embedded JPEGs from RAWs"
 dialog alt+t 4 '^Batch Raw Converter' raw-converter "Convert Raw photos to JPEGs/TIFFs"
 dialog alt+t 5 '^Convert Multipage TIFF' tiff-to-pdf "Convert multipage TIFFs to PDFs"
-dialog alt+t 6 '^Extract Frames from video' video-frames "Extract frames from video"
+if id=$(open_dialog alt+t 6 '^Extract Frames from video'); then
+  snap "$id" video-frames "Extract frames from video"
+  click_in "$id" $(($(geometry "$id" WIDTH) - 60)) 188
+  file_dialog_open '^Open video file' "$pictures/clip.avi" || fail video-frames-open
+  snap "$id" video-frames-read "Extract frames from video, with a video read"
+  close_window "$id"
+else
+  fail video-frames
+fi
+settle
 dialog alt+t 7 '^Extract frames from multipage' multipage-pages "Extract constituent pages from TIFF/GIF/ICO"
-dialog alt+t 8 '^Application Preferences' preferences "Preferences: Explorer"
+if id=$(open_dialog alt+t 8 '^Application Preferences'); then
+  snap "$id" preferences "Preferences: Explorer"
+  page=1
+  for group in capture twain raw-photos; do
+    click_in "$id" 40 $((89 + 17 * page))
+    snap "$id" "preferences-$group" "Preferences: $group"
+    page=$((page + 1))
+  done
+  close_window "$id"
+else
+  fail preferences
+fi
+settle
 dialog alt+h 4 '^About' about "About Tarvik Pixmoor"
 
 section="Task editing"
 task_panel() { # keys, path, name, caption
-  menu_path "$1" "$2" return
-  sleep 1.5
-  main_shot "$3" "$4"
+  if menu_path "$1" "$2" return; then
+    sleep 0.6
+    main_shot "$3" "$4"
+  else
+    fail "$3"
+    settle
+  fi
 }
 task_panel alt+a 1 task-crop "Task panel: Crop"
 task_panel alt+a 2 task-resize "Task panel: Resize"

@@ -297,6 +297,7 @@ void TaskEditor::subCreateCropPanel() {
         fixed->addWidget(label, field.row, field.column);
         fixed->addWidget(*field.box, field.row, field.column + 1);
     }
+    fixed->setColumnStretch(4, 1);
     frameCropMouse = fncFrame(panel, "frameCropMouse", {});
     auto* mouse = fncColumn(frameCropMouse);
     mouse->addWidget(fncWrapped(frameCropMouse, "lblCropMouse",

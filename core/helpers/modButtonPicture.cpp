@@ -123,7 +123,9 @@ bool fncButtonWndProc(QPushButton* button, QEvent* event) {
     QImage face(client.size(), QImage::Format_RGB32);
     face.fill(button->palette().color(button->backgroundRole()));
     {
+        // A painter on an image starts with the application's font, not the button's.
         QPainter painter(&face);
+        painter.setFont(button->font());
         const QStyleOptionButton option = buttonOption(button);
         button->style()->drawControl(QStyle::CE_PushButton, &option, &painter, button);
     }

@@ -98,3 +98,39 @@ TEST(modButtonPicture, PictureIsAndedAtTheLeftUntilRemoved) {
     const QImage after = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(after.pixel(15, 15), qRgb(0, 0, 0));
 }
+
+// The face is drawn in the button's own font: right of its picture a picture button shows
+// exactly what the plain button with the same caption and font shows.
+TEST(modButtonPicture, TheCaptionIsDrawnInTheButtonsFont) {
+    QWidget form;
+    form.resize(400, 100);
+    QFont large = QApplication::font();
+    large.setPointSizeF(large.pointSizeF() * 0.7);
+    QPushButton plain("Original", &form);
+    QPushButton pictured("Original", &form);
+    for (QPushButton* button : {&plain, &pictured}) {
+        button->setFont(large);
+        button->resize(170, 30);
+    }
+    plain.move(0, 0);
+    pictured.move(0, 40);
+    ui::PictureBox box(&form);
+    box.setPicture(squarePicture());
+    subSetButtonPicture(&pictured, &box);
+    plain.setText(pictured.text());
+    form.show();
+    QApplication::processEvents();
+    const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = pictured.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), shown.size());
+    // The caption's dark pixels stand at the same places.
+    int caption = 0, differences = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 30; x < shown.width(); ++x) {
+            const bool text = qGray(expected.pixel(x, y)) < 128;
+            caption += text;
+            differences += text != (qGray(shown.pixel(x, y)) < 128);
+        }
+    EXPECT_GT(caption, 20);
+    EXPECT_EQ(differences, 0);
+}
