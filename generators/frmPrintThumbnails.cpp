@@ -218,8 +218,14 @@ frmPrintThumbnails::frmPrintThumbnails(QWidget* owner)
     // them.
     const int minimumHeight =
         std::max(ui::twipsToPixels(kMinHeightTwips), sideBar_->minimumSizeHint().height());
-    setMinimumSize(ui::twipsToPixels(kMinWidthTwips), minimumHeight);
-    resize(ui::twipsToPixels(kOpenWidthTwips), std::max(ui::twipsToPixels(kOpenHeightTwips), minimumHeight));
+    // The bottom bar holds the zoom buttons and the navigation side by side.
+    const int minimumWidth =
+        std::max(ui::twipsToPixels(kMinWidthTwips),
+                 fncSideBarWidth() + 116 + navigation_->sizeHint().width() +
+                     vsOriginal->sizeHint().width() + 8);
+    setMinimumSize(minimumWidth, minimumHeight);
+    resize(std::max(ui::twipsToPixels(kOpenWidthTwips), minimumWidth),
+           std::max(ui::twipsToPixels(kOpenHeightTwips), minimumHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Form_Load();
@@ -693,7 +699,7 @@ int frmPrintThumbnails::fncSideBarWidth() const {
 }
 
 void frmPrintThumbnails::Form_Resize() {
-    const int w = std::max(width(), ui::twipsToPixels(kMinWidthTwips));
+    const int w = std::max(width(), minimumWidth());
     const int h = std::max(height(), minimumHeight());
     if (w != width() || h != height())
         resize(w, h);

@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -245,9 +246,14 @@ QWidget* frmGIFgdi::buildFrames() {
         lv->columnHeaders().Add(0, {}, QString::fromLatin1(caption),
                                 ui::pixelsToTwips(lv->fontMetrics().horizontalAdvance(
                                                       QString::fromLatin1(caption)) + 24));
-    lv->setColumnAutoFit(1, true, 260);
+    lv->setColumnAutoFit(1, true, 220);
     lv->itemView()->setItemDelegateForColumn(2, new ui::ColorSwatchDelegate(lv));
     lv->setMinimumHeight(120);
+    // Wide enough for the three columns with a name of middle length beside them.
+    int columns = 0;
+    for (const ui::ColumnHeaderPtr& column : lv->columnHeaders().items())
+        columns += ui::twipsToPixels(column->Width());
+    lv->setMinimumWidth(columns + 80 + lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     column->addWidget(lv);
     auto* count = new QHBoxLayout;
     count->addWidget(new QLabel("Frames count", panel));

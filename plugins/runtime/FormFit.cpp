@@ -52,7 +52,8 @@ void subGrowToTexts(QWidget* form) {
         // What stands right of it on its row moves right, with everything further right.
         int firstRight = INT_MAX;
         for (QWidget* other : controls)
-            if (other != control && other->x() > before.right() && fncRowsMeet(before, other->geometry()))
+            if (other != control && other->x() > before.center().x() &&
+                fncRowsMeet(before, other->geometry()))
                 firstRight = std::min(firstRight, other->x());
         if (firstRight != INT_MAX && after.right() + kGap > firstRight) {
             const int shift = after.right() + kGap - firstRight;
@@ -63,7 +64,7 @@ void subGrowToTexts(QWidget* form) {
         // What stands under it in its columns moves down, with everything under that.
         int firstBelow = INT_MAX;
         for (QWidget* other : controls)
-            if (other != control && other->y() > before.bottom() &&
+            if (other != control && other->y() > before.center().y() &&
                 fncColumnsMeet(after, other->geometry()))
                 firstBelow = std::min(firstBelow, other->y());
         if (firstBelow != INT_MAX && after.bottom() + kGap > firstBelow) {

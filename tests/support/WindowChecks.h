@@ -207,6 +207,27 @@ inline QStringList fncClippedTexts(QWidget* top) {
                           .arg(parent->width())
                           .arg(parent->height());
     }
+    // Controls that lie over one another hide a part of each other.
+    const auto control = [](const QWidget* w) {
+        return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+               qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+               (qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QScrollBar*>(w));
+    };
+    const QList<QWidget*> shown = fncShownWidgets(top);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QWidget* a = shown[i];
+        if (!control(a) || !a->parentWidget() || qobject_cast<QComboBox*>(a->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(a->parentWidget()))
+            continue;
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            QWidget* b = shown[j];
+            const QRect both = a->geometry() & b->geometry();
+            if (b->parentWidget() == a->parentWidget() && control(b) && both.width() > 2 &&
+                both.height() > 2)
+                faults << QStringLiteral("%1 and %2 lie over one another")
+                              .arg(fncWidgetName(a), fncWidgetName(b));
+        }
+    }
     return faults;
 }
 

@@ -59,7 +59,7 @@ TEST_F(SettingsLooks, EveryTemplatesDialogShowsItsTextsWhole) {
     }
     fireworks::frmSetting fireworks;
     found << faults(fireworks);
-    EXPECT_EQ(found, QStringList());
+    EXPECT_EQ(found.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace
