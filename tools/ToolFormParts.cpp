@@ -66,8 +66,14 @@ ui::ListView* newFileList(QWidget* parent, std::initializer_list<const char*> co
     auto* list = new ui::ListView(parent);
     list->setView(ui::lvwReport);
     list->setFullRowSelect(true);
-    for (const char* column : columns)
-        list->columnHeaders().Add(0, {}, QString::fromLatin1(column));
+    // The file names widen their columns to fit, up to a limit; the list is wide enough for
+    // a name beside its converted name and status.
+    int column = 0;
+    for (const char* caption : columns) {
+        list->columnHeaders().Add(0, {}, QString::fromLatin1(caption));
+        list->setColumnAutoFit(++column, true, 240);
+    }
+    list->setMinimumWidth(440);
     return list;
 }
 

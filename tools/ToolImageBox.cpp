@@ -2,6 +2,7 @@
 
 #include "batch/ImageBoxAdapter.h"
 #include "imagebox/ZimbrelImpl1/IImageBox.h"
+#include "imagebox/zmImage/TzmImage.h"
 #include "platform/com/EventSink.h"
 #include "platform/com/OlePicture.h"
 
@@ -41,13 +42,22 @@ bool ToolImageBox::AutoZoom() const {
     return value;
 }
 
+// The zoom that fits follows the view's size; a hidden view gets its resize event only when
+// shown again, so the box takes the size first.
+void ToolImageBox::syncClientSize() const {
+    if (widget_)
+        box_->Control().SetClientSize(widget_->width(), widget_->height());
+}
+
 std::int32_t ToolImageBox::ZoomedWidth() const {
+    syncClientSize();
     std::int32_t value = 0;
     box_->Get_ZoomedWidth(value);
     return value;
 }
 
 std::int32_t ToolImageBox::ZoomedHeight() const {
+    syncClientSize();
     std::int32_t value = 0;
     box_->Get_ZoomedHeight(value);
     return value;

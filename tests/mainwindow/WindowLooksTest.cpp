@@ -287,6 +287,15 @@ std::function<void(QWidget&, const std::function<void()>&)> eachRowOf<QComboBox>
     };
 }
 
+// Edits the row of the IPTC list that shows `caption`.
+void editIptcRow(frmMain& w, const char* caption) {
+    w.tbsMetadata->setCurrentIndex(1);
+    for (const ui::ListItemPtr& row : w.lvIPTC->listItems().items())
+        if (row->Text() == QLatin1String(caption))
+            w.lvIPTC->setSelectedItem(row);
+    w.FrameDummy->cmdIPTCBar_Click(0);
+}
+
 const auto preview = [](int kind) {
     return [kind](frmMain& w) { w.subSaveSingleDocument(std::int16_t(kind)); };
 };
@@ -362,6 +371,8 @@ TEST_F(DialogLooksTest, ToolsAndTheDialogsOfTheMetadataAndTheBasket) {
                        w.lvIPTC->setSelectedItem(w.lvIPTC->listItems().Item(1));
                        w.FrameDummy->cmdIPTCBar_Click(0);
                    }},
+                  {"IptcKeywords", [](frmMain& w) { editIptcRow(w, "Keywords"); }},
+                  {"IptcCategories", [](frmMain& w) { editIptcRow(w, "Supplemental Categories"); }},
                   {"AlbumDescription",
                    [](frmMain& w) {
                        w.lvPages->setSelectedItem(w.lvPages->listItems().Item(1));
