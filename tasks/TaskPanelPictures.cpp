@@ -37,11 +37,20 @@ QPixmap fncShown(const QImage& image) {
 // places them on an image: corners, and middle pieces repeated along each edge.
 QPixmap fncPieces(int style) {
     using namespace FrameArtwork;
-    QImage image = fncSample(kSampleSize);
-    const int W = image.width(), H = image.height();
     QImage tiles[kTileCount];
     for (int t = 0; t < kTileCount; ++t)
         tiles[t] = drawTile(style, Tile(t));
+    QImage image = fncSample(kSampleSize);
+    const int W = image.width(), H = image.height();
+    if (style >= kFirstShadowStyle) {
+        // A shadow falls beside the picture: the picture stands inside the pieces, on white.
+        image.fill(Qt::white);
+        QPainter inset(&image);
+        inset.drawImage(QRect(tiles[Left].width(), tiles[TopLeft].height(),
+                              W - tiles[Left].width() - tiles[Right].width(),
+                              H - tiles[TopLeft].height() - tiles[BottomLeft].height()),
+                        fncSample(kSampleSize));
+    }
     QPainter painter(&image);
     const auto at = [&](Tile tile, int x, int y) { painter.drawImage(x, y, tiles[tile]); };
     for (int x = tiles[TopLeft].width(); x < W; x += std::max(1, tiles[TopMiddle].width()))
