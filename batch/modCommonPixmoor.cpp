@@ -1,9 +1,11 @@
 #include "batch/modCommonPixmoor.h"
 
 #include "batch/BatchServices.h"
+#include "batch/loading/modBitmapPro.h"
 #include "batch/output/modSaveBatch.h"
 #include "batch/output/modSaveToAllFormat.h"
 #include "batch/tasks/FirstRowFit.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
@@ -49,6 +51,10 @@ struct Run {
     QString extension;
     std::int64_t failures = 0;
     std::int64_t written = 0;
+    // Why the image box refused a write: told once, in the run's closing message.
+    QString refusal;
+    // Rows not loaded, damaged or written without some metadata: told at the end of the run.
+    RunReport report;
 };
 
 // Loads the row's file into the box and keeps its size in the box's Tag; false when no decoder
@@ -103,8 +109,11 @@ void importSideFiles(Run& run) {
 Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bool throughPipeline) {
     const QString path = row.Tag();
     const QString sourceExtension = modFileSystem::fncGetExtension(path).toLower();
-    if (!loadItem(run, path, sourceExtension, throughPipeline))
+    if (!loadItem(run, path, sourceExtension, throughPipeline)) {
+        modBitmapPro::subReportNotLoaded(run.report, row.Text(), path);
         return Outcome::Skipped;
+    }
+    const QString damage = run.box.JPEGDamage();
     if (gSaveSingle.ProcessEditingList == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
             &run.pages, run.tasks, run.box, nullptr, kBatchMode);
@@ -115,11 +124,15 @@ Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bo
     importSideFiles(run);
     if (run.failures >= kFailureLimit)
         return Outcome::FailureLimit;
-    if (!modSaveToAllFormat::fncSaveToManyFormats(run.box, target)) {
+    if (!modSaveToAllFormat::fncSaveToManyFormats(run.box, target, &run.refusal)) {
         ++run.failures;
         return Outcome::WriteFailed;
     }
     ++run.written;
+    if (!damage.isEmpty())
+        run.report.add(RunReport::Kind::Damaged, row.Text(), damage);
+    if (const QString lost = run.box.LostMetadata(); !lost.isEmpty())
+        run.report.add(RunReport::Kind::LostMetadata, row.Text(), lost);
     return Outcome::Written;
 }
 
@@ -143,12 +156,19 @@ Outcome processRow(Run& run, const ui::ListItem& row, std::int64_t position) {
     }
 }
 
-// Tells the user that the run ended before its end, how many images were written and why.
+// The image box's refusal to write, when there was one, before `text`.
+QString fncWithRefusal(const Run& run, const QString& text) {
+    return run.refusal.isEmpty() ? text : run.refusal + QStringLiteral("\r\n\r\n") + text;
+}
+
+// Tells the user that the run ended before its end, how many images were written and why, and
+// what the report holds until then.
 void reportEarlyEnd(const Run& run, std::int64_t items, const QString& reason) {
-    vb::MsgBox(QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
-                   .arg(reason)
-                   .arg(run.written)
-                   .arg(items),
+    vb::MsgBox(run.report.withText(
+                   QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
+                       .arg(reason)
+                       .arg(run.written)
+                       .arg(items)),
                vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
 }
 
@@ -175,7 +195,8 @@ QString fncOutputName(BatchImageBox& box, const QString& sourcePath, const QStri
 
 bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,
                        ui::ProgressBar& progress, ui::PictureBox& picture) {
-    Run run{pages, tasks, box, picture, modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat)};
+    const QString extension = modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat);
+    Run run{pages, tasks, box, picture, extension, 0, 0, {}, {}};
     const std::int64_t items = pages.listItems().Count();
     std::int32_t line = 0;
     try {
@@ -209,14 +230,20 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
             }
             if (outcome == Outcome::FailureLimit) {
                 reportEarlyEnd(run, items,
-                               QStringLiteral("The batch was stopped because %1 images could not be saved.")
-                                   .arg(run.failures));
+                               fncWithRefusal(run, QStringLiteral("The batch was stopped because %1 images could not be saved.")
+                                                       .arg(run.failures)));
                 return false;
             }
             progress.setValue(int(i));
         }
         line = 30;
         endOfRun(items, progress, picture, box);
+        if (!run.refusal.isEmpty())
+            vb::MsgBox(run.report.withText(fncWithRefusal(
+                           run, QStringLiteral("%1 of %2 image(s) were saved.").arg(run.written).arg(items))),
+                       vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
+        else
+            run.report.show();
         return true;
     } catch (...) {
         progress.hide();

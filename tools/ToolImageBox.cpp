@@ -42,8 +42,9 @@ bool ToolImageBox::AutoZoom() const {
     return value;
 }
 
-// The zoom that fits follows the view's size; a hidden view gets its resize event only when
-// shown again, so the box takes the size first.
+// The zoom that fits follows the control's size; a hidden control gets its resize event only
+// when shown again, so the box takes the size its window has been given first. Read before,
+// the fit would size the window after a zoom made for its old (tiny) size.
 void ToolImageBox::syncClientSize() const {
     if (widget_)
         box_->Control().SetClientSize(widget_->width(), widget_->height());
