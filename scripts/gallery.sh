@@ -141,20 +141,25 @@ wait_dialog() { # pattern, seconds
   return 1
 }
 
-# The main window: found once, it stays the same window for the whole run.
+# The main window: found once at the start (in this shell, not in a subshell that would forget
+# it), it stays the same window for the whole run. Message boxes carry the same title; the main
+# window is the one as wide as most of the screen.
 main_id=""
-main_window() {
-  local id
-  if [ -z "$main_id" ]; then
+find_main() { # seconds
+  local deadline=$((SECONDS + $1)) id width
+  while [ $SECONDS -lt $deadline ]; do
     for id in $(find_windows '^Tarvik Pixmoor$'); do
-      if [ "$(geometry "$id" WIDTH)" -ge 1000 ]; then
+      width=$(geometry "$id" WIDTH)
+      if [ -n "$width" ] && [ "$width" -ge 1000 ]; then
         main_id=$id
-        break
+        return 0
       fi
     done
-  fi
-  [ -n "$main_id" ] && echo "$main_id"
+    sleep 0.2
+  done
+  return 1
 }
+main_window() { echo "$main_id"; }
 
 geometry() { # window, X | Y | WIDTH | HEIGHT
   xdotool getwindowgeometry --shell "$1" 2>/dev/null | sed -n "s/^$2=//p"
@@ -201,9 +206,10 @@ activate_main() {
 # True while a window is mapped.
 shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
-# Closes a dialog: Escape, then the window manager's close.
+# Closes a dialog: Escape, then the window manager's close. Never the main window.
 close_window() { # window
   local key i
+  [ "$1" = "$main_id" ] && return 0
   for key in Escape alt+F4 alt+F4; do
     shown "$1" || return 0
     xdotool windowactivate --sync "$1" 2>/dev/null
@@ -406,7 +412,7 @@ section="Main window"
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
-if ! wait_window '^Tarvik Pixmoor$' 90 >/dev/null; then
+if ! find_main 90; then
   echo "gallery.sh: the main window did not appear" >&2
   cat "$work/program.log" >&2
   exit 2
