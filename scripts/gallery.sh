@@ -507,10 +507,12 @@ dialog alt+f 4 '^Generate screensaver' screensaver-single "Save as screen saver"
 dialog alt+f 5 '^HTML ASCII' ascii-single "Save As HTML Art ASCII"
 dialog alt+f 6 '^Select an existing TIFF/PDF' append-preview "Append to an existing PDF/TIFF"
 dialog alt+f 7 '^Select a JPEG file' export-exif-to-image "Export EXIF data to another image"
+dialog alt+f 8 '^Select a JPEG' export-iptc-to-image "Export IPTC data to another image"
 dialog alt+f 9 '^Save EXIF' export-exif-file "Export EXIF data to file (.XIFF)"
 dialog alt+f 10 '^Save IPTC' export-iptc-file "Export IPTC data to file (.FFO)"
 dialog alt+f 11 '^Select a JPEG/TIFF' import-metadata "Import Metadata (EXIF/IPTC) from another image"
 dialog alt+f 12 '^Tarvik Pixmoor$' import-exif-question "Import EXIF from file (.XIFF): the question first"
+dialog alt+f 13 '.' import-iptc-question "Import IPTC from file (.FFO): the question first"
 dialog alt+f 14 '^JPEG Comment' jpeg-comment "Add comment to JPEG file"
 
 section="Metadata"
@@ -524,6 +526,10 @@ dialog $menu_metadata '2>1' '.' iptc-keywords "Edit the IPTC keywords"
 click_at $iptc_category
 dialog $menu_metadata '2>1' '.' iptc-category "Edit the IPTC categories"
 click_at $tab_exif
+
+section="Task Basket"
+dialog alt+k 2 '^Open task basket' task-basket-open "Open a task basket"
+dialog alt+k 3 '^Save task basket' task-basket-save "Save the task basket"
 
 section="Outputs of the image basket (Image Basket menu)"
 dialog $menu_basket 1 '^Output images in batch' batch-output "Save as Image documents: output images in batch"
