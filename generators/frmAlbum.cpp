@@ -231,9 +231,15 @@ QWidget* frmAlbum::buildBackgrounds() {
         row->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < 5; ++i) {
             options[i] = new QRadioButton(panel);
-            const QImage sample = AlbumResources::fncPicture(QString::fromLatin1(names[i]));
-            if (!sample.isNull())
-                options[i]->setIcon(QPixmap::fromImage(sample.scaled(16, 24)));
+            const QString name = QString::fromLatin1(names[i]);
+            const QImage sample = AlbumResources::fncPicture(name);
+            if (!sample.isNull()) {
+                options[i]->setIcon(QPixmap::fromImage(sample.scaled(24, 24)));
+                options[i]->setIconSize(QSize(24, 24));
+            }
+            // Named by its colour: "VIOLET_BG.GIF" is the violet gradient.
+            const QString colour = name.section(QLatin1Char('_'), 0, 0).toLower();
+            options[i]->setToolTip(colour.left(1).toUpper() + colour.mid(1) + QStringLiteral(" gradient"));
             group->addButton(options[i], i);
             row->addWidget(options[i]);
         }

@@ -214,8 +214,18 @@ frmPrintThumbnails::frmPrintThumbnails(QWidget* owner)
     connect(cmdSaveMultiPage, &QPushButton::clicked, this,
             [this] { fncSaveMultiPageFileBitmap_Dialog(); });
 
-    setMinimumSize(ui::twipsToPixels(kMinWidthTwips), ui::twipsToPixels(kMinHeightTwips));
-    resize(ui::twipsToPixels(kOpenWidthTwips), ui::twipsToPixels(kOpenHeightTwips));
+    // The side bar keeps its texts whole: the dialog grows where its design size cannot hold
+    // them.
+    const int minimumHeight =
+        std::max(ui::twipsToPixels(kMinHeightTwips), sideBar_->minimumSizeHint().height());
+    // The bottom bar holds the zoom buttons and the navigation side by side.
+    const int minimumWidth =
+        std::max(ui::twipsToPixels(kMinWidthTwips),
+                 fncSideBarWidth() + 116 + navigation_->sizeHint().width() +
+                     vsOriginal->sizeHint().width() + 8);
+    setMinimumSize(minimumWidth, minimumHeight);
+    resize(std::max(ui::twipsToPixels(kOpenWidthTwips), minimumWidth),
+           std::max(ui::twipsToPixels(kOpenHeightTwips), minimumHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Form_Load();
@@ -246,6 +256,9 @@ QWidget* frmPrintThumbnails::buildSideBar() {
     txtResizeHeight = thumbDigitsField(thumbnails, 3, "0");
     txtResizeHeightD = thumbSpin(thumbnails, 600);
     chkUniformPlacement = new QCheckBox("Uniform placement", thumbnails);
+    chkUniformPlacement->setToolTip(
+        "Spread the spare room of each page evenly between the thumbnails; without it they "
+        "stand side by side from the top left");
     tGrid->addWidget(new QLabel("Ratio", thumbnails), 0, 0);
     tGrid->addWidget(cboProportion, 0, 1);
     tGrid->addWidget(new QLabel("Width", thumbnails), 1, 0);
@@ -278,24 +291,40 @@ QWidget* frmPrintThumbnails::buildSideBar() {
     bold.setBold(true);
     marginsCaption->setFont(bold);
     pGrid->addWidget(marginsCaption, 3, 0, 1, 2);
+    // The four margins around a small page: Top above it, Left and Right beside it, Bottom
+    // below it, each field under or beside its label.
     auto* margins = new QGridLayout;
-    for (int i = 0; i < 4; ++i)
+    margins->setHorizontalSpacing(4);
+    margins->setVerticalSpacing(2);
+    const char* const marginCaptions[] = {"Top", "Left", "Right", "Bottom"};
+    const char* const marginTips[] = {"Top margin in pixels", "Left margin in pixels",
+                                      "Right margin in pixels", "Bottom margin in pixels"};
+    QLabel* marginLabels[4];
+    for (int i = 0; i < 4; ++i) {
         txtCanvasCustom[std::size_t(i)] = thumbDigitsField(page, 2, "0");
+        txtCanvasCustom[std::size_t(i)]->setFixedWidth(
+            txtCanvasCustom[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 14);
+        txtCanvasCustom[std::size_t(i)]->setToolTip(QString::fromLatin1(marginTips[i]));
+        marginLabels[i] = new QLabel(QString::fromLatin1(marginCaptions[i]), page);
+        marginLabels[i]->setBuddy(txtCanvasCustom[std::size_t(i)]);
+    }
     auto* sample = new QLabel(page);
     sample->setFixedSize(36, 28);
     sample->setFrameShape(QFrame::Box);
-    margins->addWidget(new QLabel("Top", page), 0, 1, Qt::AlignCenter);
-    margins->addWidget(txtCanvasCustom[0], 1, 1, Qt::AlignCenter);
-    margins->addWidget(new QLabel("Left", page), 2, 0, Qt::AlignRight);
-    margins->addWidget(txtCanvasCustom[1], 3, 0);
-    margins->addWidget(sample, 3, 1, Qt::AlignCenter);
-    margins->addWidget(txtCanvasCustom[2], 3, 2);
-    margins->addWidget(new QLabel("Right", page), 2, 2, Qt::AlignLeft);
-    margins->addWidget(txtCanvasCustom[3], 4, 1, Qt::AlignCenter);
-    margins->addWidget(new QLabel("Bottom", page), 5, 1, Qt::AlignCenter);
+    margins->addWidget(marginLabels[0], 0, 2, Qt::AlignCenter);
+    margins->addWidget(txtCanvasCustom[0], 1, 2, Qt::AlignCenter);
+    margins->addWidget(marginLabels[1], 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+    margins->addWidget(txtCanvasCustom[1], 2, 1);
+    margins->addWidget(sample, 2, 2, Qt::AlignCenter);
+    margins->addWidget(txtCanvasCustom[2], 2, 3);
+    margins->addWidget(marginLabels[2], 2, 4, Qt::AlignLeft | Qt::AlignVCenter);
+    margins->addWidget(txtCanvasCustom[3], 3, 2, Qt::AlignCenter);
+    margins->addWidget(marginLabels[3], 4, 2, Qt::AlignCenter);
+    margins->setColumnStretch(5, 1);
     pGrid->addLayout(margins, 4, 0, 1, 2);
     chkAddTitle = new QCheckBox("Add Title", page);
     txtTitle = new QLineEdit(page);
+    txtTitle->setToolTip("The title at the top of every page");
     cmdFont = new QPushButton("Font", page);
     chkAppendPageNumber = new QCheckBox("Append page number", page);
     pGrid->addWidget(chkAddTitle, 5, 0, 1, 2);
@@ -350,8 +379,10 @@ QWidget* frmPrintThumbnails::buildPageView() {
     nav->setContentsMargins(0, 0, 0, 0);
     cmdFirst = new QPushButton("<< First", navigation_);
     cmdPrevious = new QPushButton("< Previous", navigation_);
-    txtNavigation = new QLineEdit("Page 20", navigation_);
+    // Until pages are built there is no page to number.
+    txtNavigation = new QLineEdit(QStringLiteral("No pages yet"), navigation_);
     txtNavigation->setAlignment(Qt::AlignCenter);
+    txtNavigation->setToolTip(QStringLiteral("The page on view and the number of pages"));
     txtNavigation->setReadOnly(true);
     txtNavigation->setFixedWidth(110);
     cmdNext = new QPushButton("Next >", navigation_);
@@ -663,13 +694,18 @@ void frmPrintThumbnails::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
+int frmPrintThumbnails::fncSideBarWidth() const {
+    return std::max(kSideBarWidth, sideBar_->sizeHint().width());
+}
+
 void frmPrintThumbnails::Form_Resize() {
-    const int w = std::max(width(), ui::twipsToPixels(kMinWidthTwips));
-    const int h = std::max(height(), ui::twipsToPixels(kMinHeightTwips));
+    const int w = std::max(width(), minimumWidth());
+    const int h = std::max(height(), minimumHeight());
     if (w != width() || h != height())
         resize(w, h);
-    sideBar_->setGeometry(0, 0, kSideBarWidth, h);
-    pageView_->setGeometry(kSideBarWidth, 0, w - kSideBarWidth, h);
+    const int side = fncSideBarWidth();
+    sideBar_->setGeometry(0, 0, side, h);
+    pageView_->setGeometry(side, 0, w - side, h);
     const int bar = vsOriginal->sizeHint().width();
     const int hsHeight = hsOriginal->sizeHint().height();
     const int viewW = pageView_->width();

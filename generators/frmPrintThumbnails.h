@@ -153,6 +153,8 @@ protected:
     void reject() override;
 
 private:
+    // The side bar's width: its design width, or what its texts need.
+    int fncSideBarWidth() const;
     class PageFit;
 
     QWidget* buildSideBar();

@@ -107,6 +107,9 @@ QWidget* frmSlideShow::buildOptions() {
     quality->addWidget(lblQuality, 0, 2);
     quality->addWidget(new QLabel("Optimize for Size", frame), 1, 0, Qt::AlignLeft);
     quality->addWidget(new QLabel("Optimize for Quality", frame), 1, 1, Qt::AlignRight);
+    // The two end labels stand under the two ends of the slider.
+    quality->setColumnStretch(0, 1);
+    quality->setColumnStretch(1, 1);
 
     grid->addWidget(new QLabel("Background Color :", frame), 0, 0);
     grid->addWidget(cmdPageBackgroundColor, 0, 1, Qt::AlignLeft);

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
+
 // Small helpers that build the main window's controls at their design places: each control
 // gets its name as objectName.
 namespace pixmoor::formbuilder {
@@ -42,6 +44,28 @@ inline ui::CommandButton* button(QWidget* parent, const QString& name, const QSt
     b->setToolTip(tip);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
+}
+
+// Widens the buttons of a toolbar whose picture (at the left of the face, `pictureWidth` wide)
+// and caption do not fit their design width, and sets them side by side again from the first
+// one's place; the toolbar takes their width. Buttons without a caption keep their size.
+inline void fitButtonRow(QWidget* toolbar, std::initializer_list<ui::CommandButton*> buttons,
+                         int pictureWidth = 16) {
+    if (buttons.size() == 0)
+        return;
+    int x = (*buttons.begin())->x();
+    for (ui::CommandButton* b : buttons) {
+        const QString caption = b->text().trimmed();
+        if (!caption.isEmpty()) {
+            const int need = pictureWidth + b->fontMetrics().horizontalAdvance(caption) + 34;
+            if (need > b->width())
+                b->resize(need, b->height());
+        }
+        b->move(x, b->y());
+        x += b->width();
+    }
+    if (x > toolbar->width())
+        toolbar->resize(x, toolbar->height());
 }
 
 // A pane's title at its top left.

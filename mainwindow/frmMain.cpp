@@ -50,6 +50,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <new>
 
 // The icons of the window live in a resource of the main window's library.
@@ -426,22 +427,32 @@ void frmMain::subApplyStoredLayout(bool retryDamaged) {
     for (int i = 0; i < 2; ++i)
         mnuPreviewFit[std::size_t(i)]->setChecked(i == fit);
     cmdPreviewView->setText(QStringLiteral("  ") + mnuPreviewFit[std::size_t(fit)]->text());
-    const std::int16_t folderWidths[] = {gFolder.columnWidth1, gFolder.columnWidth2,
-                                         gFolder.columnWidth3, gFolder.columnWidth4,
-                                         gFolder.columnWidth5, gFolder.columnWidth6,
-                                         gFolder.columnWidth7, gFolder.columnWidth8};
-    for (int i = 0; i < 8; ++i)
-        lvFolder->columnHeaders().Item(i + 1)->setWidth(ui::pixelsToTwips(folderWidths[i]));
-    const std::int16_t queueWidths[] = {gQueue.columnWidth1, gQueue.columnWidth2,
-                                        gQueue.columnWidth3, gQueue.columnWidth4,
-                                        gQueue.columnWidth5};
-    for (int i = 0; i < 5; ++i)
-        lvPages->columnHeaders().Item(i + 1)->setWidth(ui::pixelsToTwips(queueWidths[i]));
+    // Stored widths go to their columns; a column whose stored width is still the first-run
+    // value has not been set by the user and fits its contents.
+    for (const StoredColumnWidth& stored : fncStoredColumnWidths()) {
+        stored.list->columnHeaders().Item(stored.column)->setWidth(ui::pixelsToTwips(*stored.width));
+        stored.list->setColumnAutoFit(stored.column, *stored.width == stored.firstRun, stored.limit);
+    }
     modMain::gstrSavedPath = gQueue.savedPath;
-    lvExif->columnHeaders().Item(1)->setWidth(ui::pixelsToTwips(gMetadata.EXIFcolumnWidth1));
-    lvExif->columnHeaders().Item(2)->setWidth(ui::pixelsToTwips(gMetadata.EXIFcolumnWidth2));
-    lvIPTC->columnHeaders().Item(1)->setWidth(ui::pixelsToTwips(gMetadata.IPTCcolumnWidth1));
-    lvIPTC->columnHeaders().Item(2)->setWidth(ui::pixelsToTwips(gMetadata.IPTCcolumnWidth2));
+}
+
+std::vector<frmMain::StoredColumnWidth> frmMain::fncStoredColumnWidths() const {
+    // The widest a column grows to fit its contents: names and paths may take more room than
+    // sizes and dates.
+    constexpr int kNames = 320, kOthers = 220, kValues = 400;
+    return {
+        {lvFolder, 1, &gFolder.columnWidth1, 100, kNames},  {lvFolder, 2, &gFolder.columnWidth2, 100, kOthers},
+        {lvFolder, 3, &gFolder.columnWidth3, 100, kOthers}, {lvFolder, 4, &gFolder.columnWidth4, 100, kOthers},
+        {lvFolder, 5, &gFolder.columnWidth5, 100, kOthers}, {lvFolder, 6, &gFolder.columnWidth6, 100, kOthers},
+        {lvFolder, 7, &gFolder.columnWidth7, 100, kOthers}, {lvFolder, 8, &gFolder.columnWidth8, 100, kOthers},
+        {lvPages, 1, &gQueue.columnWidth1, 100, kNames},    {lvPages, 2, &gQueue.columnWidth2, 100, kOthers},
+        {lvPages, 3, &gQueue.columnWidth3, 100, kOthers},   {lvPages, 4, &gQueue.columnWidth4, 100, kOthers},
+        {lvPages, 5, &gQueue.columnWidth5, 100, kNames},
+        {lvExif, 1, &gMetadata.EXIFcolumnWidth1, 100, kOthers},
+        {lvExif, 2, &gMetadata.EXIFcolumnWidth2, 200, kValues},
+        {lvIPTC, 1, &gMetadata.IPTCcolumnWidth1, 100, kOthers},
+        {lvIPTC, 2, &gMetadata.IPTCcolumnWidth2, 200, kValues},
+    };
 }
 
 void frmMain::subUpdateForm() {
@@ -487,26 +498,16 @@ void frmMain::subReadBackLayout() {
     gPreview.fit = mnuPreviewFit[0]->isChecked() ? 0 : 1;
     gPreview.viewType = mnuPreviewType[0]->isChecked() ? 0 : 1;
     gBrowse.browsePath = fncBrowsePath();
-    std::int16_t* const folderWidths[] = {&gFolder.columnWidth1, &gFolder.columnWidth2,
-                                          &gFolder.columnWidth3, &gFolder.columnWidth4,
-                                          &gFolder.columnWidth5, &gFolder.columnWidth6,
-                                          &gFolder.columnWidth7, &gFolder.columnWidth8};
-    for (int i = 0; i < 8; ++i)
-        *folderWidths[i] = pixels(lvFolder, i + 1);
+    // A column that still fits its contents keeps its stored width (the first-run value), so
+    // that it fits again at the next start; the others store the width they have.
+    for (const StoredColumnWidth& stored : fncStoredColumnWidths())
+        if (!stored.list->ColumnAutoFit(stored.column))
+            *stored.width = pixels(stored.list, stored.column);
     gFolder.ThumbnailWidth = vb::CInt(double(modMain::glngFolderThumbWidth));
     gFolder.ThumbnailHeight = vb::CInt(double(modMain::glngFolderThumbHeight));
-    std::int16_t* const queueWidths[] = {&gQueue.columnWidth1, &gQueue.columnWidth2,
-                                         &gQueue.columnWidth3, &gQueue.columnWidth4,
-                                         &gQueue.columnWidth5};
-    for (int i = 0; i < 5; ++i)
-        *queueWidths[i] = pixels(lvPages, i + 1);
     gQueue.ThumbnailHeight = vb::CInt(double(modMain::glngQueueThumbHeight));
     gQueue.ThumbnailWidth = vb::CInt(double(modMain::glngQueueThumbWidth));
     gQueue.savedPath = modMain::gstrSavedPath;
-    gMetadata.EXIFcolumnWidth1 = pixels(lvExif, 1);
-    gMetadata.EXIFcolumnWidth2 = pixels(lvExif, 2);
-    gMetadata.IPTCcolumnWidth1 = pixels(lvIPTC, 1);
-    gMetadata.IPTCcolumnWidth2 = pixels(lvIPTC, 2);
 }
 
 // Shut-down ---------------------------------------------------------------------------------
@@ -624,7 +625,8 @@ void frmMain::subCreateHiddenControls() {
 void frmMain::subCreateStatusBar() {
     sbMain = new ui::StatusBar(this);
     sbMain->setObjectName(QStringLiteral("sbMain"));
-    sbMain->setFixedHeight(20);
+    // 20 pixels at design, or as high as a line of its text needs in its panels.
+    sbMain->setFixedHeight(std::max(20, sbMain->fontMetrics().height() + 8));
     setStatusBar(sbMain);
     sbMain->Add(QStringLiteral("filename"), QStringLiteral("No file selected"), 180, false)
         .setToolTipText(QStringLiteral("Filename of the previewed image"));

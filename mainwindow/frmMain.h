@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -102,8 +103,14 @@ public:
     // The preview container's rectangle for one arrangement (0 edit, 1 without metadata, 2
     // browse), fit mode and JPEG toolbar, in the pixels of the preview pane of inner size
     // paneWidth x paneHeight.
+    // E and I are the task pane's width and the information strip's height: their design
+    // sizes, or larger where the texts need more (fncTaskPaneWidth, picInfo's height).
+    static constexpr int kDesignTaskPaneWidth = 235;
+    static constexpr int kDesignInfoHeight = 45;
     static QRect fncPreviewRect(int arrangement, bool fitMode, bool jpegToolbar, int paneWidth,
-                                int paneHeight);
+                                int paneHeight, int taskPaneWidth = kDesignTaskPaneWidth,
+                                int infoHeight = kDesignInfoHeight);
+    int fncTaskPaneWidth() const { return taskPaneWidth_; }
     // The arrangement the splitter wiring gives now: 0 edit, 1 without metadata, 2 browse.
     int fncArrangement() const;
 
@@ -443,6 +450,7 @@ private:
     void subCreateTaskPane();
     void subCreateTaskPanels();
     void subConnectTaskEditing();
+    void subFitTaskPaneToPanels();
     void subConnectPreviewMouse();
     void subBindTaskMenus();
     void subPopupTaskMenu(QMenu* menu, QWidget* button);
@@ -482,6 +490,16 @@ private:
     void subPrintRow(int row, bool workBox);
 
     // Settings.
+    // The column widths the settings keep: the list and its column, the member of the settings
+    // record, its first-run value and the widest the column grows to fit its contents.
+    struct StoredColumnWidth {
+        ui::ListView* list;
+        int column;
+        std::int16_t* width;
+        std::int16_t firstRun;
+        int limit;
+    };
+    std::vector<StoredColumnWidth> fncStoredColumnWidths() const;
     void subLoadSettings();
     void subApplyStoredLayout(bool retryDamaged);
     void subReadBackLayout();
@@ -507,6 +525,7 @@ private:
     static QString fncDetailResolution(const QString& fullPath, const QString& extension);
     void subSetDetailView();
     void subSetThumbnailView();
+    void subShowFolderView();
     void subFillFileMain(const QString& path);
     QString fncFileMainPath() const;
     bool fncLoadThroughPipeline(const QString& path);
@@ -540,6 +559,9 @@ private:
         frmMain& window_;
     };
     std::unique_ptr<PreviewFit> previewFit_;
+    int taskPaneWidth_ = kDesignTaskPaneWidth;
+    // The folder the program selected in the tree, until it has been scrolled into view.
+    QString strTreeScrollPending_;
     bool listingRuns_ = false;
     bool addRuns_ = false;
     std::optional<QString> listingWaiting_;

@@ -21,6 +21,9 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QMenu>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace pixmoor {
 
@@ -62,7 +65,7 @@ const TaskPaneItem kSpecialGroupItems[] = {
 
 void frmMain::subCreateTaskPane() {
     eb = named<zuZudozodiDid>(picView, "eb");
-    eb->resize(235, 300);
+    eb->resize(kDesignTaskPaneWidth, 300);
     eb->hide();
     picDialog = panel(this, "picDialog", 0, 0, 225, 304);
     picEditPanel = panel(picDialog, "picEditPanel", 0, 196, 225, 108);
@@ -169,6 +172,7 @@ void frmMain::subConnectTaskEditing() {
     panels.comboFontSize = comboFontSize;
     panels.ComboFontFamily = ComboFontFamily;
     taskEditor = std::make_unique<TaskEditor>(std::move(window), panels);
+    subFitTaskPaneToPanels();
     subConnectPreviewMouse();
 
     connect(CmdPreviewEdit, &QPushButton::clicked, this, [this] { CmdPreviewEdit_Click(); });
@@ -186,6 +190,17 @@ void frmMain::subConnectTaskEditing() {
     connect(cmdAdjust, &QPushButton::clicked, this, [this] { cmdAdjust_Click(); });
     connect(cmdFilters, &QPushButton::clicked, this, [this] { cmdFilters_Click(); });
     connect(cmdTools, &QPushButton::clicked, this, [this] { cmdTools_Click(); });
+}
+
+// The panels laid themselves out at the default font: the task basket group takes their width,
+// and the task pane is widened where its design width cannot hold them and a scroll bar.
+void frmMain::subFitTaskPaneToPanels() {
+    const int body = picDialog->width();
+    picEditPreview->resize(body, picEditPreview->height());
+    lvEditPreview->setGeometry(0, 27, body, picEditPreview->height() - 27);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    taskPaneWidth_ = std::max(kDesignTaskPaneWidth, body + 16 + scrollBar);
+    eb->resize(taskPaneWidth_, eb->height());
 }
 
 // The preview box raises its mouse events through its event connection.

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -122,6 +123,9 @@ void frmMain::subSetBrowsePath(const QString& path) {
     const bool already = ftvBrowse->currentIndex() == index;
     ftvBrowse->setCurrentIndex(index);
     ftvBrowse->scrollTo(index);
+    // The folders above it are read in the background; it is scrolled into view again once
+    // its own row has been read, and then left where the user puts it.
+    strTreeScrollPending_ = fncBrowsePath();
     // Choosing the folder that is already selected is still a folder change: it is listed.
     if (already)
         ftvBrowse_FolderChange(ftvBrowseModel->filePath(index));
@@ -143,6 +147,11 @@ void frmMain::subCreateFolderPane() {
             button(PicToolbarFolder, indexed("cmdFolderView", i),
                    QString::fromLatin1(buttons[i].caption), {buttons[i].x, 0, buttons[i].width, 25},
                    QString::fromLatin1(buttons[i].tip));
+    formbuilder::fitButtonRow(PicToolbarFolder, {cmdFolderView[0], cmdFolderView[1], cmdFolderView[2],
+                                                 cmdFolderView[3]});
+    // The two view buttons show which view the list is in.
+    for (int i = 0; i < 2; ++i)
+        cmdFolderView[std::size_t(i)]->setCheckable(true);
     lvFolder = formbuilder::reportList(
         picFolder, "lvFolder",
         {QStringLiteral("File Name"), QStringLiteral("Resolution"), QStringLiteral("Size"),
@@ -169,13 +178,22 @@ void frmMain::subConnectFolderPane() {
                 ftvBrowse_FolderChange(current.isValid() ? ftvBrowseModel->filePath(current)
                                                          : QString());
             });
-    // The tree's model reads folders in the background: the selected folder can only be scrolled
-    // into view once the folders above it have been read.
+    // The tree's model reads folders in the background: a folder chosen by the program can only
+    // be scrolled into view once the folders above it have been read. Only that one scroll is
+    // made: a folder the user selects, or one that appears later, leaves the tree where it is.
     connect(ftvBrowseModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        const QString current = fncBrowsePath();
+        const QString pending = strTreeScrollPending_;
+        if (pending.isEmpty() || fncBrowsePath() != pending) {
+            strTreeScrollPending_.clear();
+            return;
+        }
         const QString above = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
-        if (!current.isEmpty() && (current == loaded || current.startsWith(above)))
-            ftvBrowse->scrollTo(ftvBrowse->currentIndex());
+        if (pending != loaded && !pending.startsWith(above))
+            return;
+        ftvBrowse->scrollTo(ftvBrowse->currentIndex());
+        // Its row exists once its parent folder is read.
+        if (QFileInfo(pending).path() == QDir::cleanPath(loaded) || pending == loaded)
+            strTreeScrollPending_.clear();
     });
     connect(timerShowFiles, &QTimer::timeout, this, [this] { timerShowFiles_Timer(); });
     for (std::int16_t i : {0, 1, 2, 3})
@@ -223,6 +241,7 @@ void frmMain::subShowFilesInFolder(QString path) {
         return;
     }
     listingRuns_ = true;
+    subShowFolderView();
     for (;;) {
         vb::ResumeNext([&] { subListFolder(path); });
         if (!listingWaiting_ || ended_)
@@ -417,8 +436,15 @@ void frmMain::cmdFolderView_Click(std::int16_t index) {
     }
 }
 
+// The view buttons stand pressed for the view the list is in.
+void frmMain::subShowFolderView() {
+    cmdFolderView[0]->setChecked(gFolder.view != 0);
+    cmdFolderView[1]->setChecked(gFolder.view == 0);
+}
+
 void frmMain::subSetDetailView() {
     gFolder.view = 3;
+    subShowFolderView();
     vb::ResumeNext([&] {
         lvFolder->setSmallIcons(illvFolder);
         for (const ui::ListItemPtr& row : lvFolder->listItems().items())
@@ -428,6 +454,7 @@ void frmMain::subSetDetailView() {
 
 void frmMain::subSetThumbnailView() {
     gFolder.view = 0;
+    subShowFolderView();
     vb::ResumeNext([&] {
         // A folder listed in the detail view has no thumbnails yet: it is listed again.
         if (ilFolder->listImages().Count() == 0) {

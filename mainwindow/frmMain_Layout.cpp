@@ -28,8 +28,6 @@ namespace {
 constexpr int kPreviewToolbarHeight = 25;  // H
 constexpr int kJpegToolbarWidth = 28;      // J
 constexpr int kScrollBarSize = 17;         // Sv, Sh
-constexpr int kTaskPaneWidth = 235;        // E
-constexpr int kInfoHeight = 45;            // I
 
 // The window's minimum outer size, in twips.
 constexpr int kMinimumWidthTwips = 8000;
@@ -128,9 +126,10 @@ int frmMain::fncArrangement() const {
     return 2;
 }
 
-QRect frmMain::fncPreviewRect(int arrangement, bool fitMode, bool jpegToolbar, int W, int Hp) {
+QRect frmMain::fncPreviewRect(int arrangement, bool fitMode, bool jpegToolbar, int W, int Hp,
+                              int E, int I) {
     constexpr int H = kPreviewToolbarHeight, J = kJpegToolbarWidth, Sv = kScrollBarSize,
-                  Sh = kScrollBarSize, E = kTaskPaneWidth, I = kInfoHeight;
+                  Sh = kScrollBarSize;
     // The JPEG toolbar never shows without the metadata pane: such rows have none.
     const int j = jpegToolbar && arrangement != 1 ? J : 0;
     const int sv = fitMode ? 0 : Sv;
@@ -261,7 +260,8 @@ void frmMain::subLayoutPreviewPane() {
     vsbView->setVisible(!fitMode);
     hsbView->setVisible(!fitMode);
     const bool jpegToolbar = !picJPEGTransformParent->isHidden();
-    const QRect r = fncPreviewRect(arrangement, fitMode, jpegToolbar, picView->width(), picView->height());
+    const QRect r = fncPreviewRect(arrangement, fitMode, jpegToolbar, picView->width(),
+                                   picView->height(), taskPaneWidth_, picInfo->height());
     subPlace(PicViewImage, r.x(), r.y(), r.width(), r.height());
     const QRect placed = PicViewImage->geometry();
     const int x = placed.x(), y = placed.y(), w = placed.width(), h = placed.height();
@@ -271,7 +271,7 @@ void frmMain::subLayoutPreviewPane() {
     }
     if (arrangement == 0) {
         const int left = fitMode ? x + w : vsbView->x() + vsbView->width();
-        subPlace(eb, left, y, kTaskPaneWidth, h);
+        subPlace(eb, left, y, taskPaneWidth_, h);
         eb->show();
         picInfo->hide();
     } else if (arrangement == 1) {

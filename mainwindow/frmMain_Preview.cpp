@@ -28,8 +28,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTabBar>
+
+#include <algorithm>
 
 namespace pixmoor {
 
@@ -107,6 +111,12 @@ void frmMain::subCreatePreviewPane() {
     ilMetadata->listImages().Add(0, QStringLiteral("editable"),
                                  QImage(QStringLiteral(":/mainwindow/picMetadataEdit.png")));
     lvInfo->setSmallIcons(ilMetadata);
+    // The strip shows its header and the two rows a file can have.
+    if (auto* table = qobject_cast<QTableView*>(lvInfo->itemView())) {
+        const int rows = table->horizontalHeader()->sizeHint().height() +
+                         2 * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth();
+        picInfo->resize(picInfo->width(), std::max(kDesignInfoHeight, 4 + rows));
+    }
 
     picToolbarFilters = panel(picView, "picToolbarFilters", 452, 0, 297, 25);
     cmdAdjust = button(picToolbarFilters, QStringLiteral("cmdAdjust"), QStringLiteral("     Adjust..."),
@@ -116,6 +126,16 @@ void frmMain::subCreatePreviewPane() {
     cmdTools = button(picToolbarFilters, QStringLiteral("cmdTools"),
                       QStringLiteral("     Enhancement..."), {198, 0, 99, 25});
     picToolbarFilters->hide();
+    // Buttons whose caption changes are fitted to their longest caption.
+    const QString view = cmdPreviewView->text(), edit = CmdPreviewEdit->text();
+    cmdPreviewView->setText(QStringLiteral("  Actual Size"));
+    CmdPreviewEdit->setText(QStringLiteral("     Finish"));
+    formbuilder::fitButtonRow(picToolbarPreview, {cmdPreviewPrevious, cmdPreviewNext, cmdPreviewSave,
+                                                  cmdPreviewPrint, cmdPreviewView, cmdPreviewType,
+                                                  CmdPreviewEdit});
+    cmdPreviewView->setText(view);
+    CmdPreviewEdit->setText(edit);
+    formbuilder::fitButtonRow(picToolbarFilters, {cmdAdjust, cmdFilters, cmdTools});
 }
 
 void frmMain::subCreateMetadataPane() {

@@ -19,6 +19,7 @@ IptcListDialog::IptcListDialog(QWidget* owner, const QString& caption) : QDialog
     setFont(font);
     setModal(true);
     txtAdd_ = new QLineEdit(this);
+    txtAdd_->setToolTip(QStringLiteral("A new entry: type it and press Add"));
     cmdAdd_ = new QPushButton(QStringLiteral("Add"), this);
     list_ = new QListWidget(this);
     cmdDel_ = new QPushButton(QStringLiteral("Delete"), this);

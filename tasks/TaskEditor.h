@@ -320,6 +320,7 @@ private:
     void subCreateFramePanels();
     void subCreateWatermarkPanel();
     void subCreateTextPanel();
+    void subSizePanels();
 
     // Wiring the handlers (TaskEditor_Controls.cpp).
     void subConnectControls();

@@ -67,8 +67,14 @@ ui::ListView* newFileList(QWidget* parent, std::initializer_list<const char*> co
     auto* list = new ui::ListView(parent);
     list->setView(ui::lvwReport);
     list->setFullRowSelect(true);
-    for (const char* column : columns)
-        list->columnHeaders().Add(0, {}, QString::fromLatin1(column));
+    // The file names widen their columns to fit, up to a limit; the list is wide enough for
+    // a name beside its converted name and status.
+    int column = 0;
+    for (const char* caption : columns) {
+        list->columnHeaders().Add(0, {}, QString::fromLatin1(caption));
+        list->setColumnAutoFit(++column, true, 240);
+    }
+    list->setMinimumWidth(440);
     return list;
 }
 
@@ -96,6 +102,8 @@ NumberField* newQualityField(QWidget* parent, QSlider*& slider, QLineEdit*& text
     slider->setSingleStep(1);
     text = NumberField::newText(parent);
     spin = NumberField::newSpin(parent, 5);
+    // The slider and its text show one value: the text says which.
+    text->setToolTip(QStringLiteral("JPEG quality, 1 to 100"));
     return new NumberField(text, spin, slider, {1, 100, 3, std::move(emptyText)});
 }
 

@@ -2,6 +2,7 @@
 
 #include "batch/ImageBoxAdapter.h"
 #include "imagebox/ZimbrelImpl1/IImageBox.h"
+#include "imagebox/zmImage/TzmImage.h"
 #include "platform/com/EventSink.h"
 #include "platform/com/OlePicture.h"
 

@@ -39,6 +39,7 @@ frmExtractFrames::frmExtractFrames(QWidget* owner)
     auto* sourceLayout = new QVBoxLayout(source);
     sourceLayout->addWidget(
         toolparts::newFolderRow(source, txtFile, cmdBrowseFile, QStringLiteral("Select file")));
+    txtFile->setToolTip(QStringLiteral("The multipage file whose pages are extracted"));
     txtTotalFrames = new QLineEdit(QStringLiteral("0"), source);
     txtTotalFrames->setReadOnly(true);
     sourceLayout->addWidget(

@@ -12,14 +12,17 @@
 #include "imagebox/ZimbrelImpl1/IImageBox.h"
 #include "imagebox/ZimbrelImpl1/ImageBox.h"
 #include "platform/com/EventSink.h"
+#include "platform/ui/ColorSwatchDelegate.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/Twips.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
 #include "tools/ToolFrames.h"
 #include "tools/ToolPictures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,6 +39,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -184,8 +188,10 @@ QWidget* frmGIFgdi::buildOptions() {
     techniqueRows->addWidget(optDelayTechnique[1]);
     column->addWidget(technique);
 
-    column->addWidget(numberGroup(panel, "Frame delay (milli-seconds)", "Frame delay",
-                                  "(100 ms = 1 sec)", {10, 100}, txtDelay, txtDelayD));
+    // The delay is written in hundredths of a second (the GIF unit): 100 shows a frame for
+    // one second, and the captions say so.
+    column->addWidget(numberGroup(panel, "Frame delay (1/100 sec)", "Frame delay",
+                                  "(100 = 1 sec)", {10, 100}, txtDelay, txtDelayD));
     column->addWidget(numberGroup(panel, "Animation loop count ", "Specify a value",
                                   "0 - Infinite loop", {1, 5}, txtLoopCount, txtLoopCountD));
 
@@ -222,7 +228,8 @@ QWidget* frmGIFgdi::buildOptions() {
     help->setWordWrap(true);
     column->addWidget(help);
     column->addStretch();
-    panel->setFixedWidth(300);
+    // As wide as its widest option, and no narrower than the design width.
+    panel->setFixedWidth(std::max(300, technique->sizeHint().width()));
     return panel;
 }
 
@@ -233,10 +240,20 @@ QWidget* frmGIFgdi::buildFrames() {
     lv = new ui::ListView(panel);
     lv->setView(ui::lvwReport);
     lv->setFullRowSelect(true);
-    lv->columnHeaders().Add(0, {}, "Frame (image file)");
-    lv->columnHeaders().Add(0, {}, "Delay (ms)");
-    lv->columnHeaders().Add(0, {}, "Transparent Color");
+    // Each column as wide as its header; the frames' names widen theirs to fit; the colours
+    // show as swatches.
+    for (const char* caption : {"Frame (image file)", "Delay (1/100 sec)", "Transparent Color"})
+        lv->columnHeaders().Add(0, {}, QString::fromLatin1(caption),
+                                ui::pixelsToTwips(lv->fontMetrics().horizontalAdvance(
+                                                      QString::fromLatin1(caption)) + 24));
+    lv->setColumnAutoFit(1, true, 220);
+    lv->itemView()->setItemDelegateForColumn(2, new ui::ColorSwatchDelegate(lv));
     lv->setMinimumHeight(120);
+    // Wide enough for the three columns with a name of middle length beside them.
+    int columns = 0;
+    for (const ui::ColumnHeaderPtr& column : lv->columnHeaders().items())
+        columns += ui::twipsToPixels(column->Width());
+    lv->setMinimumWidth(columns + 80 + lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     column->addWidget(lv);
     auto* count = new QHBoxLayout;
     count->addWidget(new QLabel("Frames count", panel));

@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,6 +155,10 @@ void frmSaveAdvanced::buildViews() {
     cmdZoom = new QPushButton(this);
     cmdZoom->setText(QStringLiteral("      Zoom"));
     picZoom = ToolFitMenu::fncButtonPicture(this);
+    // Room for the picture and the longest caption the button takes ("Actual Size").
+    zoomWidth_ = std::max(110, 5 + picZoom->width() + 12 +
+                                   cmdZoom->fontMetrics().horizontalAdvance(QStringLiteral("Actual Size")) + 16);
+    cmdZoom->resize(zoomWidth_, kCaptionHeight + 2);
     mnuView =
         ToolFitMenu::fncBuild("View", this, mnuPreview, [this](int i) { mnuPreview_Click(i); });
 }
@@ -162,20 +168,48 @@ void frmSaveAdvanced::buildOptions() {
     auto* formatLabel = new QLabel("Format", picOptions);
     formatLabel->setGeometry(10, 6, 90, 18);
     cboFormat = new QComboBox(picOptions);
+    cboFormat->setObjectName(QStringLiteral("cboFormat"));
     cboFormat->setGeometry(10, 26, 90, 22);
+    formatLabel->setBuddy(cboFormat);
     picColorDepth = new QWidget(picOptions);
-    picColorDepth->setGeometry(110, 6, 130, 44);
     auto* depthLabel = new QLabel("Color Depth", picColorDepth);
-    depthLabel->setGeometry(0, 0, 130, 18);
     cboColorFormat = new QComboBox(picColorDepth);
-    cboColorFormat->setGeometry(0, 20, 130, 22);
+    cboColorFormat->setObjectName(QStringLiteral("cboColorFormat"));
+    depthLabel->setBuddy(cboColorFormat);
+    // The depth list is as wide as its longest entry; the format panels stand right of it, at
+    // their design place or further right where the list needs more room.
+    int depthWidth = 130;
+    for (const char* entry : {"24 bit (true color)", "256 Colors", "256 Grayscale", "16 Colors",
+                              "16 Grayscale", "Monochrome", "Monochrome B/W"}) {
+        QStyleOptionComboBox option;
+        option.initFrom(cboColorFormat);
+        const QSize text(cboColorFormat->fontMetrics().horizontalAdvance(QLatin1String(entry)),
+                         cboColorFormat->fontMetrics().height());
+        depthWidth = std::max(depthWidth, cboColorFormat->style()
+                                              ->sizeFromContents(QStyle::CT_ComboBox, &option, text,
+                                                                 cboColorFormat)
+                                              .width());
+    }
+    picColorDepth->setGeometry(110, 6, depthWidth, 44);
+    depthLabel->setGeometry(0, 0, depthWidth, 18);
+    cboColorFormat->setGeometry(0, 20, depthWidth, 22);
     picFrameJPG = buildJpgPanel();
     picFrameGIF = buildGifPanel();
     picFramePNG = buildPngPanel();
     picFrameTiff = buildTiffPanel();
+    QRect place = kFormatPanelPlace;
+    place.moveLeft(std::max(place.left(), picColorDepth->geometry().right() + 11));
+    for (QFrame* panel : {picFrameJPG, picFrameGIF, picFramePNG, picFrameTiff})
+        place.setWidth(std::max(place.width(), panel->minimumSizeHint().width()));
+    for (QFrame* panel : {picFrameJPG, picFrameGIF, picFramePNG, picFrameTiff})
+        panel->setGeometry(place);
     cmdSave = new QPushButton("Save Optimized As", picOptions);
     cmdCancel = new QPushButton("Exit", picOptions);
     cmdSave->setDefault(true);
+    buttonsWidth_ = std::max(130, cmdSave->sizeHint().width());
+    // The window is never narrower than its option strip.
+    minimumWidth_ = std::max(ui::twipsToPixels(kMinWidthTwips), place.right() + 20 + buttonsWidth_);
+    setMinimumWidth(minimumWidth_);
 }
 
 QFrame* frmSaveAdvanced::buildJpgPanel() {
@@ -204,6 +238,7 @@ QFrame* frmSaveAdvanced::buildGifPanel() {
     chkGIFTransparent = new QCheckBox("Transparent", panel);
     cmdGIFTransparentColor = new ui::CommandButton(panel);
     cmdGIFTransparentColor->setFixedSize(40, 18);
+    cmdGIFTransparentColor->setToolTip(QStringLiteral("Transparent colour: click to choose another"));
     chkGIFPickColor = advancedPickBox(panel, cPicker);
     transparency->addWidget(chkGIFTransparent);
     transparency->addWidget(cmdGIFTransparentColor);
@@ -222,6 +257,7 @@ QFrame* frmSaveAdvanced::buildPngPanel() {
     chkPNGTransparent = new QCheckBox("Transparent", panel);
     cmdPNGtransprentColor = new ui::CommandButton(panel);
     cmdPNGtransprentColor->setFixedSize(40, 18);
+    cmdPNGtransprentColor->setToolTip(QStringLiteral("Transparent colour: click to choose another"));
     chkPNGpickColor = advancedPickBox(panel, cPicker);
     layout->addWidget(chkPNGTransparent, 0, Qt::AlignTop);
     layout->addWidget(cmdPNGtransprentColor, 0, Qt::AlignTop);
@@ -254,6 +290,13 @@ void frmSaveAdvanced::buildStatusBar() {
             layout->addWidget(picture);
         }
         auto* text = new QLabel(panel);
+        // Room for the longest text of the panel, so that it does not change size with the
+        // text ("1000%", "WBMP", "99999 x 99999").
+        const char* const widest = QLatin1String(key) == QLatin1String("zoom")       ? "1000%"
+                                   : QLatin1String(key) == QLatin1String("format")     ? "WBMP"
+                                   : QLatin1String(key) == QLatin1String("resolution") ? "99999 x 99999"
+                                                                                        : "";
+        text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1String(widest)));
         layout->addWidget(text);
         sb->addWidget(panel, QLatin1String(key) == QLatin1String("size") ? 1 : 0);
         sbPanels_[QString::fromLatin1(key)] = text;
@@ -331,7 +374,7 @@ void frmSaveAdvanced::resizeEvent(QResizeEvent* event) {
 
 void frmSaveAdvanced::subArrangeControls() {
     vb::ResumeNext([&] {
-        const int minWidth = ui::twipsToPixels(kMinWidthTwips);
+        const int minWidth = minimumWidth_;
         const int minHeight = ui::twipsToPixels(kMinHeightTwips);
         if (width() < minWidth || height() < minHeight)
             resize(std::max(width(), minWidth), std::max(height(), minHeight));
@@ -339,8 +382,8 @@ void frmSaveAdvanced::subArrangeControls() {
         sb->setGeometry(0, height() - statusHeight, width(), statusHeight);
         const int optionsTop = height() - statusHeight - kOptionsHeight;
         picOptions->setGeometry(0, optionsTop, width(), kOptionsHeight);
-        cmdSave->setGeometry(width() - 140, 26, 130, 26);
-        cmdCancel->setGeometry(width() - 140, 58, 130, 26);
+        cmdSave->setGeometry(width() - 10 - buttonsWidth_, 26, buttonsWidth_, 26);
+        cmdCancel->setGeometry(width() - 10 - buttonsWidth_, 58, buttonsWidth_, 26);
 
         // The two views, each half the area less 7 pixels.
         const int viewHeight = optionsTop - 5;
@@ -359,7 +402,8 @@ void frmSaveAdvanced::subArrangeControls() {
         place(5, lblOriginal, picContainerOriginal, hsOriginal, vsOriginal);
         place(middle + 2, lblOptimized, picContainerOptimized, hsOptimized, vsOptimized);
         lblSize->setGeometry(middle + 2, 5, panelWidth - kBarThickness, kCaptionHeight);
-        cmdZoom->setGeometry(5 + panelWidth - 110 - kBarThickness, 2, 110, kCaptionHeight + 2);
+        cmdZoom->setGeometry(5 + panelWidth - zoomWidth_ - kBarThickness, 2, zoomWidth_,
+                             kCaptionHeight + 2);
         lblSize->raise();
     });
     vb::ResumeNext([&] {

@@ -167,6 +167,11 @@ private:
     std::int32_t fncColorFormat(const FormatRow& row, int depthRow) const;
 
     NumberField* jpgQualityField_ = nullptr;
+    // Widths the texts ask for: the Save and Exit buttons, the zoom button, and the narrowest
+    // window that holds the option strip.
+    int buttonsWidth_ = 130;
+    int zoomWidth_ = 110;
+    int minimumWidth_ = 0;
     std::map<QString, QLabel*> sbPanels_;
     // True while the panels are being filled: their change events do not encode.
     bool blnLoading_ = false;

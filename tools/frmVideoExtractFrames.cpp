@@ -48,9 +48,15 @@ std::int32_t wholeFrames(double value) {
         std::min<double>(std::llround(value), std::numeric_limits<std::int32_t>::max()));
 }
 
+// A fact of the video: read-only, and drawn on the window's colour so that it does not look
+// like a field to type in.
 QLineEdit* newFact(QWidget* parent) {
     auto* fact = new QLineEdit(QStringLiteral("0"), parent);
     fact->setReadOnly(true);
+    fact->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = fact->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    fact->setPalette(palette);
     return fact;
 }
 

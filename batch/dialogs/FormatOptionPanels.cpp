@@ -164,6 +164,8 @@ void FormatOptionPanels::buildJpg(Host host, const std::int16_t* jpgQuality) {
     txtJPGQuality = NumberField::newText(picFrameJPG);
     txtJPGQualityD = NumberField::newSpin(picFrameJPG, 5);
     auto* quality = new QLabel(fileDialog ? "Quality:" : "Quality", picFrameJPG);
+    quality->setBuddy(sldJPGQuality);
+    txtJPGQuality->setToolTip(QStringLiteral("JPEG quality, 1 to 100"));
     if (fileDialog) {
         // The slider with its text box and spin button under it.
         auto* column = tight(new QGridLayout, 2);
@@ -197,6 +199,9 @@ void FormatOptionPanels::buildJpg2000(const std::int16_t* jpg2000Rate) {
     sldJPEG2000Compression = newSlider(picFrameJPG2000Lossy);
     txtJPG2000Compression = NumberField::newText(picFrameJPG2000Lossy);
     txtJPG2000CompressionD = NumberField::newSpin(picFrameJPG2000Lossy, 5);
+    for (QWidget* rate : {static_cast<QWidget*>(sldJPEG2000Compression),
+                          static_cast<QWidget*>(txtJPG2000Compression)})
+        rate->setToolTip(QStringLiteral("Compression rate of the lossy coding, 1 to 40"));
     lossy->addWidget(sldJPEG2000Compression, 1);
     lossy->addWidget(
         NumberField::newPair(picFrameJPG2000Lossy, txtJPG2000Compression, txtJPG2000CompressionD));

@@ -66,6 +66,8 @@ QWidget* NumberField::newPair(QWidget* parent, QLineEdit* text, QScrollBar* spin
     spin->setParent(box);
     layout->addWidget(text);
     layout->addWidget(spin);
+    // As high as its fields: a row that holds it cannot squeeze them.
+    box->setFixedHeight(kFieldHeight);
     return box;
 }
 

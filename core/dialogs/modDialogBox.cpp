@@ -89,6 +89,17 @@ void showHostPanel(const char* name, bool visible) {
         panel->setVisible(visible);
 }
 
+// The options form takes room below the file list only while it shows a panel: a file type
+// without options leaves no empty band there.
+void subFitHostForm() {
+    if (!gfrmHookHost || !glngHookHostParent.moved)
+        return;
+    bool shown = false;
+    for (const QWidget* panel : gfrmHookHost->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        shown = shown || !panel->isHidden();
+    gfrmHookHost->setVisible(shown);
+}
+
 void subFileTypeChanged(QFileDialog& dialog) {
     QLineEdit* nameBox = FileDialogSupport::fncFileNameBox(dialog);
     QString name = nameBox ? fncTrimNull(nameBox->text()) : QString();
@@ -106,6 +117,7 @@ void subFileTypeChanged(QFileDialog& dialog) {
         if (pattern == QLatin1String(rule.pattern))
             for (const char* panel : rule.panels)
                 showHostPanel(panel, true);
+    subFitHostForm();
     if (gstrHookPattern.size() >= 3)
         dialog.setDefaultSuffix(gstrHookPattern.mid(2));
     gstrHookName = name;
@@ -292,6 +304,7 @@ int fncDialogHookProc(QFileDialog& dialog, int message, int code) {
         case CDN_INITDONE:
             glngHookDialog = &dialog;
             subEmbedHostForm(-1);
+            subFitHostForm();
             break;
         case CDN_SELCHANGE:
             if (const QString name = fncGetSelectedFile(); !name.isEmpty())

@@ -95,6 +95,7 @@ frmPreferences::frmPreferences(std::function<void()> subUpdateForm, QWidget* par
 
     buildBanner();
     lstGroups = new QListWidget(this);
+    lstGroups->setObjectName(QStringLiteral("lstGroups"));
     lstGroups->resize(145, 255);
     buildExplorer();
     frameCapture = buildFolderGroup("Capture", "Default Capture Folder", &txtCaptureGeneric,
@@ -102,7 +103,7 @@ frmPreferences::frmPreferences(std::function<void()> subUpdateForm, QWidget* par
     frameTwain = buildFolderGroup("Twain", "Default Twain Folder", &txtTwainGeneric,
                                   &txtTwainFolder, &cmdTwainBrowse);
     buildRaw();
-    doubleLine(this, kHeight - 44);
+    buttonLine_ = doubleLine(this, kHeight - 44);
     cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setGeometry(kWidth - 180, kHeight - 34, 80, 26);
     cmdSave = new QPushButton("Save", this);
@@ -124,7 +125,7 @@ frmPreferences::frmPreferences(std::function<void()> subUpdateForm, QWidget* par
 // ---- Building the controls ----------------------------------------------------------------
 
 void frmPreferences::buildBanner() {
-    auto* banner = new QWidget(this);
+    auto* banner = banner_ = new QWidget(this);
     banner->setGeometry(0, 0, kWidth, 64);
     banner->setAutoFillBackground(true);
     QPalette palette = banner->palette();
@@ -137,7 +138,7 @@ void frmPreferences::buildBanner() {
     title->move(16, 14);
     auto* subtitle = new QLabel("Change settings", banner);
     subtitle->move(32, 36);
-    doubleLine(this, 64);
+    bannerLine_ = doubleLine(this, 64);
 }
 
 void frmPreferences::buildExplorer() {
@@ -314,15 +315,27 @@ void frmPreferences::fieldLeft(const NumberField& field) {
 
 // ---- Loading, saving, buttons -------------------------------------------------------------
 
-void frmPreferences::subLoadSettings() {
-    setFixedSize(kWidth, kHeight);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+void frmPreferences::subFitToGroups() {
+    QSize frameSize = kFrameSize;
+    for (QGroupBox* frame : {frameExplorer, frameCapture, frameTwain, frameRaw})
+        frameSize = frameSize.expandedTo(frame->minimumSizeHint());
+    const int width = std::max(kWidth, kFramesAt.x() + frameSize.width() + 8);
+    const int height = std::max(kHeight, kFramesAt.y() + frameSize.height() + 50);
+    setFixedSize(width, height);
+    banner_->resize(width, banner_->height());
+    bannerLine_->resize(width, bannerLine_->height());
+    buttonLine_->setGeometry(0, height - 44, width, buttonLine_->height());
+    cmdCancel->move(width - 180, height - 34);
+    cmdSave->move(width - 92, height - 34);
     lstGroups->move(kGroupsAt);
-    for (QGroupBox* frame : {frameExplorer, frameCapture, frameTwain, frameRaw}) {
-        frame->setGeometry(QRect(kFramesAt, kFrameSize));
+    lstGroups->resize(lstGroups->width(), frameSize.height());
+    for (QGroupBox* frame : {frameExplorer, frameCapture, frameTwain, frameRaw})
+        frame->setGeometry(QRect(kFramesAt, frameSize));
+}
+
+void frmPreferences::subLoadSettings() {
+    for (QGroupBox* frame : {frameExplorer, frameCapture, frameTwain, frameRaw})
         frame->setVisible(frame == frameExplorer);
-    }
 
     const QSignalBlocker blockGroups(lstGroups);
     lstGroups->clear();
@@ -348,6 +361,9 @@ void frmPreferences::subLoadSettings() {
     txtTwainFolder->setText(gTwain.folderPath);
     showRawValues();
     optRAW[gRawSetting.bUseRAW == 0 ? 0 : 1]->setChecked(true);
+    subFitToGroups();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 
     lstGroups->setCurrentRow(0);
     lstGroups_Click();

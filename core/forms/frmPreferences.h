@@ -119,10 +119,15 @@ private:
     QLineEdit* addNumberField(QGridLayout* grid, int row, const QString& caption,
                               QScrollBar** spin, int minimum, int maximum);
     void showRawValues();
+    // The dialog at its design size, or larger where a group's texts need more room.
+    void subFitToGroups();
     void fieldLeft(const NumberField& field);
     const NumberField* numberField(const QObject* control) const;
 
     std::function<void()> subUpdateForm_;
+    QWidget* banner_ = nullptr;
+    QFrame* bannerLine_ = nullptr;
+    QFrame* buttonLine_ = nullptr;
     std::array<NumberField, 7> numberFields_{};
 };
 

@@ -69,15 +69,17 @@ QStyleOptionButton buttonOption(const QPushButton* button) {
 void subSetButtonPicture(QPushButton* button, ui::PictureBox* pictureBox) {
     if (!button || !pictureBox)
         return;
-    QFont font = pictureBox->font();
-    font.setFamily(button->font().family());
-    font.setPointSizeF(button->font().pointSizeF());
-    pictureBox->setFont(font);
+    // The button's font, whatever unit its size is given in: the caption is measured in it.
+    pictureBox->setFont(button->font());
     pictureBox->setAutoSize(true);
     pictureBox->hide();
     pictureBox->setBackColor(Qt::white);
 
-    const int w = button->width();
+    // The face's inner width: the style draws the caption inside the button's frame, so the
+    // padded caption is measured against that, not against the whole button.
+    QStyleOptionButton face = buttonOption(button);
+    face.rect = button->rect();
+    const int w = button->style()->subElementRect(QStyle::SE_PushButtonContents, &face, button).width();
     const int margin = button->text().contains('&') ? 5 : 11;
     const QFontMetrics metrics(pictureBox->font());
     QString caption = button->text();
@@ -121,7 +123,9 @@ bool fncButtonWndProc(QPushButton* button, QEvent* event) {
     QImage face(client.size(), QImage::Format_RGB32);
     face.fill(button->palette().color(button->backgroundRole()));
     {
+        // A painter on an image starts with the application's font, not the button's.
         QPainter painter(&face);
+        painter.setFont(button->font());
         const QStyleOptionButton option = buttonOption(button);
         button->style()->drawControl(QStyle::CE_PushButton, &option, &painter, button);
     }

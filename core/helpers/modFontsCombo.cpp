@@ -27,13 +27,26 @@ std::int32_t collect(const QString& faceName, std::int32_t fontType) {
     return 1;
 }
 
-// Runs `callback` once per installed typeface; false when none is installed.
+// The family name a user knows: the font database names a family that several foundries
+// make as "Family [Foundry]".
+QString fncFamilyName(const QString& name) {
+    const qsizetype foundry = name.lastIndexOf(QLatin1String(" ["));
+    return foundry > 0 && name.endsWith(QLatin1Char(']')) ? name.left(foundry) : name;
+}
+
+// Runs `callback` once per installed typeface, by its family name; false when none is
+// installed.
 template <typename Callback>
 bool enumerate(Callback callback) {
     const QStringList names = QFontDatabase::families();
+    QStringList seen;
     for (const QString& name : names) {
+        const QString family = fncFamilyName(name);
+        if (seen.contains(family))
+            continue;
+        seen << family;
         const std::int32_t type = QFontDatabase::isScalable(name) ? kTrueTypeFontType : 0;
-        if (callback(name, type) == 0)
+        if (callback(family, type) == 0)
             break;
     }
     return !names.isEmpty();

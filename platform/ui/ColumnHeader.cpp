@@ -15,6 +15,8 @@ void ColumnHeader::setWidth(double twips) {
         throw vb::Err(vb::vbErrInvalidPropertyValue);
     width_ = twips;
     changed();
+    if (owner_)
+        owner_->widthGiven(index_);
 }
 
 void ColumnHeader::setAlignment(int alignment) {

@@ -30,6 +30,7 @@ public:
 private:
     friend class KeyedCollection<ColumnHeader>;
     friend class ColumnHeaders;
+    friend class ListView;
 
     void changed();
 

@@ -31,6 +31,10 @@ void ColumnHeaders::Clear() {
     changed();
 }
 
+void ColumnHeaders::widthGiven(int index) {
+    owner_.columnWidthGiven(index);
+}
+
 void ColumnHeaders::changed() {
     owner_.columnsChanged();
 }

@@ -27,6 +27,7 @@ public:
 private:
     friend class ColumnHeader;
     void changed();
+    void widthGiven(int index);
 
     ListView& owner_;
     KeyedCollection<ColumnHeader> items_;

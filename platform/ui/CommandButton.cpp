@@ -74,9 +74,13 @@ void CommandButton::paintEvent(QPaintEvent* event) {
         return;
     // The bevel stays the style's; the face inside it takes the colour.
     QPainter painter(this);
-    painter.fillRect(rect().adjusted(3, 3, -3, -3), translateOleColor(backColor_));
-    if (!text().isEmpty())
+    const QColor face = translateOleColor(backColor_);
+    painter.fillRect(rect().adjusted(3, 3, -3, -3), face);
+    if (!text().isEmpty()) {
+        // The caption stays readable on any face: light on a dark colour, dark on a light one.
+        painter.setPen(face.lightness() < 128 ? Qt::white : Qt::black);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    }
 }
 
 }  // namespace pixmoor::ui

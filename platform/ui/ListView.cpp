@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QStackedLayout>
@@ -66,6 +67,11 @@ ListView::ListView(QWidget* parent)
         if (section >= 0 && section < columns_.Count())
             emit ColumnClick(columns_.items()[static_cast<std::size_t>(section)]);
     });
+    connect(report_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int newSize) { headerSectionResized(section, newSize); });
+    // Home and End go to the first and the last row, as in a list (the table alone would go to
+    // the first and last column of the row).
+    report_->installEventFilter(this);
     iconView_->setUniformItemSizes(true);
     iconView_->setResizeMode(QListView::Adjust);
     connect(selection_, &QItemSelectionModel::selectionChanged, this,
@@ -117,6 +123,7 @@ void ListView::imagesChanged() {
     if (items_.Count() > 0)
         emit model_->dataChanged(model_->index(0, 0),
                                  model_->index(items_.Count() - 1, model_->columnCount() - 1));
+    scheduleFit(true);
 }
 
 // ---- Sorting ----------------------------------------------------------------------------
@@ -185,6 +192,7 @@ void ListView::insertRow(int index, const ListItemPtr& item) {
     syncing_ = wasSyncing;
     if (item->selected_)
         itemSelectionChanged(*item);
+    noteRowWidths(*item);
 }
 
 void ListView::removeRow(int index) {
@@ -194,6 +202,7 @@ void ListView::removeRow(int index) {
     item->owner_ = nullptr;
     model_->endRemoveRows();
     syncing_ = wasSyncing;
+    scheduleFit(true);
 }
 
 void ListView::clearRows() {
@@ -201,9 +210,11 @@ void ListView::clearRows() {
     for (const ListItemPtr& item : items_.items_.clear())
         item->owner_ = nullptr;
     model_->endResetModel();
+    scheduleFit(true);
 }
 
 void ListView::itemChanged(ListItem& item, int column) {
+    noteRowWidths(item);
     const int row = item.index_ - 1;
     if (column < 0 || column >= model_->columnCount())
         emit model_->dataChanged(model_->index(row, 0),
@@ -220,8 +231,110 @@ void ListView::columnsChanged() {
 }
 
 void ListView::applyColumnWidths() {
+    applyingWidths_ = true;
     for (const ColumnHeaderPtr& column : columns_.items())
         report_->setColumnWidth(column->Index() - 1, twipsToPixels(column->Width()));
+    applyingWidths_ = false;
+    scheduleFit(false);
+}
+
+// ---- Column widths that follow the contents ------------------------------------------
+
+void ListView::setColumnAutoFit(int column, bool on, int limitPixels) {
+    if (column < 1 || column > columns_.Count())
+        throw vb::Err(vb::vbErrInvalidPropertyValue);
+    const auto c = static_cast<std::size_t>(column - 1);
+    if (fitLimits_.size() <= c) {
+        fitLimits_.resize(c + 1, 0);
+        fitWidths_.resize(c + 1, 0);
+        fitBases_.resize(c + 1, 0);
+        widthGiven_.resize(c + 1, false);
+    }
+    fitLimits_[c] = on ? std::max(1, limitPixels) : 0;
+    fitBases_[c] = twipsToPixels(columns_.items()[c]->Width());
+    widthGiven_[c] = false;
+    scheduleFit(true);
+}
+
+bool ListView::ColumnAutoFit(int column) const {
+    const auto c = static_cast<std::size_t>(column - 1);
+    return column >= 1 && c < fitLimits_.size() && fitLimits_[c] > 0 && !widthGiven_[c];
+}
+
+void ListView::columnWidthGiven(int index) {
+    const auto c = static_cast<std::size_t>(index - 1);
+    if (index >= 1 && c < widthGiven_.size())
+        widthGiven_[c] = true;
+}
+
+int ListView::cellWidth(const ListItem& item, int column) const {
+    const QString text = column == 0 ? item.text_ : item.subItems_.value(column - 1);
+    // The style's margins around a cell's text, and room for the row's icon in the first column.
+    int width = report_->fontMetrics().horizontalAdvance(text) + 12;
+    if (column == 0 && smallIcons_ && smallIcons_->ImageWidth() > 0 && item.smallIcon_.isValid())
+        width += report_->iconSize().width() + 8;
+    return width;
+}
+
+void ListView::noteRowWidths(const ListItem& item) {
+    bool grew = false;
+    for (std::size_t c = 0; c < fitLimits_.size(); ++c) {
+        if (fitLimits_[c] == 0 || widthGiven_[c])
+            continue;
+        const int width = cellWidth(item, int(c));
+        if (width > fitWidths_[c]) {
+            fitWidths_[c] = width;
+            grew = true;
+        }
+    }
+    if (grew)
+        scheduleFit(false);
+}
+
+void ListView::scheduleFit(bool measureAgain) {
+    if (fitLimits_.empty())
+        return;
+    fitMeasureAgain_ = fitMeasureAgain_ || measureAgain;
+    if (fitScheduled_)
+        return;
+    fitScheduled_ = true;
+    QTimer::singleShot(0, this, [this] { applyFit(); });
+}
+
+void ListView::applyFit() {
+    fitScheduled_ = false;
+    if (fitMeasureAgain_) {
+        fitMeasureAgain_ = false;
+        std::fill(fitWidths_.begin(), fitWidths_.end(), 0);
+        for (const ListItemPtr& item : items_.items())
+            for (std::size_t c = 0; c < fitLimits_.size(); ++c)
+                if (fitLimits_[c] > 0)
+                    fitWidths_[c] = std::max(fitWidths_[c], cellWidth(*item, int(c)));
+    }
+    const QHeaderView* header = report_->horizontalHeader();
+    for (std::size_t c = 0; c < fitLimits_.size() && int(c) < columns_.Count(); ++c) {
+        if (fitLimits_[c] == 0 || widthGiven_[c])
+            continue;
+        const ColumnHeaderPtr& column = columns_.items()[c];
+        // With rows, the header's text and the style's margins around it count too.
+        const int headerWidth =
+            items_.Count() > 0 ? header->fontMetrics().horizontalAdvance(column->Text()) + 16 : 0;
+        const int width = std::min(fitLimits_[c], std::max({fitBases_[c], headerWidth, fitWidths_[c]}));
+        if (report_->columnWidth(int(c)) == width)
+            continue;
+        applyingWidths_ = true;
+        report_->setColumnWidth(int(c), width);
+        column->width_ = pixelsToTwips(width);
+        applyingWidths_ = false;
+    }
+}
+
+void ListView::headerSectionResized(int column, int newSize) {
+    if (applyingWidths_ || column < 0 || column >= columns_.Count())
+        return;
+    // The user dragged the edge of a column: its width is the user's from now on.
+    columns_.items()[static_cast<std::size_t>(column)]->width_ = pixelsToTwips(newSize);
+    columnWidthGiven(column + 1);
 }
 
 // ---- Selection --------------------------------------------------------------------------
@@ -410,6 +523,24 @@ void ListView::applyDragDropModes() {
 
 bool ListView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == report_ && type == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool home = key->key() == Qt::Key_Home, end = key->key() == Qt::Key_End;
+        if ((home || end) && !(key->modifiers() & Qt::ControlModifier) && items_.Count() > 0) {
+            const QModelIndex current = selection_->currentIndex();
+            const QModelIndex target =
+                model_->index(home ? 0 : items_.Count() - 1, current.isValid() ? current.column() : 0);
+            if ((key->modifiers() & Qt::ShiftModifier) && current.isValid() && multiSelect_)
+                selection_->select(QItemSelection(current, target),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            else
+                selection_->select(target, QItemSelectionModel::ClearAndSelect |
+                                               QItemSelectionModel::Rows);
+            selection_->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+            report_->scrollTo(target);
+            return true;
+        }
+    }
     const bool drag = type == QEvent::DragEnter || type == QEvent::DragMove ||
                       type == QEvent::DragLeave || type == QEvent::Drop;
     if (!drag || oleDropMode_ != ccOLEDropManual ||

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 class QAbstractItemView;
 class QItemSelection;
 class QItemSelectionModel;
@@ -88,6 +90,14 @@ public:
     int OLEDropMode() const { return oleDropMode_; }
     void setOLEDropMode(int mode);
 
+    // Columns that fit their contents: while on, the column (1-based) is as wide as its widest
+    // cell (the row's icon included in the first column) and its header, never narrower than
+    // it was when fitting was switched on and never wider than `limitPixels`, and follows the
+    // rows as they come and go. A column whose width is then given (the user drags its edge,
+    // or the program sets it) keeps that width and fits no more.
+    void setColumnAutoFit(int column, bool on, int limitPixels);
+    bool ColumnAutoFit(int column) const;
+
     // The view that currently shows the rows (the report table or the icon list), for event
     // filters, drag and drop set-up and tests.
     QAbstractItemView* itemView() const;
@@ -133,6 +143,14 @@ private:
     void viewSelectionChanged();
     void viewCurrentChanged();
     void applyColumnWidths();
+    // Fitting columns to their contents: the widest cell so far of each fitted column, kept as
+    // rows come; rows that go make the next fit measure every row again.
+    void noteRowWidths(const ListItem& item);
+    int cellWidth(const ListItem& item, int column) const;
+    void scheduleFit(bool measureAgain);
+    void applyFit();
+    void headerSectionResized(int column, int newSize);
+    void columnWidthGiven(int index);
     void imagesChanged();
     void applySelectionMode();
     void applyDragDropModes();
@@ -160,6 +178,13 @@ private:
     bool syncing_ = false;
     QString tag_;
     int textRowHeight_ = 0;
+    std::vector<int> fitLimits_;  // per column: 0 not fitted, else the largest width in pixels
+    std::vector<int> fitWidths_;
+    std::vector<int> fitBases_;
+    std::vector<bool> widthGiven_;
+    bool fitScheduled_ = false;
+    bool fitMeasureAgain_ = false;
+    bool applyingWidths_ = false;
 };
 
 }  // namespace pixmoor::ui

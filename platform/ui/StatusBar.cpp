@@ -6,15 +6,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace pixmoor::ui {
 namespace {
 
-// A panel asks for its width but, as a status bar's panels do, gives way when the window is
-// narrower than all panels together.
+// A panel asks for its width, or more when its text needs more, but, as a status bar's panels
+// do, gives way when the window is narrower than all panels together.
 class StatusPanelFrame : public QFrame {
 public:
     StatusPanelFrame(int width, QWidget* parent) : QFrame(parent), width_(width) {}
-    QSize sizeHint() const override { return {width_, QFrame::sizeHint().height()}; }
+    QSize sizeHint() const override {
+        // The text label gives way (its size policy is Ignored), so its room is counted here.
+        int content = 2 * frameWidth() + 4;
+        for (const QLabel* part : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (!part->isHidden())
+                content += part->sizeHint().width() + 3;
+        return {std::max(width_, content), QFrame::sizeHint().height()};
+    }
     QSize minimumSizeHint() const override { return {0, QFrame::minimumSizeHint().height()}; }
 
 private:
@@ -29,6 +38,7 @@ QString StatusPanel::Text() const {
 
 void StatusPanel::setText(const QString& text) {
     label_->setText(text);
+    label_->parentWidget()->updateGeometry();
 }
 
 QString StatusPanel::ToolTipText() const {

@@ -3,6 +3,7 @@
 #include "platform/app/AppInfo.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Twips.h"
+#include "plugins/runtime/FormFit.h"
 #include "plugins/runtime/TemplateSettings.h"
 #include "plugins/runtime/modColorDialog.h"
 #include "plugins/runtime/modDeclare.h"
@@ -50,6 +51,7 @@ frmSetting::frmSetting(const TemplateProfile& profile)
     }
     setFixedSize(ui::twipsToPixels(profile.settingWidthTwips),
                  ui::twipsToPixels(profile.settingHeightTwips));
+    subGrowToTexts(this);
     QScreen* screen = QGuiApplication::primaryScreen();
     if (profile.settingCentred && screen)
         move(screen->geometry().center() - rect().center());

@@ -81,7 +81,8 @@ TEST_F(LayoutTest, TheArrangementFollowsTheSplitterWiringAlone) {
     EXPECT_EQ(w->fncArrangement(), 0);
     EXPECT_EQ(w->picView->size(), w->centralWidget()->size());
     EXPECT_TRUE(w->eb->isVisible());
-    EXPECT_EQ(w->eb->width(), 235);
+    EXPECT_EQ(w->eb->width(), w->fncTaskPaneWidth());
+    EXPECT_GE(w->fncTaskPaneWidth(), 235);
     close(w);
 }
 

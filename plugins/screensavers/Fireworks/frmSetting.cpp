@@ -3,6 +3,7 @@
 #include "platform/app/AppInfo.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Twips.h"
+#include "plugins/runtime/FormFit.h"
 #include "plugins/runtime/TemplateSettings.h"
 #include "plugins/runtime/modColorDialog.h"
 #include "plugins/runtime/modDeclare.h"
@@ -80,6 +81,7 @@ frmSetting::frmSetting()
     setFont(font);
     subBuild();
     setFixedSize(ui::twipsToPixels(kInnerWidth), ui::twipsToPixels(kInnerHeight));
+    saver::subGrowToTexts(this);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Form_Load();

@@ -147,11 +147,12 @@ TEST_F(FileDialogWithOptions, TheTypeChoosesThePanelTheExtensionAndStripsTheName
         QString name, suffix;
         run([&](QFileDialog& dialog) {
             EXPECT_EQ(form_.parentWidget(), &dialog);
-            EXPECT_TRUE(form_.isVisible());
             chooseType(dialog, (c.type + 1) % 18);  // another type first: its panel goes
             nameBox(dialog).setText(c.typed);
             chooseType(dialog, c.type);
             panels = form_.shown();
+            // The form takes room below the list only while it shows a panel.
+            EXPECT_EQ(form_.isVisible(), !panels.isEmpty()) << c.type;
             name = nameBox(dialog).text();
             suffix = dialog.defaultSuffix();
             dialog.reject();

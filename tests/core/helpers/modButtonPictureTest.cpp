@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using namespace pixmoor;
 using namespace pixmoor::modButtonPicture;
@@ -25,7 +27,9 @@ gdi::PicturePtr squarePicture() {
 
 }  // namespace
 
-TEST(modButtonPicture, CaptionIsPaddedToTheButtonWidthLessTheMargin) {
+// The caption is padded to the face's inner width (inside the style's frame, where the
+// caption is drawn) less the margin, so that it ends inside the face at its right.
+TEST(modButtonPicture, CaptionIsPaddedToTheFacesInnerWidthLessTheMargin) {
     struct Case {
         const char* caption;
         int width;
@@ -36,15 +40,22 @@ TEST(modButtonPicture, CaptionIsPaddedToTheButtonWidthLessTheMargin) {
         QWidget form;
         QPushButton button(c.caption, &form);
         button.resize(c.width, 30);
+        QStyleOptionButton face;
+        face.initFrom(&button);
+        face.rect = button.rect();
+        const int inner =
+            button.style()->subElementRect(QStyle::SE_PushButtonContents, &face, &button).width();
+        ASSERT_LT(inner, c.width);
         ui::PictureBox box(&form);
         subSetButtonPicture(&button, &box);
         const QFontMetrics metrics(box.font());
         const QString padded = button.text();
         ASSERT_TRUE(padded.endsWith(c.caption));
         ASSERT_TRUE(padded.startsWith(' '));
-        // The first padding that reaches width - margin, and not one blank more.
-        EXPECT_GE(metrics.horizontalAdvance(padded), c.width - c.margin) << c.caption;
-        EXPECT_LT(metrics.horizontalAdvance(padded.mid(1)), c.width - c.margin) << c.caption;
+        // The first padding that reaches inner - margin, and not one blank more.
+        EXPECT_GE(metrics.horizontalAdvance(padded), inner - c.margin) << c.caption;
+        EXPECT_LT(metrics.horizontalAdvance(padded.mid(1)), inner - c.margin) << c.caption;
+        EXPECT_LE(metrics.horizontalAdvance(padded), inner) << c.caption;
     }
     // A caption already wider than its button gets one blank.
     QPushButton wide("A caption much wider than its button");
@@ -86,4 +97,40 @@ TEST(modButtonPicture, PictureIsAndedAtTheLeftUntilRemoved) {
     EXPECT_EQ(button.text(), padded);
     const QImage after = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(after.pixel(15, 15), qRgb(0, 0, 0));
+}
+
+// The face is drawn in the button's own font: right of its picture a picture button shows
+// exactly what the plain button with the same caption and font shows.
+TEST(modButtonPicture, TheCaptionIsDrawnInTheButtonsFont) {
+    QWidget form;
+    form.resize(400, 100);
+    QFont large = QApplication::font();
+    large.setPointSizeF(large.pointSizeF() * 0.7);
+    QPushButton plain("Original", &form);
+    QPushButton pictured("Original", &form);
+    for (QPushButton* button : {&plain, &pictured}) {
+        button->setFont(large);
+        button->resize(170, 30);
+    }
+    plain.move(0, 0);
+    pictured.move(0, 40);
+    ui::PictureBox box(&form);
+    box.setPicture(squarePicture());
+    subSetButtonPicture(&pictured, &box);
+    plain.setText(pictured.text());
+    form.show();
+    QApplication::processEvents();
+    const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = pictured.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), shown.size());
+    // The caption's dark pixels stand at the same places.
+    int caption = 0, differences = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 30; x < shown.width(); ++x) {
+            const bool text = qGray(expected.pixel(x, y)) < 128;
+            caption += text;
+            differences += text != (qGray(shown.pixel(x, y)) < 128);
+        }
+    EXPECT_GT(caption, 20);
+    EXPECT_EQ(differences, 0);
 }

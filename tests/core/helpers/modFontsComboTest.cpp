@@ -18,6 +18,10 @@ TEST(modFontsCombo, EachFamilyOnceSortedWithTheFirstShown) {
         for (int i = 0; i < combo.count(); ++i)
             names << combo.itemText(i);
         EXPECT_FALSE(names.contains("left over"));
+        // Family names only: a family that several foundries make is listed once, without
+        // the foundry the font database puts after it ("C059 [UKWN]").
+        for (const QString& name : names)
+            EXPECT_FALSE(name.endsWith(']') && name.contains(" [")) << name.toStdString();
         EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);

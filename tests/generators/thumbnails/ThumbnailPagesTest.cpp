@@ -117,7 +117,8 @@ TEST_F(ThumbnailPages, OpensWithTheStoredSettings) {
     EXPECT_EQ(dialog.txtTitle->text(), "Photo List");
     EXPECT_TRUE(dialog.chkAddTitle->isChecked());
     EXPECT_TRUE(dialog.cmdFont->isEnabled());
-    EXPECT_EQ(dialog.txtNavigation->text(), "Page 20");
+    // Before any page is built the navigation names none.
+    EXPECT_EQ(dialog.txtNavigation->text(), "No pages yet");
     EXPECT_EQ(dialog.ib.size(), 1u);
     EXPECT_FALSE(dialog.ib[0]->ImageLoaded());
 

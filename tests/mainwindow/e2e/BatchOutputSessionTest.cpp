@@ -227,8 +227,8 @@ TEST_F(BatchOutputSessionTest, TasksConfirmedInEditModeShapeTheBatch) {
     // "Photo Adjustments": its second item, Resize, enters edit mode with the Resize panel.
     // Preview shows the 320 x 320 picture (a quarter of the 640 x 480 one's red points) before
     // Confirm; on a busy machine the steps are tried again once.
-    const QPoint confirm(1204, 777), preview(1102, 777), ratio(1064, 584), width(1142, 532),
-        height(1142, 558);
+    const QPoint confirm(1168, 814), preview(990, 814), ratio(913, 584), width(980, 530),
+        height(980, 557);
     const QRect view(30, 70, 1000, 900);
     const auto resized = [&](const QImage& screen) {
         const int red = countColour(screen, view, photos[0].colour, 24);

@@ -1,3 +1,5 @@
+#include "platform/ui/ColorSwatchDelegate.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/vb/Err.h"
@@ -56,4 +58,27 @@ TEST(PictureBox, PictureDrawingClsAndImage) {
     box.Cls();
     EXPECT_EQ(box.Picture(), nullptr);
     EXPECT_EQ(box.Image()->image().pixel(1, 1), qRgb(255, 255, 255));
+}
+
+// A colour button keeps its caption readable: light letters on a dark face, dark on a light
+// one; a colour cell of a list shows a swatch of the colour it holds.
+TEST(ColourFaces, CaptionsStayReadableAndColourCellsShowTheirColour) {
+    for (const auto& [colour, light] : {std::pair{0x000000, true}, std::pair{0xFFFFFF, false}}) {
+        CommandButton button(QStringLiteral("Border Color"));
+        button.resize(160, 26);
+        button.setBackColor(colour);
+        const QImage face = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor back = translateOleColor(colour);
+        int letters = 0;
+        for (int y = 6; y < 20; ++y)
+            for (int x = 10; x < 150; ++x) {
+                const int grey = qGray(face.pixel(x, y));
+                letters += light ? grey > 200 : grey < 60;
+            }
+        EXPECT_GT(letters, 30) << back.name().toStdString();
+    }
+    EXPECT_EQ(ColorSwatchDelegate::fncCellColor(QStringLiteral("255")), QColor(255, 0, 0));
+    EXPECT_EQ(ColorSwatchDelegate::fncCellColor(QStringLiteral("-2147483634")),
+              translateOleColor(std::int32_t(0x8000000E)));
+    EXPECT_FALSE(ColorSwatchDelegate::fncCellColor(QStringLiteral("red")).isValid());
 }

@@ -200,3 +200,19 @@ TEST(VideoFrames, CancelUnreadableVideosAndMissingFolders) {
     EXPECT_TRUE(form.picPB->isHidden());
     EXPECT_EQ(modMain::gblnStopProcess, 0);
 }
+
+// Reading a video fills the facts and the first frame: the dialog keeps its size, and the
+// facts stay texts the user can read but not edit.
+TEST(VideoFrames, ReadingAVideoKeepsTheDialogsSizeAndItsFactsReadOnly) {
+    VideoFolders f;
+    frmVideoExtractFrames form;
+    form.show();
+    QApplication::processEvents();
+    const QSize before = form.size();
+    f.choose(form, f.video);
+    QApplication::processEvents();
+    EXPECT_EQ(form.size(), before);
+    for (QLineEdit* fact : {form.txtVideoTotalFrames, form.txtVideoFrameRate, form.txtVideoWidth,
+                            form.txtVideoHeight})
+        EXPECT_TRUE(fact->isReadOnly());
+}
