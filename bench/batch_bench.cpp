@@ -1,10 +1,13 @@
 // The batch output of image documents, run as the main window runs it.
 //
-//   batch_bench BASKET.ibf [TASKS.tb2]
+//   batch_bench [--jobs N] BASKET.ibf [TASKS.tb2]
 //       Loads every setting from the settings hive ($XDG_CONFIG_HOME), fills the image basket
 //       from the ".ibf" file and the task basket from the ".tb2" file, and runs the batch
 //       driver over it with the SaveSingle settings, offscreen, on a real image box as the
-//       main window's work box. Prints the wall time of every item, the total and the peak memory.
+//       main window's work box. Prints the wall time of every item (with one worker), the total
+//       and the peak memory. --jobs N sets the workers of the run (SaveSingle iWorkers): 1 runs
+//       the rows one after the other on the program's thread; without it the hive's setting
+//       holds (by default one worker per core).
 //   batch_bench [benchmark options]
 //       Google Benchmark cases of the writer and the driver on generated photos.
 #include "batch/BatchServices.h"
@@ -33,6 +36,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 using namespace pixmoor;
 
@@ -75,9 +80,14 @@ long peakMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
+// The --jobs of the command line; 0 when it gave none.
+int gJobs = 0;
+
 int runBasket(const QString& basket, const QString& taskBasket) {
     modFSO::subSetupFS();
     modINI::subLoadAllSettings();
+    if (gJobs > 0)
+        gSaveSingle.iWorkers = std::int16_t(gJobs);
     ui::ListView pages;
     ui::ListView tasks;
     ui::ListView display1;
@@ -168,6 +178,13 @@ BENCHMARK(BM_DriverJpegToPng)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "--jobs N" before the basket: taken out before the rest is read.
+    if (argc > 2 && std::string_view(argv[1]) == "--jobs") {
+        gJobs = std::atoi(argv[2]);
+        for (int i = 3; i <= argc; ++i)
+            argv[i - 2] = argv[i];
+        argc -= 2;
+    }
     return bench::fncProgramMain(argc, argv, 1, [](const QStringList& args) {
         return runBasket(args[0], args.value(1));
     });

@@ -34,6 +34,7 @@ class Splitter;
 class TaskEditor;
 class frmDummy;
 class frmFrameDummy;
+struct FolderThumbnail;
 class zuZudozodiDid;
 
 namespace ui {
@@ -495,7 +496,9 @@ private:
     void subConnectFolderList();
     void subShowFilesInFolder(QString path);
     void subListFolder(const QString& path);
-    bool fncListFile(const QString& folder, const QString& name);
+    // One name of the listed folder; `thumbnail` is the file's thumbnail made on a worker (the
+    // thumbnail view) or nullptr (the detail view).
+    bool fncListFile(const QString& folder, const QString& name, FolderThumbnail* thumbnail);
     void subSetDetailView();
     void subSetThumbnailView();
     void subFillFileMain(const QString& path);

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <mutex>
+
 namespace pixmoor {
 
 // The DevIL routines the program calls, resolved from the shared library at first use.
@@ -35,5 +37,10 @@ private:
 };
 
 inline constexpr const char* kDevILFile = "libIL.so.1";
+
+// DevIL keeps one current image and one set of switches for the whole process: every use of it
+// (the loader's and the SGI writer's) holds this lock, so that items worked on side by side
+// take turns.
+std::mutex& fncDevILLock();
 
 }  // namespace pixmoor

@@ -15,6 +15,12 @@ namespace pixmoor::app {
 // same.
 bool replaceFile(const QString& target, const std::function<bool(const QString& tempPath)>& write);
 
+// Puts a finished file `written` (written in the target's own folder, under another name) in
+// the place of `target`, as replaceFile would have: a replaced file's mode is kept, a new file
+// gets the mode new files get; a read-only target is never replaced. False, and `written`
+// left where it is, when the target is read-only or the rename fails.
+bool fncPutInPlace(const QString& written, const QString& target);
+
 // True when `path` names an existing file that must not be changed: its mode grants its owner
 // no write permission (the file's read-only mark, honoured for every user, root included), or
 // this process may not write it.
