@@ -66,9 +66,11 @@ bool replaceFile(const QString& target, const std::function<bool(const QString&)
             return false;
         tempPath = temp.fileName();
     }
+    // Only a file that takes the place of another is flushed before the rename: a crash must
+    // never leave the user without the old file or the new one. A new file has nothing to lose.
     bool ok = false;
     try {
-        ok = write(tempPath) && syncFile(tempPath);
+        ok = write(tempPath) && (!info.exists() || syncFile(tempPath));
     } catch (...) {
         QFile::remove(tempPath);
         throw;
@@ -83,7 +85,10 @@ bool replaceFile(const QString& target, const std::function<bool(const QString&)
 bool fncPutInPlace(const QString& written, const QString& target) {
     if (fncIsReadOnly(target))
         return false;
-    return renameOver(written, QFileInfo(target));
+    const QFileInfo info(target);
+    if (info.exists() && !syncFile(written))
+        return false;
+    return renameOver(written, info);
 }
 
 }  // namespace pixmoor::app
