@@ -4,6 +4,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace pixmoor::imagebox::codecs::JpegEighth {
@@ -276,10 +277,32 @@ struct Component {
     // The side of its blocks in the picture: 1 (DC only) or 2 (jpeg_idct_2x2).
     int scaled = 1;
     std::int64_t prediction = 0;
-    // Its samples at the picture's scale, `stride` to a row.
-    std::vector<std::uint8_t> plane;
+    // Its samples at the picture's scale, `stride` to a row (every one is written).
+    std::uint8_t* plane = nullptr;
     int stride = 0;
 };
+
+// Memory for the planes, kept by each thread from one picture to the next: a batch of photos
+// neither clears nor maps it again for every picture.
+class PlaneMemory {
+public:
+    std::uint8_t* take(std::size_t bytes) {
+        if (bytes > capacity_) {
+            memory_.reset(new std::uint8_t[bytes]);
+            capacity_ = bytes;
+        }
+        return memory_.get();
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> memory_;
+    std::size_t capacity_ = 0;
+};
+
+PlaneMemory& planeMemory(std::size_t component) {
+    thread_local std::array<PlaneMemory, 3> memory;
+    return memory.at(component);
+}
 
 // libjpeg's choice of a component's IDCT size at 1/8 (jdmaster.c): chroma is enlarged by the
 // transform rather than by upsampling where the sampling factors allow.
@@ -456,9 +479,11 @@ bool prepare(const jpeg_decompress_struct& cinfo, Scan& scan) {
     }
     scan.mcusAcross = int((std::int64_t(cinfo.image_width) + 8 * scan.maxH - 1) / (8 * scan.maxH));
     scan.mcusDown = int((std::int64_t(cinfo.image_height) + 8 * scan.maxV - 1) / (8 * scan.maxV));
-    for (Component& c : scan.components) {
+    for (std::size_t i = 0; i < scan.components.size(); ++i) {
+        Component& c = scan.components[i];
         c.stride = scan.mcusAcross * c.h * c.scaled;
-        c.plane.assign(std::size_t(c.stride) * std::size_t(scan.mcusDown * c.v * c.scaled), 0);
+        c.plane = planeMemory(i).take(std::size_t(c.stride) *
+                                      std::size_t(scan.mcusDown * c.v * c.scaled));
     }
     return true;
 }
@@ -488,8 +513,8 @@ bool decodeScan(j_decompress_ptr cinfo, Scan& scan) {
                     for (int bx = 0; bx < c.h; ++bx) {
                         const int x = (mx * c.h + bx) * c.scaled;
                         const int y = (my * c.v + by) * c.scaled;
-                        std::uint8_t* out = c.plane.data() +
-                                            std::size_t(y) * std::size_t(c.stride) + std::size_t(x);
+                        std::uint8_t* out =
+                            c.plane + std::size_t(y) * std::size_t(c.stride) + std::size_t(x);
                         if (c.scaled == 1) {
                             std::int32_t dc = 0;
                             if (!blockDcOnly(bits, c, dc))
@@ -518,7 +543,7 @@ void writeRows(const jpeg_decompress_struct& cinfo, const Scan& scan, int bytesP
     const Component& y = scan.components[0];
     if (scan.components.size() == 1) {
         for (int r = 0; r < height; ++r) {
-            const std::uint8_t* in = y.plane.data() + std::size_t(r) * std::size_t(y.stride);
+            const std::uint8_t* in = y.plane + std::size_t(r) * std::size_t(y.stride);
             std::uint8_t* out = rowAt(r);
             if (bytesPerPixel == 1) {
                 std::copy(in, in + width, out);
@@ -539,10 +564,10 @@ void writeRows(const jpeg_decompress_struct& cinfo, const Scan& scan, int bytesP
     const int down = (y.v * y.scaled) / (cb.v * cb.scaled);
     const ColourTables& t = colourTables();
     for (int r = 0; r < height; ++r) {
-        const std::uint8_t* lum = y.plane.data() + std::size_t(r) * std::size_t(y.stride);
+        const std::uint8_t* lum = y.plane + std::size_t(r) * std::size_t(y.stride);
         const std::size_t chromaRow = std::size_t(r / down) * std::size_t(cb.stride);
-        const std::uint8_t* blue = cb.plane.data() + chromaRow;
-        const std::uint8_t* red = cr.plane.data() + chromaRow;
+        const std::uint8_t* blue = cb.plane + chromaRow;
+        const std::uint8_t* red = cr.plane + chromaRow;
         std::uint8_t* out = rowAt(r);
         for (int x = 0; x < width; ++x, out += bytesPerPixel) {
             const int l = lum[x];
