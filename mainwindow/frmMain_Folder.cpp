@@ -31,12 +31,14 @@
 #include <QAction>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
@@ -90,6 +92,40 @@ struct FolderThumbnail {
 };
 
 namespace {
+
+// While a listing runs, its list and its progress bar are painted at most every 100 ms:
+// painting them after every file costs more than listing the file. The rows still come one by
+// one in order and every yield stays, so a click still stops the listing at the next file.
+class ListingPaints {
+public:
+    ListingPaints(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets)
+            widgets_.push_back(widget);
+        setPainted(false);
+        clock_.start();
+    }
+    ~ListingPaints() { setPainted(true); }
+    ListingPaints(const ListingPaints&) = delete;
+    ListingPaints& operator=(const ListingPaints&) = delete;
+
+    // Around the listing's yield before each file: every 100 ms that yield paints.
+    void beforeYield() {
+        if (clock_.elapsed() < 100)
+            return;
+        setPainted(true);
+        clock_.restart();
+    }
+    void afterYield() { setPainted(false); }
+
+private:
+    void setPainted(bool on) {
+        for (const QPointer<QWidget>& widget : widgets_)
+            if (widget && widget->updatesEnabled() != on)
+                widget->setUpdatesEnabled(on);
+    }
+    std::vector<QPointer<QWidget>> widgets_;
+    QElapsedTimer clock_;
+};
 
 // On a worker: the thumbnail of one name of the folder, when its extension is listed.
 FolderThumbnail fncMakeFolderThumbnail(const QString& fullPath, std::int32_t width,
@@ -351,6 +387,7 @@ void frmMain::subListFolder(const QString& path) {
             return fncMakeFolderThumbnail(paths[index - 1], width, height);
         });
     }
+    ListingPaints paints{lvFolder, pbQueue};
     for (int i = 0; i < count; ++i) {
         if (modMain::gblnStopProcess == -1) {
             modMain::gblnStopProcess = 0;
@@ -359,7 +396,9 @@ void frmMain::subListFolder(const QString& path) {
         // The window went away during a yield: nothing is left to list into.
         if (ended_)
             break;
+        paints.beforeYield();
         vb::DoEvents();
+        paints.afterYield();
         const QListWidgetItem* entry = fileMain->item(i);
         if (!entry)
             break;
