@@ -112,11 +112,22 @@ public:
     }
     // Writes the image in the format of the name's extension.
     virtual void SaveToFile(const QString& fileName) = 0;
+    // Why the JPEG the image was loaded from is damaged (it ends early, or its data is
+    // corrupt); empty when it is whole or the image came from elsewhere.
+    virtual QString JPEGDamage() const { return {}; }
+    // The metadata blocks ("EXIF", "XMP", "ICC profile", "JPEG comment" ...) the last
+    // SaveToFile could not put into its file, joined by ", "; empty when it took them all.
+    virtual QString LostMetadata() const = 0;
 
     // A picture of the current image (its handle is a bitmap the caller may read).
     virtual gdi::PicturePtr Picture() = 0;
     // Replaces the image by a copy of a bitmap; the caller keeps the handle.
     virtual void setBMPHandle(gdi::Handle handle) = 0;
+    // setBMPHandle for a picture made from the current image (an effect's result): the new
+    // image keeps the current one's metadata (File Info, Exif, XMP, comments, ICC profile).
+    virtual void setBMPHandleKeepingMetadata(gdi::Handle handle) = 0;
+    // Replaces the image by a copy of another box's image with everything it carries.
+    virtual void AssignImage(BatchImageBox& source) = 0;
     // Replaces the image by the one encoded in the bytes (format 2 = JPEG).
     virtual void ReadBinary(std::int32_t format, const QByteArray& data) = 0;
     // The image encoded in a format (2 = JPEG at JPEGQuality).

@@ -88,8 +88,9 @@ struct ItemLog {
     std::exception_ptr error;
     // The write failed on the worker (the disk may be full, the folder closed).
     bool writeFailed = false;
-    // Messages raised before the writer ran.
+    // Messages raised and report entries made before the writer ran.
     std::size_t messagesBeforeWrite = 0;
+    std::size_t reportBeforeWrite = 0;
     QString target;
     WrittenBeside written;
 };
@@ -127,10 +128,13 @@ public:
     }
     bool fncWrite(BatchImageBox& box, const QString& target) override {
         log_.messagesBeforeWrite = log_.messages.size();
+        log_.reportBeforeWrite = log_.report.entries().size();
         const QString beside = fncNameBeside(target);
         bool ok = false;
         try {
-            ok = modSaveToAllFormat::fncSaveToManyFormats(box, beside);
+            // A refusal is told by the row done again on the run's own box.
+            QString refusal;
+            ok = modSaveToAllFormat::fncSaveToManyFormats(box, beside, &refusal);
         } catch (...) {
             ok = false;
         }
@@ -362,17 +366,19 @@ private:
             }
         }
         log.messages.show(shown, log.messages.size());
+        std::size_t entries = log.report.entries().size();
         if (log.outcome == Outcome::Written) {
             if (log.written.fncPutInPlace(log.target)) {
                 ++run_.written;
                 written_.insert(fncCanonical(log.target));
             } else {
+                // The target could not be replaced: a refused write, told at the end.
                 ++run_.failures;
-                vb::MsgBox(modSaveToAllFormat::kPermissionMessage,
-                           vb::vbInformation | vb::vbOKOnly);
+                run_.refusal = modSaveToAllFormat::kPermissionMessage;
+                entries = log.reportBeforeWrite;
             }
         }
-        fncMergeReport(log, log.report.entries().size());
+        fncMergeReport(log, entries);
         settings_ = log.endSettings;
         return std::nullopt;
     }

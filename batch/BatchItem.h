@@ -80,6 +80,9 @@ struct Run {
     QString extension;
     std::int64_t failures = 0;
     std::int64_t written = 0;
+    // Why the image box refused a write: told once, in the run's closing message.
+    QString refusal;
+    // Rows not loaded, damaged or written without some metadata: told at the end of the run.
     RunReport report;
 };
 
@@ -102,8 +105,11 @@ private:
 // has been told).
 std::optional<bool> fncRunRows(Run& run, std::size_t first);
 
-// The ends of a run that stops early. Each tells the user how many images were written and why,
-// and gives the driver's result (false).
+// The image box's refusal to write, when there was one, before `text`.
+QString fncWithRefusal(const Run& run, const QString& text);
+
+// The ends of a run that stops early. Each tells the user how many images were written and why
+// with what the report holds until then, and gives the driver's result (false).
 bool fncEndAtFailureLimit(Run& run);
 // The box failed once the failures had reached the limit: the writer's permission message.
 bool fncEndAtBoxFailure(Run& run);

@@ -45,7 +45,11 @@ void ImageBoxAdapter::check(com::HRESULT result) {
     checked(result);
 }
 
-ImageBoxAdapter::ImageBoxAdapter() : box_(ImageBox::Create()) {}
+// The program's boxes keep the colour profile of the pictures they load, so that what they
+// write carries it.
+ImageBoxAdapter::ImageBoxAdapter() : box_(ImageBox::Create()) {
+    checked(box_->Set_KeepICCProfile(true));
+}
 
 ImageBoxAdapter::ImageBoxAdapter(std::shared_ptr<ImageBox> box) : box_(std::move(box)) {}
 
@@ -92,6 +96,9 @@ std::int32_t ImageBoxAdapter::ImageWidth() const {
 std::int32_t ImageBoxAdapter::ImageHeight() const {
     return get<std::int32_t>(*box_, &ImageBox::Get_ImageHeight);
 }
+QString ImageBoxAdapter::JPEGDamage() const {
+    return get<QString>(*box_, &ImageBox::Get_JPEGDamage);
+}
 bool ImageBoxAdapter::IsBlank() {
     return get<bool>(*box_, &ImageBox::Get_IsBlank);
 }
@@ -120,6 +127,9 @@ QSize ImageBoxAdapter::LoadFromFileForFit(const QString& fileName, std::int32_t 
 void ImageBoxAdapter::SaveToFile(const QString& fileName) {
     checked(box_->SaveToFile(fileName));
 }
+QString ImageBoxAdapter::LostMetadata() const {
+    return get<QString>(*box_, &ImageBox::Get_LostMetadata);
+}
 
 gdi::PicturePtr ImageBoxAdapter::Picture() {
     com::OlePicturePtr picture;
@@ -128,6 +138,15 @@ gdi::PicturePtr ImageBoxAdapter::Picture() {
 }
 void ImageBoxAdapter::setBMPHandle(gdi::Handle handle) {
     checked(box_->Set_BMPHandle(static_cast<std::int32_t>(handle)));
+}
+void ImageBoxAdapter::setBMPHandleKeepingMetadata(gdi::Handle handle) {
+    checked(box_->Set_BMPHandleKeepingMetadata(static_cast<std::int32_t>(handle)));
+}
+void ImageBoxAdapter::AssignImage(BatchImageBox& source) {
+    auto* other = dynamic_cast<ImageBoxAdapter*>(&source);
+    if (!other)
+        throw vb::Err(kImageBoxFailure, QStringLiteral("The image is in a box of another kind"));
+    checked(box_->AssignImage(*other->box_));
 }
 void ImageBoxAdapter::ReadBinary(std::int32_t format, const QByteArray& data) {
     checked(box_->ReadBinary(imagebox::TxGraphicsFormat(format), com::Variant(com::ByteArray{data, 1})));

@@ -43,9 +43,14 @@ public:
     QSize LoadFromFileForFit(const QString& fileName, std::int32_t maxWidth,
                              std::int32_t maxHeight) override;
     void SaveToFile(const QString& fileName) override;
+    QString JPEGDamage() const override;
+    QString LostMetadata() const override;
 
     gdi::PicturePtr Picture() override;
     void setBMPHandle(gdi::Handle handle) override;
+    void setBMPHandleKeepingMetadata(gdi::Handle handle) override;
+    // Another adapter's image with its records; any other box fails.
+    void AssignImage(BatchImageBox& source) override;
     void ReadBinary(std::int32_t format, const QByteArray& data) override;
     QByteArray WriteBinary(std::int32_t format) override;
     void setJPEGQuality(std::int32_t quality) override;

@@ -3,9 +3,11 @@
 #include "batch/BatchInParallel.h"
 #include "batch/BatchItem.h"
 #include "batch/BatchServices.h"
+#include "batch/loading/modBitmapPro.h"
 #include "batch/output/modSaveBatch.h"
 #include "batch/output/modSaveToAllFormat.h"
 #include "batch/tasks/FirstRowFit.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
@@ -96,8 +98,11 @@ void importSideFiles(Context& item) {
 Outcome processItem(Context& item, const Row& row, bool throughPipeline) {
     const QString path = row.tag;
     const QString sourceExtension = modFileSystem::fncGetExtension(path).toLower();
-    if (!loadItem(item, path, sourceExtension, throughPipeline))
+    if (!loadItem(item, path, sourceExtension, throughPipeline)) {
+        modBitmapPro::subReportNotLoaded(item.report, row.text, path);
         return Outcome::Skipped;
+    }
+    const QString damage = item.box.JPEGDamage();
     if (gSaveSingle.ProcessEditingList == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
             nullptr, item.tasks, item.box, nullptr, kBatchMode);
@@ -109,15 +114,23 @@ Outcome processItem(Context& item, const Row& row, bool throughPipeline) {
     importSideFiles(item);
     if (!item.gates.fncMayWrite())
         return Outcome::FailureLimit;
-    return item.gates.fncWrite(item.box, target) ? Outcome::Written : Outcome::WriteFailed;
+    if (!item.gates.fncWrite(item.box, target))
+        return Outcome::WriteFailed;
+    if (!damage.isEmpty())
+        item.report.add(RunReport::Kind::Damaged, row.text, damage);
+    if (const QString lost = item.box.LostMetadata(); !lost.isEmpty())
+        item.report.add(RunReport::Kind::LostMetadata, row.text, lost);
+    return Outcome::Written;
 }
 
-// Tells the user that the run ended before its end, how many images were written and why.
+// Tells the user that the run ended before its end, how many images were written and why, and
+// what the report holds until then.
 bool tellEarlyEnd(const Run& run, const QString& reason) {
-    vb::MsgBox(QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
-                   .arg(reason)
-                   .arg(run.written)
-                   .arg(run.rows.size()),
+    vb::MsgBox(run.report.withText(
+                   QStringLiteral("%1\r\n\r\n%2 of %3 image(s) were saved before the batch stopped.")
+                       .arg(reason)
+                       .arg(run.written)
+                       .arg(run.rows.size())),
                vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
     return false;
 }
@@ -161,7 +174,7 @@ bool LiveGates::fncMayWrite() {
 }
 
 bool LiveGates::fncWrite(BatchImageBox& box, const QString& target) {
-    if (!modSaveToAllFormat::fncSaveToManyFormats(box, target)) {
+    if (!modSaveToAllFormat::fncSaveToManyFormats(box, target, &run_.refusal)) {
         ++run_.failures;
         return false;
     }
@@ -189,9 +202,13 @@ std::optional<bool> fncRunRows(Run& run, std::size_t first) {
     return std::nullopt;
 }
 
+QString fncWithRefusal(const Run& run, const QString& text) {
+    return run.refusal.isEmpty() ? text : run.refusal + QStringLiteral("\r\n\r\n") + text;
+}
+
 bool fncEndAtFailureLimit(Run& run) {
-    return tellEarlyEnd(run, QStringLiteral("The batch was stopped because %1 images could not be saved.")
-                                 .arg(run.failures));
+    return tellEarlyEnd(run, fncWithRefusal(run, QStringLiteral("The batch was stopped because %1 images could not be saved.")
+                                                     .arg(run.failures)));
 }
 
 bool fncEndAtBoxFailure(Run& run) {
@@ -264,7 +281,7 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
     const std::int64_t items = pages.listItems().Count();
     ui::ListView taskCopy;
     BatchItem::Run run{{}, taskCopy, box, progress, picture,
-                       modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat), 0, 0, {}};
+                       modSaveToAllFormat::fncFormatExtension(gSaveSingle.iFileFormat), 0, 0, {}, {}};
     std::int32_t line = 0;
     try {
         line = 10;
@@ -283,13 +300,16 @@ bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& 
         const int workers = fncBatchWorkers(items, box);
         const std::optional<bool> ended = workers > 1 ? BatchInParallel::fncRunRows(run, workers)
                                                       : BatchItem::fncRunRows(run, 0);
-        if (ended) {
-            run.report.show();
+        if (ended)
             return *ended;
-        }
         line = 30;
         endOfRun(items, progress, picture, box);
-        run.report.show();
+        if (!run.refusal.isEmpty())
+            vb::MsgBox(run.report.withText(BatchItem::fncWithRefusal(
+                           run, QStringLiteral("%1 of %2 image(s) were saved.").arg(run.written).arg(items))),
+                       vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
+        else
+            run.report.show();
         return true;
     } catch (...) {
         return BatchItem::fncEndAtError(run, std::current_exception(), line);

@@ -2,16 +2,23 @@
 //
 //   batch_bench [--jobs N] BASKET.ibf [TASKS.tb2]
 //       Loads every setting from the settings hive ($XDG_CONFIG_HOME), fills the image basket
-//       from the ".ibf" file and the task basket from the ".tb2" file, and runs the batch
-//       driver over it with the SaveSingle settings, offscreen, on a real image box as the
-//       main window's work box. Prints the wall time of every item (with one worker), the total
-//       and the peak memory. --jobs N sets the workers of the run (SaveSingle iWorkers): 1 runs
-//       the rows one after the other on the program's thread; without it the hive's setting
-//       holds (by default one worker per core).
+//       from the ".ibf" file and the task basket from the ".tb2" file, starts the services,
+//       tables and image session that the main window starts, and runs the batch driver over
+//       it with the SaveSingle settings, offscreen, on a real image box as the main window's
+//       work box. Prints the wall time of every item (with one worker), the total and the peak
+//       memory; messages (the closing report among them) go to standard error. --jobs N sets
+//       the workers of the run (SaveSingle iWorkers): 1 runs the rows one after the other on
+//       the program's thread; without it the hive's setting holds (by default one worker per
+//       core).
 //   batch_bench [benchmark options]
 //       Google Benchmark cases of the writer and the driver on generated photos.
 #include "batch/BatchServices.h"
+#include "batch/baskets/MainWindowBaskets.h"
+#include "batch/loading/cGDIP.h"
 #include "bench/ProgramMain.h"
+#include "mainwindow/BatchSession.h"
+#include "metadata/modMetadata.h"
+#include "tools/modCImageX.h"
 #include "batch/baskets/clsFile.h"
 #include "batch/baskets/modSaveOpenImageList.h"
 #include "batch/modCommonPixmoor.h"
@@ -88,6 +95,12 @@ int runBasket(const QString& basket, const QString& taskBasket) {
     modINI::subLoadAllSettings();
     if (gJobs > 0)
         gSaveSingle.iWorkers = std::int16_t(gJobs);
+    // What the main window starts before a batch can run: the batch services, the metadata and
+    // RAW EXIF tables of its set-up, and its image session.
+    BatchSession::subBindServices();
+    modMetadata::subInitMetadataTables();
+    modCImageX::subInitRawExifTables();
+    cGDIP gdip;
     ui::ListView pages;
     ui::ListView tasks;
     ui::ListView display1;
@@ -108,6 +121,19 @@ int runBasket(const QString& basket, const QString& taskBasket) {
     WorkBox box;
     ui::ProgressBar progress;
     ui::PictureBox picture;
+    // The main window's controls that the batch reaches through its bindings: the work box,
+    // the picture of the loading pipeline, the task lists and the work pictures of the effects.
+    ui::PictureBox effectSource;
+    ui::PictureBox effectResult;
+    MainWindowBaskets& w = frmMainBaskets();
+    w.lvPages = &pages;
+    w.lvEdit = &display1;
+    w.lvEditPreview = &display2;
+    w.lvEditBatch = &tasks;
+    w.ibTemp = &box;
+    w.PicTiff = &picture;
+    w.pTemp = &effectSource;
+    w.pDest = &effectResult;
     box.clock.start();
     const bool ok = modCommonPixmoor::fncSaveSinglePage(pages, tasks, box, progress, picture);
     const qint64 total = box.clock.nsecsElapsed();

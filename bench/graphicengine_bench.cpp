@@ -1,8 +1,11 @@
-// Hot paths of the graphic engine: lossless JPEG transforms and camera RAW decoding, on
-// pictures made here (a 24-megapixel JPEG, a 12-megapixel DNG written with libtiff).
+// Hot paths of the graphic engine: lossless JPEG transforms, camera RAW decoding and the
+// Microsoft RLE frames of AVI movies, on pictures made here (a 24-megapixel JPEG, a
+// 12-megapixel DNG written with libtiff, a 1280 x 800 frame).
+#include "platform/graphicengine/ColorQuantizer.h"
 #include "platform/graphicengine/JpegCodec.h"
 #include "platform/graphicengine/JpegTransform.h"
 #include "platform/graphicengine/RawDecoder.h"
+#include "platform/graphicengine/Rle8Encoder.h"
 #include "tests/platform/graphicengine/Fixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -52,6 +55,16 @@ void BM_RawEmbeddedPreview(benchmark::State& state) {
         benchmark::DoNotOptimize(RawDecoder::embeddedPreview(dng));
 }
 BENCHMARK(BM_RawEmbeddedPreview)->Unit(benchmark::kMillisecond);
+
+// One frame of a Microsoft RLE movie: the palette, then the run-length coding.
+void BM_Rle8Frame(benchmark::State& state) {
+    const QImage frame = patternImage(1280, 800);
+    for (auto _ : state) {
+        const QImage indexed = ColorQuantizer::quantize(frame, 256);
+        benchmark::DoNotOptimize(Rle8Encoder::encode(indexed));
+    }
+}
+BENCHMARK(BM_Rle8Frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

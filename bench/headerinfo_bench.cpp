@@ -1,8 +1,12 @@
 // The folder list's header reading over 1,000 photos (hard links to the photographs among the
-// wallpapers of mate-backgrounds): the header reader, the same photos fully decoded, and
-// vipsheader run over the same 1,000 files. Compare items_per_second.
+// wallpapers of mate-backgrounds): the header reader, the size guard of the decoder roads, the
+// same photos fully decoded, and vipsheader run over the same 1,000 files. Compare
+// items_per_second.
 #include "imagebox/icBitmap/TicBitmap.h"
 #include "metadata/clsImageHeaderInfo.h"
+#include "platform/graphicengine/ImageLimits.h"
+#include "platform/imageformat/DeclaredSize.h"
+#include "platform/imageformat/ImageContent.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -66,6 +70,21 @@ void BM_HeaderInfo1000Photos(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCopies);
 }
 
+// The size guard every decoder road runs before decoding: the content's format and the size its
+// header declares, checked against the engine's limits and the file's size.
+void BM_SizeGuard1000Photos(benchmark::State& state) {
+    if (!Ready(state))
+        return;
+    for (auto _ : state) {
+        for (const QString& file : Photos().files) {
+            const auto bytes = pixmoor::imageformat::HeaderBytes::fromFile(file);
+            benchmark::DoNotOptimize(pixmoor::imageformat::fncSizeRefusal(pixmoor::imageformat::fncDetect(bytes), bytes,
+                                                                          pixmoor::graphicengine::kSizeLimits));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCopies);
+}
+
 // What reading the size by decoding would cost: each distinct photo decoded once per round.
 void BM_FullDecodePhotos(benchmark::State& state) {
     if (!Ready(state))
@@ -111,6 +130,7 @@ void BM_Vipsheader1000Photos(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HeaderInfo1000Photos)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SizeGuard1000Photos)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullDecodePhotos)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Vipsheader1000Photos)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,5 +1,5 @@
 # Every outside library, found once for the whole tree.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Multimedia Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Multimedia DBus Test)
 # Qt's test library names the absolute build and source folders in every test compile (for
 # QFINDTESTDATA, unused here); that would keep a clone in another folder from sharing ccache.
 get_target_property(_pixmoor_test_defines Qt6::Test INTERFACE_COMPILE_DEFINITIONS)

@@ -11,7 +11,9 @@
 #include "core/helpers/modFontsCombo.h"
 #include "core/helpers/modGenericFunctions.h"
 #include "core/settings/SettingsRecords.h"
+#include "core/settings/modSpecialFolders.h"
 #include "platform/app/AppInfo.h"
+#include "platform/app/ProgramFolder.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/PictureBox.h"
@@ -22,6 +24,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +41,17 @@ namespace pixmoor {
 frmASCIIWeb::LoadFilesSlot frmASCIIWeb::fncGeneric_LoadFiles;
 
 namespace {
+
+// The output folder the batch mode proposes: the last one used, or the user's documents folder
+// while none is stored or the stored one is the program's own folder (the first-run value of
+// earlier versions), which is no place for the user's pages.
+QString fncProposedFolder(const QString& stored) {
+    const QString folder = modFileSystem::fncRemoveTrailingSlash(stored);
+    if (!folder.isEmpty() && QDir(folder) != QDir(app::programFolder()))
+        return stored;
+    return modFileSystem::fncRemoveTrailingSlash(
+        modSpecialFolders::fncGetSpecialFolder(modSpecialFolders::CSIDL_PERSONAL));
+}
 
 const QStringList kAsciiCaptionEntries = {"[file name]", "[Width x Height]"};
 const QStringList kAsciiAlignmentEntries = {"Center", "Left", "Right"};
@@ -319,7 +333,7 @@ void frmASCIIWeb::subLoadSettings() {
     ChkGreen->setChecked(s.bGreen == 1);
     ChkBlue->setChecked(s.bBlue == 1);
     if (bSaveMode == 1)
-        txtBrowse->setText(s.folderPath);
+        txtBrowse->setText(fncProposedFolder(s.folderPath));
     chkProcessTaskBasket->setChecked(s.bProcessTaskBasket == 1);
     chkShow->setChecked(s.bShowOutput == 1);
     // 16.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchImageBox.h"
+#include "core/errors/RunReport.h"
 
 #include <QDialog>
 #include <QString>
@@ -193,6 +194,8 @@ private:
     QButtonGroup* containerGroup_ = nullptr;
     QButtonGroup* containerImageGroup_ = nullptr;
     int failedWrites_ = 0;
+    // The rows of the last run that no decoder could read.
+    RunReport notLoaded_;
     bool unloaded_ = false;
 };
 

@@ -140,13 +140,15 @@ void frmAlbum::subTellAboutFailures(int rowsDone, int rows, bool stopped) {
         lines << QStringLiteral("%1 of the album's files could not be written (check that the "
                                 "folder may be written and the title is a valid folder name).")
                      .arg(failedWrites_);
-    if (!lines.isEmpty())
-        vb::MsgBox(lines.join(QStringLiteral("\r\n")), vb::vbOKOnly | vb::vbExclamation);
+    const QString message = notLoaded_.withText(lines.join(QStringLiteral("\r\n")));
+    if (!message.isEmpty())
+        vb::MsgBox(message, vb::vbOKOnly | vb::vbExclamation);
 }
 
 void frmAlbum::fncGenerateAlbum(ui::ListView& pages) {
     std::int32_t line = 0;
     failedWrites_ = 0;
+    notLoaded_ = {};
     QString albumFolder;
     AlbumValues values;
     try {
@@ -199,9 +201,11 @@ void frmAlbum::fncGenerateAlbum(ui::ListView& pages) {
         row.displayName = item->Text();
         status.lblMessage->setText(QStringLiteral("Working with - ") + row.displayName);
         const bool closesRow = index.fncClosesRow(perRow);
+        const std::int64_t notLoadedBefore = notLoaded_.entries().size();
         row.thumbnailFile = fncGenerateJPGsForAlbum(item->Tag(), albumFolder, row.displayName,
                                                     values.imageFolder(), mlngResolution);
-        if (row.thumbnailFile.isEmpty())
+        // A row no decoder read is told as such, not as a file that could not be written.
+        if (row.thumbnailFile.isEmpty() && std::int64_t(notLoaded_.entries().size()) == notLoadedBefore)
             ++failedWrites_;
         row.showName = CShowFileName->isChecked();
         // A row without a picture shows no size rather than the previous row's.

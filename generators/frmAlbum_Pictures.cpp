@@ -1,6 +1,7 @@
 // The album's pictures of one basket row and the metadata values of its page.
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
+#include "batch/loading/modBitmapPro.h"
 #include "controls/common/DateText.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modFileSystem.h"
@@ -66,8 +67,10 @@ QString frmAlbum::fncGenerateJPGsForAlbum(const QString& sourcePath, const QStri
         MainWindowBaskets& w = picturesWorkControls();
         BatchImageBox& box = *w.ibTemp;
         line = 20;
-        if (!modScreensaver::fncLoadSourceOrPipeline(box, sourcePath))
+        if (!modScreensaver::fncLoadSourceOrPipeline(box, sourcePath)) {
+            modBitmapPro::subReportNotLoaded(notLoaded_, imageName, sourcePath);
             return {};
+        }
         line = 30;
         if (chkProcessTaskBasket->isChecked())
             boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(

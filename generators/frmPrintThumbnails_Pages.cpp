@@ -1,9 +1,11 @@
 // The thumbnail page builder: checks, pages, titles and the thumbnails merged cell by cell.
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
+#include "batch/loading/modBitmapPro.h"
 #include "controls/theme/ThemeProvider.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
+#include "core/errors/RunReport.h"
 #include "generators/AlbumValues.h"
 #include "generators/frmPrintThumbnails.h"
 #include "platform/com/ErrorInfo.h"
@@ -143,6 +145,7 @@ void frmPrintThumbnails::cmdPreview_Click() {
         txtNavigation->setText(QStringLiteral("Page 1 of 1"));
         subShowPage();
         const auto& loadPic = boundService(batchServices().LoadPic, "modBitmapPro.LoadPic");
+        RunReport notLoaded;
         for (int k = 1; k <= rows && k <= w.lvPages->listItems().Count(); ++k) {
             line = 60;
             if (modMain::fncStopRequested())
@@ -150,11 +153,15 @@ void frmPrintThumbnails::cmdPreview_Click() {
             pb->setValue(k);
             std::int32_t sourceWidth = -1;
             std::int32_t sourceHeight = -1;
+            const ui::ListItemPtr item = w.lvPages->listItems().Item(k);
             const gdi::PicturePtr picture =
-                loadPic(w.lvPages->listItems().Item(k)->Tag(), kThumbnailInBox, layout.ThumbWidth,
-                        layout.ThumbHeight, fncPageColour(), sourceWidth, sourceHeight);
-            if (!picture)
-                continue;  // nothing placed; the grid does not move
+                loadPic(item->Tag(), kThumbnailInBox, layout.ThumbWidth, layout.ThumbHeight,
+                        fncPageColour(), sourceWidth, sourceHeight);
+            if (!picture) {
+                // Nothing placed; the grid does not move. The row is told at the end.
+                modBitmapPro::subReportNotLoaded(notLoaded, item->Text(), item->Tag());
+                continue;
+            }
             line = 70;
             w.pTemp->setPicture(picture);
             ImageBoxAdapter& page = *ib[std::size_t(intLastPage)];
@@ -180,6 +187,7 @@ void frmPrintThumbnails::cmdPreview_Click() {
         intShownPage = 0;
         subShowPage();
         Form_Resize();
+        notLoaded.show();
     } catch (...) {
         modMain::gblnStopProcess = 0;
         subBusy(false);

@@ -1,7 +1,9 @@
 #include "generators/modCommonGlowtide.h"
 
 #include "batch/BatchServices.h"
+#include "batch/loading/modBitmapPro.h"
 #include "batch/output/modSaveBatch.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/frmStatus.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
@@ -21,14 +23,18 @@ struct BatchKind {
     const char* routine;
 };
 
-// One row: load, tasks, name, write.
+// One row: load, tasks, name, write. A row no decoder reads gives no program; it goes into
+// `report`, which the run shows once at its end.
 void writeRow(const BatchKind& kind, const QString& templatePath, ui::ListView& pages,
-              ui::ListView& tasks, BatchImageBox& box, std::int64_t position) {
+              ui::ListView& tasks, BatchImageBox& box, std::int64_t position, RunReport& report) {
     const ui::ListItemPtr row = pages.listItems().Item(int(position));
     const QString source = row->Tag();
     const QString extension = QString::fromLatin1(kind.extension);
     box.Clear();
-    modScreensaver::fncLoadSourceOrPipeline(box, source);
+    if (!modScreensaver::fncLoadSourceOrPipeline(box, source)) {
+        modBitmapPro::subReportNotLoaded(report, row->Text(), source);
+        return;
+    }
     if (kind.record.ProcessTaskBasket == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
             &pages, tasks, box, nullptr, kBatchMode);
@@ -45,6 +51,7 @@ bool runBatch(const BatchKind& kind, const QString& templatePath, ui::ListView& 
               ui::ListView& tasks, BatchImageBox& box) {
     std::int32_t line = 0;
     frmStatus& status = frmStatus::instance(pages.window());
+    RunReport report;
     try {
         line = 10;
         status.show();
@@ -60,11 +67,12 @@ bool runBatch(const BatchKind& kind, const QString& templatePath, ui::ListView& 
             if (modMain::fncStopRequested())
                 break;
             line = 30;
-            writeRow(kind, templatePath, pages, tasks, box, i);
+            writeRow(kind, templatePath, pages, tasks, box, i, report);
             status.pbQueue->setValue(i);
         }
         status.pbQueue->hide();
         frmStatus::Unload();
+        report.show();
         return true;
     } catch (...) {
         if (frmStatus::isLoaded())

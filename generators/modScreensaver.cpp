@@ -2,7 +2,9 @@
 
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
+#include "batch/loading/modBitmapPro.h"
 #include "core/dialogs/modCommonDialog.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/frmStatus.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
@@ -142,8 +144,9 @@ frmStatus& showStatus(const QString& phase) {
 }
 
 // Every basket row whose file exists, converted and appended in row order; a stop request
-// ends the loop with the pictures written so far.
-void appendBasket(ProgramFile& program, std::int16_t quality, std::uint8_t process, frmStatus& status) {
+// ends the loop with the pictures written so far. Rows no decoder reads go into `report`.
+void appendBasket(ProgramFile& program, std::int16_t quality, std::uint8_t process, frmStatus& status,
+                  RunReport& report) {
     ui::ListView& pages = *workControls().lvPages;
     const int rows = pages.listItems().Count();
     status.pbQueue->setMax(rows);
@@ -155,8 +158,9 @@ void appendBasket(ProgramFile& program, std::int16_t quality, std::uint8_t proce
         status.lblMessage->setText(row->Text());
         if (modMain::fncStopRequested())
             break;
-        if (modFileSystem::fncFileExists(row->Tag())) {
-            const QString jpeg = SaveTempJPEG(row->Tag(), i, quality, process);
+        bool notLoaded = !modFileSystem::fncFileExists(row->Tag());
+        if (!notLoaded) {
+            const QString jpeg = SaveTempJPEG(row->Tag(), i, quality, process, &notLoaded);
             if (!jpeg.isEmpty()) {
                 const QByteArray bytes = readWhole(jpeg);
                 gstrTrappingString = QStringLiteral("Current file - '%1'").arg(row->Tag());
@@ -164,6 +168,8 @@ void appendBasket(ProgramFile& program, std::int16_t quality, std::uint8_t proce
                 program.addPicture(row->Text(), bytes);
             }
         }
+        if (notLoaded)
+            modBitmapPro::subReportNotLoaded(report, row->Text(), row->Tag());
         status.pbQueue->setValue(i);
     }
 }
@@ -180,23 +186,24 @@ struct BasketProgram {
 
 // Shows the status window while the template (from `readTemplate`) and the converted basket
 // rows are written to `target`; a run that wrote no picture makes no program. Leaves the
-// status window loaded; `line` follows the steps.
+// status window loaded; `line` follows the steps; rows no decoder reads go into `report`.
 void writeBasketProgram(const QString& target, const BasketProgram& how,
-                        const std::function<QByteArray()>& readTemplate, std::int32_t& line) {
+                        const std::function<QByteArray()>& readTemplate, std::int32_t& line,
+                        RunReport& report) {
     frmStatus& status = showStatus(QString::fromLatin1(how.loadingPhase));
     const QByteArray program = readTemplate();
     line = 30;
     ProgramFile file(target, QString::fromLatin1(how.indexName));
     file.writeTemplate(program);
     line = 40;
-    appendBasket(file, how.quality, how.process, status);
+    appendBasket(file, how.quality, how.process, status, report);
     line = 50;
     status.lblStatus->setText(QStringLiteral("Saving Options..."));
     status.pbQueue->hide();
     if (file.pictureCount() == 0)
-        throw PackRefused{QStringLiteral("No picture of the image basket could be converted, so no %1 "
-                                         "was written.")
-                              .arg(QLatin1String(how.what))};
+        throw PackRefused{report.withText(QStringLiteral("No picture of the image basket could be converted, so no %1 "
+                                                         "was written.")
+                                              .arg(QLatin1String(how.what)))};
     if (how.options)
         file.addSlideOptions(*how.options);
     file.commit();
@@ -237,11 +244,13 @@ QByteArray slideShowTemplate(const QString& pluginFile) {
     return readWhole(pluginFile);
 }
 
-// One conversion attempt: load, tasks in preview mode, JPEG.
+// One conversion attempt: load, tasks in preview mode, JPEG. `notLoaded` tells whether no
+// decoder read the source.
 QString convertOnce(const QString& source, const QString& target, std::int16_t quality,
-                    std::uint8_t process, bool throughPipeline) {
+                    std::uint8_t process, bool throughPipeline, bool& notLoaded) {
     MainWindowBaskets& w = workControls();
-    if (!fncLoadSource(*w.ibTemp, source, throughPipeline))
+    notLoaded = !fncLoadSource(*w.ibTemp, source, throughPipeline);
+    if (notLoaded)
         return {};
     if (process == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
@@ -291,15 +300,19 @@ bool fncLoadSourceOrPipeline(BatchImageBox& box, const QString& path) {
 }
 
 QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quality,
-                     std::uint8_t process) {
+                     std::uint8_t process, bool* notLoaded) {
     std::int32_t line = 0;
     QString target;
+    bool unread = false;
+    if (!notLoaded)
+        notLoaded = &unread;
+    *notLoaded = false;
     try {
         line = 10;
         target = fncTempFolder() + QStringLiteral("temp000%1.jpg").arg(row);
         line = 20;
         try {
-            return convertOnce(source, target, quality, process, false);
+            return convertOnce(source, target, quality, process, false, *notLoaded);
         } catch (const vb::Err& e) {
             if (e.number() != kImageBoxFailure)
                 throw;
@@ -312,7 +325,7 @@ QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quali
     }
     // The box failed: once more through the loading pipeline; its errors go to the caller.
     try {
-        return convertOnce(source, target, quality, process, true);
+        return convertOnce(source, target, quality, process, true, *notLoaded);
     } catch (...) {
         QFile::remove(target);
         throw;
@@ -328,12 +341,14 @@ void MkSlideShow(std::int16_t quality, std::uint8_t process) {
         if (target.isEmpty())
             return;
         line = 20;
+        RunReport report;
         writeBasketProgram(target,
                            {"Loading plugin...", "SlideShow.lst", "slide show", quality, process, &gSlideOptions},
-                           [&pluginFile] { return slideShowTemplate(pluginFile); }, line);
+                           [&pluginFile] { return slideShowTemplate(pluginFile); }, line, report);
         line = 60;
         QFile::remove(pluginFile);
         frmStatus::Unload();
+        report.show();
     } catch (const PackRefused& refused) {
         frmStatus::Unload();
         QFile::remove(pluginFile);
@@ -385,11 +400,13 @@ void subGenerateScreenSaver(const QString& templatePath, const QString& target, 
         if (ask == -1 && modFileSystem::fncFileExists(target) && !confirmReplace(target, "Replace"))
             return;
         line = 20;
+        RunReport report;
         writeBasketProgram(target,
                            {"Loading Template...", "Saver.lst", "screensaver", gScreenSaver.Quality,
                             gScreenSaver.ProcessTaskBasket, nullptr},
-                           [&templatePath] { return readWhole(templatePath); }, line);
+                           [&templatePath] { return readWhole(templatePath); }, line, report);
         frmStatus::Unload();
+        report.show();
     } catch (const PackRefused& refused) {
         frmStatus::Unload();
         tellRefusal(refused);

@@ -41,11 +41,12 @@ bool fncLoadSourceOrPipeline(BatchImageBox& box, const QString& path);
 
 // Converts one source into the temporary JPEG "temp000" + row + ".jpg" through ibTemp: load,
 // the task basket in preview mode when `process` is 1, then JPEG at `quality`. Returns its path,
-// or "" when no picture was produced. A box failure runs the conversion once more through the
-// loading pipeline; a failure of that second run reaches the caller. Other errors are
-// reported here and give "".
+// or "" when no picture was produced; `notLoaded`, when given, tells whether that was because
+// no decoder read the source. A box failure runs the conversion once more through the loading
+// pipeline; a failure of that second run reaches the caller. Other errors are reported here
+// and give "".
 QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quality,
-                     std::uint8_t process);
+                     std::uint8_t process, bool* notLoaded = nullptr);
 
 // The slide show of every basket row: asks for the target (".exe" appended; an existing file
 // is offered for overwriting, No asks again), then writes the slide-show template, the

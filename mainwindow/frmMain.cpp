@@ -20,7 +20,7 @@
 #include "mainwindow/FormBuilder.h"
 #include "mainwindow/FormOpeners.h"
 #include "mainwindow/MetadataPaneBinding.h"
-#include "mainwindow/ToolsBindings.h"
+#include "mainwindow/BatchSession.h"
 #include "mainwindow/frmDummy.h"
 #include "tasks/TaskEditor.h"
 #include "metadata/modMetadata.h"
@@ -171,6 +171,9 @@ bool frmMain::Form_Load() {
         }
         // Step 40, the random seed: the program draws its random numbers from
         // QRandomGenerator::global(), which the system seeds.
+        // Page files of runs that ended abnormally: their private folders go now.
+        line = 43;
+        app::TempFolder::removeStaleFolders();
         line = 45;
         subBindSharedControls();
         line = 50;
@@ -368,6 +371,7 @@ void frmMain::subLoadMenuForms() {
     FrameDummy = std::make_unique<frmFrameDummy>(std::make_unique<ImageBoxAdapter>());
     FrameDummy->setObjectName(QStringLiteral("frmFrameDummy"));
     MetadataPaneBinding::subBindMetadataPane(*this);
+    FrameDummy->cmdEditBar_Click = [this](std::int16_t index) { cmdEditBar_Click(index); };
     Dummy = std::make_unique<frmDummy>();
     subBindMenuForms();
     Dummy->setClickHandler(QStringLiteral("mnuOptimize"),
@@ -656,8 +660,7 @@ void frmMain::subBindSharedControls() {
     w.frmMain = this;
     w.lvExif = lvExif;
     w.lvIPTC = lvIPTC;
-    installBatchServices(batchServices());
-    ToolsBindings::subBindRawExifCopy(batchServices());
+    BatchSession::subBindServices();
     subBindBasketAdding();
     installFormOpeners(formOpeners(), *this);
     frmASCIIWeb::fncGeneric_LoadFiles = [this](const QString& path, std::uint8_t& processFlag) {

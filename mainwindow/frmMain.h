@@ -159,6 +159,9 @@ public:
     void cmdJPEGTransform_Click(std::int16_t index);
     void subJPEGTransformation(const QString& strJPEGFile, std::int32_t TranformIndex);
     void fncUpdateFileThumbnail(const QString& strFilePath, ui::ListView* lv, ui::ImageList* IL);
+    // Asks what to do with a partial edge that a lossless transform cannot move: true with
+    // `trim` set when the transform goes ahead, false when the user cancelled.
+    static bool fncAskPartialEdge(const QString& strJPEGFile, int columns, int rows, bool& trim);
     // Folder listing (frmMain_Folder.cpp) --------------------------------------------------
     // The tree's folder change: an empty path (a node that is no folder) changes nothing;
     // otherwise a running listing is asked to stop and the folder is listed 200 ms later.
@@ -499,6 +502,9 @@ private:
     // One name of the listed folder; `thumbnail` is the file's thumbnail made on a worker (the
     // thumbnail view) or nullptr (the detail view).
     bool fncListFile(const QString& folder, const QString& name, FolderThumbnail* thumbnail);
+    // The detail view's Resolution text of a file: width X height X bits per pixel from its
+    // header; empty for an extension whose header is not read.
+    static QString fncDetailResolution(const QString& fullPath, const QString& extension);
     void subSetDetailView();
     void subSetThumbnailView();
     void subFillFileMain(const QString& path);

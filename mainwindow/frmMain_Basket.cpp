@@ -252,9 +252,7 @@ void frmMain::cmdAddToQueue_Click() {
             line = 40;
             sbMain->Panels(QStringLiteral("folder")).setText(fncFileMainPath());
             pbAddToBasket->hide();
-            sbMain->Panels(QStringLiteral("queue"))
-                .setText(QString::number(lvPages->listItems().Count()) +
-                         QStringLiteral(" file(s) in basket"));
+            modSaveOpenImageList::subShowBasketCount();
         }
         line = 50;
         for (const ui::ListItemPtr& row : lvPages->listItems().items())
@@ -421,11 +419,7 @@ void frmMain::lvPages_OLEDragDrop(int x, int y) {
             return;
         vb::ResumeNext(
             [&] { sbMain->Panels(QStringLiteral("folder")).setText(fncFileMainPath()); });
-        vb::ResumeNext([&] {
-            sbMain->Panels(QStringLiteral("queue"))
-                .setText(QString::number(lvPages->listItems().Count()) +
-                         QStringLiteral(" file(s) in basket"));
-        });
+        vb::ResumeNext([] { modSaveOpenImageList::subShowBasketCount(); });
         vb::ResumeNext([&] { BasketAdding::subTellNotAdded(*LTemp); });
     } else if (strActiveList == QLatin1String("lvPages")) {
         vb::ResumeNext([&] {

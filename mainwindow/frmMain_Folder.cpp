@@ -414,6 +414,24 @@ void frmMain::subListFolder(const QString& path) {
     modMain::gblnStopProcess = 0;
 }
 
+QString frmMain::fncDetailResolution(const QString& fullPath, const QString& extension) {
+    clsImageHeaderInfo header;
+    const auto headerText = [&] {
+        return QString::number(header.Width()) + QStringLiteral(" X ") +
+               QString::number(header.Height()) + QStringLiteral(" X ") +
+               QString::number(header.BitsPerPixel());
+    };
+    if (mainwindow::fncExtensionIn(extension, {"tiff", "tif", "jpeg", "jpg", "png"})) {
+        vb::ResumeNext([&] { header.ReadJPEG_TIFF_PNG_Header(fullPath); });
+        return headerText();
+    }
+    if (mainwindow::fncExtensionIn(extension, {"bmp", "gif"})) {
+        vb::ResumeNext([&] { header.ReadGIF_BMP_Header(fullPath); });
+        return headerText();
+    }
+    return {};
+}
+
 // One name of the listed folder: its row when the extension is listed. False when the
 // extension is not listed (the progress bar does not count it).
 bool frmMain::fncListFile(const QString& folder, const QString& name, FolderThumbnail* thumbnail) {
@@ -445,19 +463,7 @@ bool frmMain::fncListFile(const QString& folder, const QString& name, FolderThum
     QString resolution;
     ui::ListItemPtr row;
     if (gFolder.view != 0) {
-        clsImageHeaderInfo header;
-        const auto headerText = [&] {
-            return QString::number(header.Width()) + QStringLiteral(" X ") +
-                   QString::number(header.Height()) + QStringLiteral(" X ") +
-                   QString::number(header.BitsPerPixel());
-        };
-        if (mainwindow::fncExtensionIn(extension, {"tiff", "tif", "jpeg", "jpg", "png"})) {
-            vb::ResumeNext([&] { header.ReadJPEG_TIFF_PNG_Header(fullPath); });
-            resolution = headerText();
-        } else if (mainwindow::fncExtensionIn(extension, {"bmp", "gif"})) {
-            vb::ResumeNext([&] { header.ReadGIF_BMP_Header(fullPath); });
-            resolution = headerText();
-        }
+        resolution = fncDetailResolution(fullPath, extension);
         vb::ResumeNext([&] { lvFolder->setSmallIcons(illvFolder); });
         vb::ResumeNext([&] { row = lvFolder->listItems().Add(0, fullPath, file->Name(), {}, 1); });
     } else {

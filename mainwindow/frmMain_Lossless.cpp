@@ -7,6 +7,7 @@
 #include "batch/output/modSaveToAllFormat.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
+#include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/app/AppInfo.h"
 #include "platform/graphicengine/GraphicEngineError.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
+
+#include <optional>
 
 namespace pixmoor {
 namespace {
@@ -25,6 +28,11 @@ constexpr std::int32_t kToolbarTransforms[] = {3, 1, 2, 4, 5, 6, 7};
 constexpr std::int32_t kFitted = 2;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
+// "1 pixel row", "5 pixel rows".
+QString fncPixelCount(int count, const char* one, const char* many) {
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
 }  // namespace
 
 void frmMain::cmdJPEGTransform_Click(std::int16_t index) {
@@ -33,16 +41,54 @@ void frmMain::cmdJPEGTransform_Click(std::int16_t index) {
     subJPEGTransformation(ibMain->Tag(), kToolbarTransforms[index]);
 }
 
+bool frmMain::fncAskPartialEdge(const QString& strJPEGFile, int columns, int rows, bool& trim) {
+    QStringList edges;
+    if (columns > 0)
+        edges << fncPixelCount(columns, "pixel column", "pixel columns") + " at the right";
+    if (rows > 0)
+        edges << fncPixelCount(rows, "pixel row", "pixel rows") + " at the bottom";
+    const QString prompt =
+        "The width or height of \"" + modFileSystem::fncGetFileName(strJPEGFile) +
+        "\" is not a whole number of JPEG blocks: this lossless transformation cannot move the " +
+        edges.join(" and ") + ".\r\n\r\n" +
+        "Yes: transform it and keep that edge where it is (the edge stays untransformed).\r\n" +
+        "No: transform it and trim that edge off (it is lost for good).\r\n" +
+        "Cancel: leave the file as it is.";
+    const int answer = vb::MsgBox(prompt, vb::vbYesNoCancel | vb::vbQuestion,
+                                  QString::fromUtf8(app::kTitle));
+    if (answer != vb::vbYes && answer != vb::vbNo)
+        return false;
+    trim = answer == vb::vbNo;
+    return true;
+}
+
 void frmMain::subJPEGTransformation(const QString& strJPEGFile, std::int32_t TranformIndex) {
     std::int32_t line = 0;
     try {
+        line = 5;
+        // Edge blocks are never dropped without a word: a partial edge that the transform
+        // cannot move is kept or trimmed as the user says.
+        namespace lossless = graphicengine::JpegTransform;
+        lossless::EdgeBlocks edges = lossless::EdgeBlocks::Trim;
+        std::optional<lossless::PartialEdge> edge;
+        try {
+            edge = modGraphicEngine::fncGraphicEngine().JPEGPartialEdge(strJPEGFile, TranformIndex);
+        } catch (const graphicengine::GraphicEngineError&) {
+            // A file whose header cannot be read fails in the transform below.
+        }
+        if (edge && edge->any()) {
+            bool trim = false;
+            if (!fncAskPartialEdge(strJPEGFile, edge->columns, edge->rows, trim))
+                return;
+            edges = trim ? lossless::EdgeBlocks::Trim : lossless::EdgeBlocks::Keep;
+        }
         line = 10;
         // The engine writes the turned file beside the old one and renames it over it: a file
         // it cannot write (read-only, or in a folder without write permission) stays as it was.
         std::int32_t result = 0;
         try {
             result = modGraphicEngine::fncGraphicEngine().TransformJPEG(strJPEGFile, strJPEGFile,
-                                                                         TranformIndex);
+                                                                         TranformIndex, edges);
         } catch (const graphicengine::GraphicEngineError&) {
             result = 0;
         }
@@ -63,8 +109,13 @@ void frmMain::subJPEGTransformation(const QString& strJPEGFile, std::int32_t Tra
         line = 40;
         fncUpdateFileThumbnail(strJPEGFile, lvPages, ilPages);
         line = 50;
-        if (gFolder.view == 0)
+        if (gFolder.view == 0) {
             fncUpdateFileThumbnail(strJPEGFile, lvFolder, ilFolder);
+        } else if (const ui::ListItemPtr row = lvFolder->listItems().find(strJPEGFile)) {
+            // The detail view's row shows the new size too.
+            const QString extension = modFileSystem::fncGetExtension(strJPEGFile).toLower();
+            row->setSubItems(1, fncDetailResolution(strJPEGFile, extension));
+        }
     } catch (...) {
         modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("FrmMain.subJPEGTransformation"));
     }

@@ -288,9 +288,9 @@ void frmMain::mnuAbout_Click(std::int16_t index) {
             vb::ResumeNext([] { modWWW::subOpenURL(QDir(app::programFolder()).filePath(QStringLiteral("Help.chm"))); });
             break;
         case 6:
-            vb::ResumeNext([] {
+            vb::ResumeNext([this] {
                 if (formOpeners().frmAbout)
-                    formOpeners().frmAbout(nullptr);
+                    formOpeners().frmAbout(this);
             });
             break;
         default:
@@ -299,9 +299,9 @@ void frmMain::mnuAbout_Click(std::int16_t index) {
 }
 
 void frmMain::subShowPreferences() {
-    vb::ResumeNext([] {
+    vb::ResumeNext([this] {
         if (formOpeners().frmPreferences)
-            formOpeners().frmPreferences(nullptr);
+            formOpeners().frmPreferences(this);
     });
 }
 

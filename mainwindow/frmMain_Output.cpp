@@ -133,18 +133,18 @@ void subPermissionMessage() {
 void frmMain::subSaveDocumentsBatch(std::int16_t kind) {
     static const std::pair<std::int16_t, Action> kBasketOutputs[] = {
         {0, [](frmMain& w) { w.subSaveAsSinglePage(); }},
-        {1, [](frmMain& w) { fncOpenForm(formOpeners().frmGIFgdi, fncCaption(w.Dummy.get(), "mnuSaveAs", 1), nullptr); }},
+        {1, [](frmMain& w) { fncOpenForm(formOpeners().frmGIFgdi, fncCaption(w.Dummy.get(), "mnuSaveAs", 1), &w); }},
         {2, [](frmMain& w) { w.subSaveAsMultiPage(); }},
         {3, [](frmMain& w) { w.cmdsaveAppend_Click(); }},
         {5, [](frmMain& w) { fncOpenForm(formOpeners().frmAlbum, fncCaption(w.Dummy.get(), "mnuSaveAs", 5), &w); }},
-        {6, [](frmMain& w) { fncOpenForm(formOpeners().frmASCIIWeb, fncCaption(w.Dummy.get(), "mnuSaveAs", 6), nullptr, 1); }},
-        {7, [](frmMain& w) { fncOpenForm(formOpeners().frmAVI, fncCaption(w.Dummy.get(), "mnuSaveAs", 7), nullptr); }},
-        {8, [](frmMain& w) { fncOpenForm(formOpeners().frmPrintThumbnails, fncCaption(w.Dummy.get(), "mnuSaveAs", 8), nullptr); }},
-        {10, [](frmMain& w) { fncOpenForm(formOpeners().frmGreetings, fncCaption(w.Dummy.get(), "mnuSaveAs", 10), nullptr, 1); }},
-        {11, [](frmMain& w) { fncOpenForm(formOpeners().frmScreensaver, fncCaption(w.Dummy.get(), "mnuSaveAs", 11), nullptr, 1); }},
-        {12, [](frmMain& w) { fncOpenForm(formOpeners().frmScreensaver, fncCaption(w.Dummy.get(), "mnuSaveAs", 12), nullptr, 2); }},
-        {13, [](frmMain& w) { fncOpenForm(formOpeners().frmSlideShow, fncCaption(w.Dummy.get(), "mnuSaveAs", 13), nullptr); }},
-        {15, [](frmMain& w) { fncOpenForm(formOpeners().frmExportMetadata, fncCaption(w.Dummy.get(), "mnuSaveAs", 15), nullptr); }},
+        {6, [](frmMain& w) { fncOpenForm(formOpeners().frmASCIIWeb, fncCaption(w.Dummy.get(), "mnuSaveAs", 6), &w, 1); }},
+        {7, [](frmMain& w) { fncOpenForm(formOpeners().frmAVI, fncCaption(w.Dummy.get(), "mnuSaveAs", 7), &w); }},
+        {8, [](frmMain& w) { fncOpenForm(formOpeners().frmPrintThumbnails, fncCaption(w.Dummy.get(), "mnuSaveAs", 8), &w); }},
+        {10, [](frmMain& w) { fncOpenForm(formOpeners().frmGreetings, fncCaption(w.Dummy.get(), "mnuSaveAs", 10), &w, 1); }},
+        {11, [](frmMain& w) { fncOpenForm(formOpeners().frmScreensaver, fncCaption(w.Dummy.get(), "mnuSaveAs", 11), &w, 1); }},
+        {12, [](frmMain& w) { fncOpenForm(formOpeners().frmScreensaver, fncCaption(w.Dummy.get(), "mnuSaveAs", 12), &w, 2); }},
+        {13, [](frmMain& w) { fncOpenForm(formOpeners().frmSlideShow, fncCaption(w.Dummy.get(), "mnuSaveAs", 13), &w); }},
+        {15, [](frmMain& w) { fncOpenForm(formOpeners().frmExportMetadata, fncCaption(w.Dummy.get(), "mnuSaveAs", 15), &w); }},
         {18, [](frmMain& w) { w.subPrintBasket(); }},
         {20, [](frmMain&) { modSaveOpenImageList::subImageBasket(0); }},
         {21, [](frmMain&) { modSaveOpenImageList::subImageBasket(1); }},
@@ -172,9 +172,9 @@ void frmMain::subSaveSingleDocument(std::int16_t kind) {
     static const std::pair<std::int16_t, Action> kPreviewOutputs[] = {
         {0, [](frmMain& w) { modSaveBitmap::fncSavePreviewToFile_Dialog(*w.ibMain, *w.ibTemp); }},
         {1, [](frmMain& w) { fncOpenForm(formOpeners().frmSaveAdvanced, fncCaption(w.Dummy.get(), "mnuSavePreviewAs", 1), &w); }},
-        {3, [](frmMain& w) { fncOpenForm(formOpeners().frmGreetings, fncCaption(w.Dummy.get(), "mnuSavePreviewAs", 3), nullptr, 0); }},
-        {4, [](frmMain& w) { fncOpenForm(formOpeners().frmScreensaver, fncCaption(w.Dummy.get(), "mnuSavePreviewAs", 4), nullptr, 0); }},
-        {5, [](frmMain& w) { fncOpenForm(formOpeners().frmASCIIWeb, fncCaption(w.Dummy.get(), "mnuSavePreviewAs", 5), nullptr, 0); }},
+        {3, [](frmMain& w) { fncOpenForm(formOpeners().frmGreetings, fncCaption(w.Dummy.get(), "mnuSavePreviewAs", 3), &w, 0); }},
+        {4, [](frmMain& w) { fncOpenForm(formOpeners().frmScreensaver, fncCaption(w.Dummy.get(), "mnuSavePreviewAs", 4), &w, 0); }},
+        {5, [](frmMain& w) { fncOpenForm(formOpeners().frmASCIIWeb, fncCaption(w.Dummy.get(), "mnuSavePreviewAs", 5), &w, 0); }},
         {7, [](frmMain& w) { w.fncAppendPreviewToExistingfile(); }},
         {9, [](frmMain& w) { w.subCopyMetadataTo(true); }},
         {10, [](frmMain& w) { w.subCopyMetadataTo(false); }},
@@ -199,14 +199,14 @@ void frmMain::subSaveSingleDocument(std::int16_t kind) {
 
 void frmMain::subTools(std::int16_t kind) {
     static const std::pair<std::int16_t, Action> kTools[] = {
-        {0, [](frmMain& w) { fncOpenForm(formOpeners().frmTwain, fncCaption(w.Dummy.get(), "mnuTools", 0), nullptr); }},
+        {0, [](frmMain& w) { fncOpenForm(formOpeners().frmTwain, fncCaption(w.Dummy.get(), "mnuTools", 0), &w); }},
         {1, [](frmMain& w) { fncOpenForm(formOpeners().frmCapture, fncCaption(w.Dummy.get(), "mnuTools", 1), &w); }},
-        {3, [](frmMain& w) { fncOpenForm(formOpeners().frmJPEGFromRAW, fncCaption(w.Dummy.get(), "mnuTools", 3), nullptr); }},
-        {4, [](frmMain& w) { fncOpenForm(formOpeners().frmRawConverter, fncCaption(w.Dummy.get(), "mnuTools", 4), nullptr); }},
-        {5, [](frmMain& w) { fncOpenForm(formOpeners().frmConvertMultiPageToPDF, fncCaption(w.Dummy.get(), "mnuTools", 5), nullptr); }},
-        {6, [](frmMain& w) { fncOpenForm(formOpeners().frmVideoExtractFrames, fncCaption(w.Dummy.get(), "mnuTools", 6), nullptr); }},
-        {7, [](frmMain& w) { fncOpenForm(formOpeners().frmExtractFrames, fncCaption(w.Dummy.get(), "mnuTools", 7), nullptr); }},
-        {9, [](frmMain& w) { fncOpenForm(formOpeners().frmPreferences, fncCaption(w.Dummy.get(), "mnuTools", 9), nullptr); }},
+        {3, [](frmMain& w) { fncOpenForm(formOpeners().frmJPEGFromRAW, fncCaption(w.Dummy.get(), "mnuTools", 3), &w); }},
+        {4, [](frmMain& w) { fncOpenForm(formOpeners().frmRawConverter, fncCaption(w.Dummy.get(), "mnuTools", 4), &w); }},
+        {5, [](frmMain& w) { fncOpenForm(formOpeners().frmConvertMultiPageToPDF, fncCaption(w.Dummy.get(), "mnuTools", 5), &w); }},
+        {6, [](frmMain& w) { fncOpenForm(formOpeners().frmVideoExtractFrames, fncCaption(w.Dummy.get(), "mnuTools", 6), &w); }},
+        {7, [](frmMain& w) { fncOpenForm(formOpeners().frmExtractFrames, fncCaption(w.Dummy.get(), "mnuTools", 7), &w); }},
+        {9, [](frmMain& w) { fncOpenForm(formOpeners().frmPreferences, fncCaption(w.Dummy.get(), "mnuTools", 9), &w); }},
     };
     try {
         if (const Action action = fncFind(kTools, kind))
@@ -326,7 +326,7 @@ void frmMain::subSaveAsSinglePage() {
             return;
         line = 30;
         {
-            frmSaveSinglePage dialog(nullptr, lvPages->listItems().Count());
+            frmSaveSinglePage dialog(this, lvPages->listItems().Count());
             dialog.exec();
         }
         line = 40;

@@ -257,8 +257,11 @@ void frmMain::subPreviewItem(const ui::ListItemPtr& item) {
     vb::ResumeNext([&] { lvIPTC->listItems().Clear(); });
     vb::ResumeNext([&] { fncReadFile(path, *ibMain); });
     vb::ResumeNext([&] {
-        const QString resolution = item->SubItems(1);
-        if (resolution.isEmpty() || resolution == QLatin1String("0 X 0 X 0")) {
+        // The header reader found no size (or only a zero width or height): the loaded image
+        // gives it.
+        const QStringList sides =
+            item->SubItems(1).replace(QStringLiteral(" x "), QStringLiteral(" X ")).split(QStringLiteral(" X "));
+        if (sides.size() < 2 || sides[0].toInt() == 0 || sides[1].toInt() == 0) {
             std::int32_t dpi = 0;
             ibMain->box().Get_XDPI(dpi);
             item->setSubItems(1, QString::number(ibMain->ImageWidth()) + QStringLiteral(" X ") +
@@ -363,6 +366,8 @@ void frmMain::subKeepImageAsLoaded() {
 // Steps 6 to 13 of the load.
 void frmMain::subFinishReadFile(const QString& path, std::int32_t& line) {
     line = 60;
+    // A damaged JPEG shows as far as it could be read; the status bar says so.
+    const QString damage = ibMain->JPEGDamage();
     subKeepImageAsLoaded();
     line = 70;
     if (blnOptimizedView)
@@ -372,13 +377,22 @@ void frmMain::subFinishReadFile(const QString& path, std::int32_t& line) {
     line = 90;
     PicTiff->setTag(path);
     line = 100;
-    if (const ui::ListItemPtr selected = lvFolder->SelectedItem()) {
+    // The panels follow the photo shown: its own folder row when the folder list holds it (the
+    // selection may still be on the row shown before, as during Next and Previous), else the
+    // folder list's selected row.
+    ui::ListItemPtr source = lvFolder->listItems().find(path);
+    if (!source)
+        source = lvFolder->SelectedItem();
+    if (source) {
         sbMain->Panels(QStringLiteral("filename"))
-            .setText(modFSO::gobjFile->Name() + QStringLiteral("  ") + selected->SubItems(3) +
+            .setText(modFSO::gobjFile->Name() + QStringLiteral("  ") + source->SubItems(3) +
                      QStringLiteral(" page(s)"));
         sbMain->Panels(QStringLiteral("resolution"))
-            .setText(selected->SubItems(1) + QStringLiteral("     ") + selected->SubItems(2));
+            .setText(source->SubItems(1) + QStringLiteral("     ") + source->SubItems(2));
     }
+    if (!damage.isEmpty())
+        sbMain->Panels(QStringLiteral("filename"))
+            .setText(modFSO::gobjFile->Name() + QStringLiteral(" is damaged: ") + damage);
     line = 110;
     ibMainWidget->show();
     ibMain->setTag(path);

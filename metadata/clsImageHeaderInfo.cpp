@@ -159,9 +159,18 @@ void clsImageHeaderInfo::ReadGIF_BMP_Header(const QString& fileName) {
         bytBitsPerPixel_ = std::uint8_t((b[10] & 7) + 1);
     }
     if (b[0] == 'B' && b[1] == 'M') {
-        intWidth_ = headerInt16(headerLE16(&b[18]));
-        intHeight_ = headerInt16(headerLE16(&b[22]));
-        bytBitsPerPixel_ = b[28];
+        if (headerLE32(&b[14]) == 12) {
+            // OS/2 1.x: 16-bit width and height, then planes and the bit count.
+            intWidth_ = headerInt16(headerLE16(&b[18]));
+            intHeight_ = headerInt16(headerLE16(&b[20]));
+            bytBitsPerPixel_ = b[24];
+        } else {
+            // The low 16 bits of the 32-bit sizes; a top-down bitmap stores its height negative.
+            intWidth_ = headerInt16(headerLE16(&b[18]));
+            const std::int32_t height = std::int32_t(headerLE32(&b[22]));
+            intHeight_ = headerInt16(std::uint32_t(height < 0 ? -std::int64_t(height) : height) & 0xFFFF);
+            bytBitsPerPixel_ = b[28];
+        }
     }
 }
 
@@ -273,7 +282,10 @@ bool clsImageHeaderInfo::ReadJPEGHeader() {
                 else if (d.at(7) == 2)
                     intDpi_ = headerInt16(d.be(8, 2) * 2.54);
             });
-        } else if (marker[1] == 0xC0) {
+        } else if (marker[1] >= 0xC0 && marker[1] <= 0xCF && marker[1] != 0xC4 && marker[1] != 0xC8 &&
+                   marker[1] != 0xCC) {
+            // A start of frame of any coding (baseline, extended, progressive, lossless,
+            // arithmetic); DHT, JPG and DAC share the range.
             const HeaderSegment d = file.segment(length - 2);
             step([&] { intHeight_ = headerInt16(d.be(1, 2)); });
             step([&] { intWidth_ = headerInt16(d.be(3, 2)); });

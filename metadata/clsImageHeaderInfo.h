@@ -22,13 +22,15 @@ public:
     clsImageHeaderInfo& operator=(const clsImageHeaderInfo&) = delete;
 
     // GIF (logical screen size, colour-table bits + 1) and BMP (low 16 bits of width and
-    // height, low byte of the bit count); Width, Height and BitsPerPixel are 0 for any other
+    // height, the height of a top-down bitmap without its sign, low byte of the bit count;
+    // OS/2 1.x bitmaps from their 12-byte header); Width, Height and BitsPerPixel are 0 for any other
     // file; dpi and IsGray are left as they are. Errors go to the caller as vb::Err (53: the
     // file cannot be opened, 6: a size above 32,767); the members keep what was set before.
     void ReadGIF_BMP_Header(const QString& fileName);
 
     // Little-endian TIFF, JPEG or PNG, chosen by the first two bytes. True when the chosen
-    // reader reached its end; sets all five members (0 first). Never throws: an error inside
+    // reader reached its end; sets all five members (0 first). JPEG sizes come from the frame
+    // header of any coding (baseline, extended, progressive, lossless). Never throws: an error inside
     // the TIFF or PNG reader gives False with what was set before it; the JPEG reader skips
     // the one step that failed and goes on.
     bool ReadJPEG_TIFF_PNG_Header(const QString& fileName);

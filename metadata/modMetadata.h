@@ -70,8 +70,9 @@ double fncDateOfText(const QString& text);
 QString fncFormattedAttributed(const QString& name);
 
 // The readable form of a raw EXIF value ("28/10" of "FNumber" -> "f/2.8", "1" of "Flash" ->
-// "Flash fired"); "" when the name or value has none; "NA" when the value cannot be read.
-// Written numbers carry the user's decimal separator.
+// "Flash fired"); "" when the name or value has none (a division by 0 included); "NA" when the
+// value cannot be read. Rationals are read with their sign, unsigned ones up to 4294967295.
+// Never reports an error. Written numbers carry the user's decimal separator.
 QString fncEXIFInterpret(const QString& name, const QString& value, BatchImageBox& box);
 // The raw value of a readable text as camera RAW files report it ("1/60 s" of
 // "ExposureTime" -> "1/60", "Inch" of "ResolutionUnit" -> "2"); "" without a mapping.

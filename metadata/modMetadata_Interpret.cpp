@@ -15,9 +15,9 @@ namespace pixmoor::modMetadata {
 
 namespace {
 
-// Failures of the kinds "not a number" and "overflow" read as "NA"; every other failure is
-// reported.
-constexpr std::int32_t kDivisionByZero = 11;
+// Failures of the kinds "not a number" and "overflow" read as "NA"; a division of a number
+// other than 0 by 0 gives no readable form (the listing shows the raw value).
+struct NoReading {};
 
 // ---- Reading and writing numbers -----------------------------------------------------------
 
@@ -34,16 +34,16 @@ QString written(double value) {
     return text;
 }
 
-QString written(std::int32_t value) {
+QString written(std::int64_t value) {
     return QString::number(value);
 }
 
-// n / d as the runtime divides: 0 / 0 overflows, any other number over 0 is a division by zero.
-double quotient(std::int32_t n, std::int32_t d) {
+// n / d as the runtime divides: 0 / 0 overflows, any other number over 0 has no quotient.
+double quotient(std::int64_t n, std::int64_t d) {
     if (d == 0) {
         if (n == 0)
             throw vb::Err(vb::vbErrOverflow);
-        throw vb::Err(kDivisionByZero, QStringLiteral("Division by zero"));
+        throw NoReading{};
     }
     return double(n) / double(d);
 }
@@ -68,12 +68,28 @@ QString twoDecimals(double value) {
 }
 
 struct Rational {
-    std::int32_t n;
-    std::int32_t d;
+    std::int64_t n;
+    std::int64_t d;
 };
 
+// A part of a rational as a whole number: the rules of fncNumerator and fncDenominator, over
+// the range of both kinds of rational (signed, and unsigned up to 4294967295), so that no
+// value of either reads with the wrong sign or as 0.
+std::int64_t rationalPart(const QString& text) {
+    double value = 0;
+    try {
+        value = vb::roundHalfEven(vb::CDbl(text));
+    } catch (const vb::Err&) {
+        return 0;
+    }
+    return value >= -2147483648.0 && value <= 4294967295.0 ? std::int64_t(value) : 0;
+}
+
 Rational rationalOf(const QString& value) {
-    return {fncNumerator(value, QStringLiteral("/")), fncDenominator(value, QStringLiteral("/"))};
+    const qsizetype at = value.lastIndexOf(QLatin1Char('/'));
+    if (at < 0)
+        return {0, rationalPart(value)};
+    return {at == 0 ? 0 : rationalPart(value.left(at)), rationalPart(value.mid(at + 1))};
 }
 
 // ---- ExifValueNames: coded attributes ------------------------------------------------------
@@ -250,8 +266,12 @@ QString interpretCoded(const CodedAttribute& attribute, const QString& value, Ba
     QString number = value;
     if (name == QLatin1String("GainControl")) {
         const std::int32_t type = box.ExifDataType(QStringLiteral("GainControl"));
-        if (type == 5 || type == 10)
-            number = written(box.RationalToReal(value));
+        if (type == 5 || type == 10) {
+            // "n/d", or a number written as itself.
+            const Rational r = rationalOf(value);
+            number =
+                written(value.contains(QLatin1Char('/')) ? quotient(r.n, r.d) : vb::CDbl(value));
+        }
     }
     return codeText(attribute, wholeNumber(number));
 }
@@ -524,18 +544,15 @@ QString activityText(const QString& name, const QString& value) {
 }  // namespace
 
 QString fncEXIFInterpret(const QString& name, const QString& value, BatchImageBox& box) {
+    // No value, however odd, raises an error report: what has no readable form shows raw.
     try {
         modGlobalErrorHandling::gstrTrappingString = activityText(name, value);
         return interpret(name, value, box);
     } catch (const vb::Err& e) {
         if (e.number() == vb::vbErrTypeMismatch || e.number() == vb::vbErrOverflow)
             return QStringLiteral("NA");
-        modGlobalErrorHandling::subHandleCurrentException(
-            10, QStringLiteral("modMetadata.fncEXIFInterpret"));
         return {};
     } catch (...) {
-        modGlobalErrorHandling::subHandleCurrentException(
-            10, QStringLiteral("modMetadata.fncEXIFInterpret"));
         return {};
     }
 }

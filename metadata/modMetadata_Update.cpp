@@ -2,6 +2,7 @@
 #include "metadata/modMetadata.h"
 
 #include "batch/ImageBoxAdapter.h"
+#include "batch/output/modSaveToAllFormat.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modFileSystem.h"
 #include "platform/app/TempFolder.h"
@@ -93,9 +94,6 @@ void updateIptc(const QString& file, const QString& caption, const QVariant& val
     subWriteMetadata(box, file, SaveRule::Update);
 }
 
-const QString kPermissionMessage = QStringLiteral(
-    "You don't seem to have adequate permission to save file in that selected folder!\r\n\r\n"
-    "Please select a folder with write permission or run this application as administrator.");
 
 }  // namespace
 
@@ -145,7 +143,7 @@ bool fncUpdateAttribute(const QString& file, std::uint8_t kind, const QString& n
         return true;
     } catch (const vb::Err& e) {
         if (e.number() == kImageBoxFailure) {
-            vb::MsgBox(kPermissionMessage, vb::vbInformation);
+            vb::MsgBox(modSaveToAllFormat::kPermissionMessage, vb::vbInformation);
             return false;
         }
         modGlobalErrorHandling::subHandleCurrentException(

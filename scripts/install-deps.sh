@@ -17,7 +17,7 @@ PACKAGES="
   xvfb xauth fonts-dejavu-core xdotool openbox x11-utils x11-xserver-utils
   libimage-exiftool-perl qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ffmpeg netpbm
   mate-backgrounds libvips-tools exiv2 libraw-bin imagemagick
-  libgumbo-dev libglib2.0-bin gsettings-desktop-schemas
+  libgumbo-dev libglib2.0-bin gsettings-desktop-schemas dbus-daemon
 "
 # One query for every package; apt runs only when one is missing, so a warm machine spends no
 # time here.

@@ -5,6 +5,7 @@
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/dialogs/NumberField.h"
 #include "batch/output/modSaveBatch.h"
+#include "batch/output/modSaveToAllFormat.h"
 #include "core/dialogs/DialogBanner.h"
 #include "core/dialogs/modBrowseForFolder.h"
 #include "core/errors/modGlobalErrorHandling.h"
@@ -232,10 +233,7 @@ bool RunFailures::rowFailed(const ui::ListItemPtr& row, bool writeFailure) {
     subSetStatus(row, QStringLiteral("Failed"));
     ++rows_;
     if (writeFailure && ++writes_ >= 2) {
-        vb::MsgBox(QStringLiteral("You don't seem to have adequate permission to save file in "
-                                  "that selected folder!\r\n\r\nPlease select a folder with "
-                                  "write permission or run this application as administrator."),
-                   vb::vbInformation);
+        vb::MsgBox(modSaveToAllFormat::kPermissionMessage, vb::vbInformation);
         return false;
     }
     return true;

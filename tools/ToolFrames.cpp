@@ -44,9 +44,10 @@ bool loadWorkImage(BatchImageBox& box, const QString& source, bool viaLoader) {
 }
 
 QString makeOnce(BatchImageBox& box, const QString& source, const QString& target, bool applyTasks,
-                 const FrameShaper& shape, bool viaLoader) {
+                 const FrameShaper& shape, bool viaLoader, bool& notLoaded) {
     MainWindowBaskets& w = frmMainBaskets();
-    if (!loadWorkImage(box, source, viaLoader))
+    notLoaded = !loadWorkImage(box, source, viaLoader);
+    if (notLoaded)
         return {};
     if (applyTasks)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
@@ -76,15 +77,19 @@ ui::ListItemPtr fncBasketRow(int position) {
 }
 
 QString fncMakeWorkFrame(const QString& source, const QString& target, bool applyTasks,
-                         const FrameShaper& shape, const QString& routine) {
+                         const FrameShaper& shape, const QString& routine, bool* notLoaded) {
     std::int32_t line = 10;
     bool viaLoader = false;
+    bool unread = false;
+    if (!notLoaded)
+        notLoaded = &unread;
+    *notLoaded = false;
     for (;;) {
         try {
             line = 10;
             BatchImageBox& box = bound(frmMainBaskets().ibTemp, "ibTemp");
             line = 20;
-            return makeOnce(box, source, target, applyTasks, shape, viaLoader);
+            return makeOnce(box, source, target, applyTasks, shape, viaLoader, *notLoaded);
         } catch (const vb::Err& e) {
             // The box could not read or write the file: once more through the general loader.
             if (e.number() == kImageBoxFailure && !viaLoader) {

@@ -29,8 +29,9 @@ using FrameShaper = std::function<void(BatchImageBox& box)>;
 // (a file no loader reads gives no frame and no message). A file the box reads as nothing
 // goes through LoadPic; when the box fails (E_UNEXPECTED) the frame is made once more through
 // LoadPic; any other failure is reported under `routine`, `target` is deleted and "" returned.
+// `notLoaded`, when given, tells whether "" came from a file no loader reads.
 QString fncMakeWorkFrame(const QString& source, const QString& target, bool applyTasks,
-                         const FrameShaper& shape, const QString& routine);
+                         const FrameShaper& shape, const QString& routine, bool* notLoaded = nullptr);
 
 // Deletes a temporary frame file when it goes out of scope (nothing for an empty path).
 class ScopedFrameFile {

@@ -41,13 +41,23 @@ bool ToolImageBox::AutoZoom() const {
     return value;
 }
 
+// The zoom that fits follows the control's size; a hidden control gets its resize event only
+// when shown again, so the box takes the size its window has been given first. Read before,
+// the fit would size the window after a zoom made for its old (tiny) size.
+void ToolImageBox::syncClientSize() const {
+    if (widget_)
+        box_->Control().SetClientSize(widget_->width(), widget_->height());
+}
+
 std::int32_t ToolImageBox::ZoomedWidth() const {
+    syncClientSize();
     std::int32_t value = 0;
     box_->Get_ZoomedWidth(value);
     return value;
 }
 
 std::int32_t ToolImageBox::ZoomedHeight() const {
+    syncClientSize();
     std::int32_t value = 0;
     box_->Get_ZoomedHeight(value);
     return value;

@@ -70,6 +70,7 @@ public:
 
 private:
     void raise(com::DispId event, const std::vector<com::Variant>& args);
+    void syncClientSize() const;
 
     std::shared_ptr<imagebox::ImageBox> box_;
     QPointer<QWidget> widget_;

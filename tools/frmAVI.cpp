@@ -3,9 +3,11 @@
 #include "batch/BatchImageBox.h"
 #include "batch/BatchServices.h"
 #include "batch/dialogs/NumberField.h"
+#include "batch/loading/modBitmapPro.h"
 #include "core/dialogs/DialogBanner.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
+#include "core/errors/RunReport.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/helpers/modGenericFunctions.h"
 #include "core/settings/SettingsRecords.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/ListItem.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/MsgBox.h"
 #include "tools/ToolFrames.h"
 
 #include <QCheckBox>
@@ -58,6 +61,8 @@ namespace {
 constexpr std::int16_t kMinSeconds = 1;
 constexpr std::int16_t kMaxSeconds = 20;
 constexpr const char* kRoutine = "frmAVI.subWriteAVI";
+// Ends a run whose first basket image gave no frame: the user was told, nothing is reported.
+struct NoFirstFrame {};
 
 template <typename List>
 int storedIndex(std::int16_t stored, const List& list, int firstRun) {
@@ -156,6 +161,7 @@ void frmAVI::buildControls() {
                                     {kMinSeconds, kMaxSeconds, 0, [] { return "1"; }});
     connect(cboResolution, &QComboBox::currentIndexChanged, this,
             [this] { cboResolution_Click(); });
+    connect(cboCodecs, &QComboBox::activated, this, &frmAVI::cboCodecs_Click);
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
@@ -188,6 +194,21 @@ void frmAVI::cboResolution_Click() {
         }
 }
 
+void frmAVI::cboCodecs_Click(int index) {
+    fncCodecWritable(index);
+}
+
+bool frmAVI::fncCodecWritable(int index) {
+    if (index < 0 || index >= int(fourCCs_.size()) ||
+        graphicengine::GraphicEngine::AVICodecAvailable(fourCCs_[std::size_t(index)]))
+        return true;
+    vb::MsgBox(QStringLiteral("\"%1\" cannot be written on Linux: no encoder of this codec "
+                              "exists here.\r\n\r\nPlease choose another codec.")
+                   .arg(cboCodecs->itemText(index)),
+               vb::vbInformation);
+    return false;
+}
+
 void frmAVI::cmdGenerate_Click() {
     if (writing_)
         return;
@@ -196,6 +217,8 @@ void frmAVI::cmdGenerate_Click() {
     gAVI.iFPS = modGenericFunctions::fncClampedValue(txtDelay->text(), kMinSeconds, kMaxSeconds);
     gAVI.iResolution = std::int16_t(cboResolution->currentIndex());
     gAVI.iCodec = std::int16_t(cboCodecs->currentIndex());
+    if (!fncCodecWritable(cboCodecs->currentIndex()))
+        return;
 
     FileDialogResult answer;
     try {
@@ -239,14 +262,30 @@ void frmAVI::subWriteAVI(const QString& target) {
     graphicengine::GraphicEngine* engine = nullptr;
     std::int32_t line = 0;
     bool opened = false;
+    bool finished = false;
+    RunReport notLoaded;
+    // A basket image no loader reads gives no frame; the run tells them all at its end.
+    const auto frameOf = [&](int position) {
+        const ui::ListItemPtr row = ToolFrames::fncBasketRow(position);
+        bool unread = false;
+        const QString frame = subSaveTempFrame(row->Tag(), position, tasks, frameWidth_, frameHeight_, &unread);
+        if (unread)
+            modBitmapPro::subReportNotLoaded(notLoaded, row->Text(), row->Tag());
+        return frame;
+    };
     try {
         // Up to the second image every failure ends the run, and no movie is written.
         line = 10;
         engine = &boundService(batchServices().gGraphicEngine, "modGraphicEngine.gGraphicEngine")();
         modGlobalErrorHandling::gstrTrappingString = "Creating an AVI movie";
         {
-            const QString first = subSaveTempFrame(ToolFrames::fncBasketRow(1)->Tag(), 1, tasks,
-                                                   frameWidth_, frameHeight_);
+            const QString first = frameOf(1);
+            if (first.isEmpty() && !notLoaded.isEmpty()) {
+                vb::MsgBox(notLoaded.withText("The AVI movie \"" + target +
+                                              "\" was not created: the first image of the basket gave no frame."),
+                           vb::vbExclamation);
+                throw NoFirstFrame{};
+            }
             const ToolFrames::ScopedFrameFile remove(first);
             line = 20;
             engine->LoadImage(first);
@@ -262,8 +301,7 @@ void frmAVI::subWriteAVI(const QString& target) {
             if (modMain::fncStopRequested())
                 break;
             pb->setValue(position);
-            const QString frame = subSaveTempFrame(ToolFrames::fncBasketRow(position)->Tag(),
-                                                   position, tasks, frameWidth_, frameHeight_);
+            const QString frame = frameOf(position);
             if (frame.isEmpty())
                 continue;
             if (position == 2) {
@@ -280,6 +318,9 @@ void frmAVI::subWriteAVI(const QString& target) {
         opened = false;
         // A movie that cannot be finished leaves nothing behind, and the user learns it.
         engine->CloseAVI();
+        finished = true;
+    } catch (const NoFirstFrame&) {
+        picPB->hide();
     } catch (...) {
         if (opened)
             engine->AbortAVI();
@@ -288,13 +329,15 @@ void frmAVI::subWriteAVI(const QString& target) {
     }
     picPB->hide();
     writing_ = false;
+    if (finished)
+        notLoaded.show();
     if (closeAfterRun_)
         done(QDialog::Rejected);
 }
 
 QString frmAVI::subSaveTempFrame(const QString& fileName, std::int32_t position,
                                  bool processTaskBasket, std::int32_t frameWidth,
-                                 std::int32_t frameHeight) {
+                                 std::int32_t frameHeight, bool* notLoaded) {
     const QString target =
         modFileSystem::fncGetTempPath() + "temp000" + QString::number(position) + ".bmp";
     return ToolFrames::fncMakeWorkFrame(
@@ -312,7 +355,7 @@ QString frmAVI::subSaveTempFrame(const QString& fileName, std::int32_t position,
                 std::int32_t(vb::roundHalfEven((frameHeight - box.ImageHeight()) / 2.0));
             box.Crop(-left, -top, frameWidth - 1 - left, frameHeight - 1 - top);
         },
-        "frmAVI.subSaveTempFrame");
+        "frmAVI.subSaveTempFrame", notLoaded);
 }
 
 void frmAVI::cmdCancel_Click() {

@@ -37,6 +37,9 @@ public:
 
     void Form_Load();
     void cboResolution_Click();
+    // The user chose the codec of list row `index`: one that cannot be written here is said
+    // so at once.
+    void cboCodecs_Click(int index);
     void cmdGenerate_Click();
     void cmdCancel_Click();
     void cmdExit_Click();
@@ -44,9 +47,11 @@ public:
     // Writes the movie of the whole basket to `target`.
     void subWriteAVI(const QString& target);
     // The temporary frame of the basket image `fileName` at 1-based `position`: exactly
-    // frameWidth x frameHeight, 24-bit; "" when none could be made.
+    // frameWidth x frameHeight, 24-bit; "" when none could be made (`notLoaded`, when given:
+    // because no loader read it).
     QString subSaveTempFrame(const QString& fileName, std::int32_t position, bool processTaskBasket,
-                             std::int32_t frameWidth, std::int32_t frameHeight);
+                             std::int32_t frameWidth, std::int32_t frameHeight,
+                             bool* notLoaded = nullptr);
 
     // The codec list: entry text and the FourCC handed to the engine.
     struct Codec {
@@ -86,6 +91,9 @@ public slots:
 
 private:
     void buildControls();
+    // True when the codec of list row `index` can be written; otherwise the user is told,
+    // and false.
+    bool fncCodecWritable(int index);
     // Appends the frame file to the open movie and deletes it.
     void subAppendFrame(const QString& frame, std::int32_t duration);
 

@@ -194,8 +194,7 @@ void frmCapture::CmdCustom_Click() {
             break;
         case 1:
             capturePic(1);
-            vb::ResumeNext([&] { fCaptureRectangle::ShowPicture(Picture1->Picture()); });
-            Unload();
+            subShowRegionEditor();
             break;
         case 2:
             vb::ResumeNext([&] { shell::subHideWindow(mainWindow); });
@@ -218,27 +217,46 @@ void frmCapture::timerCapture_Timer() {
 void frmCapture::Timer2_Timer() {
     capturePic(0);
     Timer2->stop();
-    vb::ResumeNext([&] { fCaptureRectangle::ShowPicture(Picture1->Picture()); });
+    subShowRegionEditor();
+}
+
+void frmCapture::subShowRegionEditor() {
+    if (const gdi::PicturePtr shot = Picture1->Picture()) {
+        vb::ResumeNext([&] { fCaptureRectangle::ShowPicture(shot); });
+    } else {
+        // The grab gave nothing to mark (and said so): the main window comes back as when the
+        // region editor is cancelled.
+        QWidget* mainWindow = frmMainBaskets().frmMain;
+        vb::ResumeNext([&] { shell::subSetWindowState(mainWindow, shell::vbMaximized); });
+        vb::ResumeNext([&] { shell::subShowWindow(mainWindow); });
+    }
     Unload();
 }
 
 void frmCapture::capturePicture(std::int16_t source) {
     MainWindowBaskets& main = frmMainBaskets();
+    gdi::PicturePtr shot;
     vb::ResumeNext([&] {
         if (source == 0)
-            main.pTemp->setPicture(modCapture::fncGrabDesktop());
+            shot = modCapture::fncGrabDesktop();
         else if (source == 1)
-            main.pTemp->setPicture(modCapture::fncGrabArea(0, 0, 0, modCapture::fncScreenWidth(),
-                                                           modCapture::fncScreenHeight()));
+            shot = modCapture::fncGrabArea(0, 0, 0, modCapture::fncScreenWidth(),
+                                           modCapture::fncScreenHeight());
         else if (source == 2)
-            main.pTemp->setPicture(fCaptureRectangle::Default().ImageBox1->Picture());
+            shot = fCaptureRectangle::Default().ImageBox1->Picture();
     });
-    vb::ResumeNext([&] { main.ibMain->setBMPHandle(main.pTemp->Picture()->handle()); });
-    // The box keeps its own copy; the shot is released here.
-    vb::ResumeNext([&] { main.pTemp->setPicture(nullptr); });
-    vb::ResumeNext([&] { main.ibMain->setJPEGQuality(100); });
-    vb::ResumeNext([&] { main.gvarOriginalImage = main.ibMain->WriteBinary(kCaptureJpeg); });
-    vb::ResumeNext([] { subAddItemToBasket(); });
+    // A grab that gave no picture has said so; the preview keeps its image and nothing is
+    // saved or added (the old preview would otherwise be filed as a capture).
+    if (shot) {
+        vb::ResumeNext([&] { main.pTemp->setPicture(shot); });
+        vb::ResumeNext([&] { main.ibMain->setBMPHandle(shot->handle()); });
+        // The box keeps its own copy; the shot is released here.
+        vb::ResumeNext([&] { main.pTemp->setPicture(nullptr); });
+        shot.reset();
+        vb::ResumeNext([&] { main.ibMain->setJPEGQuality(100); });
+        vb::ResumeNext([&] { main.gvarOriginalImage = main.ibMain->WriteBinary(kCaptureJpeg); });
+        vb::ResumeNext([] { subAddItemToBasket(); });
+    }
     vb::ResumeNext([&] { shell::subSetWindowState(main.frmMain, shell::vbMaximized); });
     vb::ResumeNext([&] {
         if (main.subResize)
@@ -288,6 +306,7 @@ bool frmCapture::fncAddPreviewRow(const QString& path, std::int32_t& line) {
         modSaveOpenImageList::fncResolutionText(main.ibMain->ImageWidth(),
                                                 main.ibMain->ImageHeight()),
         path, thumbnail);
+    modSaveOpenImageList::subShowBasketCount();
 
     line = 40;
     main.PicTiff->setTag(path);

@@ -92,6 +92,8 @@ private:
     friend class DefaultForm<frmCapture>;
     frmCapture();
     void buildForm();
+    // Hands the shot of Picture1 to the region editor and unloads the dialog.
+    void subShowRegionEditor();
 };
 
 }  // namespace pixmoor

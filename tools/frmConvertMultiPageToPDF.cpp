@@ -2,6 +2,7 @@
 
 #include "batch/loading/modGraphicEngine.h"
 #include "core/dialogs/modBrowseForFolder.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
@@ -103,28 +104,34 @@ void frmConvertMultiPageToPDF::cmdConvert_Click() {
 }
 
 void frmConvertMultiPageToPDF::subConvert() {
-    const RunMark mark(*this);
-    toolparts::RunState run({txtSourceFolder, cmdSourceFolder, txtConvertedFolder,
-                             cmdConvertedFolder, chkOverwrite, lv, cmdExit, cmdConvert},
-                            {pb, cmdCancel});
-    toolparts::fncRunRows(*lv, *pb, QStringLiteral("subConvert"), [](const ui::ListItemPtr& row) {
-        const QString target =
-            toolparts::fncTargetPath(gTIFF2PDF.ConvertedFolder, row->SubItems(1));
-        toolparts::subSetStatus(row, QStringLiteral("Converting..."));
-        if (gTIFF2PDF.Overwrite == 0 && modFileSystem::fncFileExists(target)) {
-            toolparts::subSetStatus(row, QStringLiteral("Skip - File Exists"));
+    RunReport failed;
+    {
+        const RunMark mark(*this);
+        toolparts::RunState run({txtSourceFolder, cmdSourceFolder, txtConvertedFolder,
+                                 cmdConvertedFolder, chkOverwrite, lv, cmdExit, cmdConvert},
+                                {pb, cmdCancel});
+        toolparts::fncRunRows(*lv, *pb, QStringLiteral("subConvert"), [&failed](const ui::ListItemPtr& row) {
+            const QString target =
+                toolparts::fncTargetPath(gTIFF2PDF.ConvertedFolder, row->SubItems(1));
+            toolparts::subSetStatus(row, QStringLiteral("Converting..."));
+            if (gTIFF2PDF.Overwrite == 0 && modFileSystem::fncFileExists(target)) {
+                toolparts::subSetStatus(row, QStringLiteral("Skip - File Exists"));
+                return true;
+            }
+            try {
+                modGraphicEngine::fncGraphicEngine().ConvertTIFFToPDF(
+                    row->Tag(), target, QStringLiteral("Tarvik Pixmoor"));
+                toolparts::subSetStatus(row, QStringLiteral("Converted"));
+            } catch (const graphicengine::GraphicEngineError& e) {
+                // A file the engine cannot convert is marked, the run goes on, and the run's
+                // closing report names it with the engine's reason.
+                toolparts::subSetStatus(row, QStringLiteral("Failed"));
+                failed.add(RunReport::Kind::NotWritten, row->Text(), e.message());
+            }
             return true;
-        }
-        try {
-            modGraphicEngine::fncGraphicEngine().ConvertTIFFToPDF(row->Tag(), target,
-                                                                  QStringLiteral("Tarvik Pixmoor"));
-            toolparts::subSetStatus(row, QStringLiteral("Converted"));
-        } catch (const graphicengine::GraphicEngineError&) {
-            // A file the engine cannot convert is marked and the run goes on.
-            toolparts::subSetStatus(row, QStringLiteral("Failed"));
-        }
-        return true;
-    });
+        });
+    }
+    failed.show();
 }
 
 }  // namespace pixmoor

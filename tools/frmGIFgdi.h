@@ -79,10 +79,10 @@ public:
 
     // The temporary GIF of one frame (the work box loads `source`, applies the task basket
     // when asked, takes colour format depth + 1, the transparent colour and the LZW choice),
-    // or "" when no frame could be made.
+    // or "" when no frame could be made (`notLoaded`, when given: because no loader read it).
     QString fncGetTempGIFPath(const QString& source, int rowIndex, std::int16_t colorDepth,
                               bool allowTransparency, std::int32_t transparentColor, bool useLZW,
-                              bool processTaskBasket);
+                              bool processTaskBasket, bool* notLoaded = nullptr);
     // Prepares every frame and joins them into `target`.
     void subGenerateGIF(const QString& target);
 

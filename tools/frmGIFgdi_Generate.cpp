@@ -5,6 +5,8 @@
 #include "batch/BatchServices.h"
 #include "batch/loading/cGDIP.h"
 #include "batch/loading/cMultiPage.h"
+#include "batch/loading/modBitmapPro.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
@@ -108,6 +110,7 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
     modMain::gblnStopProcess = 0;
     const tAnimatedGIF& s = gAnimatedGIF;
     bool stopped = false;
+    RunReport notLoaded;
     for (int i = 0; i < rows; ++i) {
         if (modMain::fncStopRequested()) {
             stopped = true;
@@ -115,9 +118,12 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
         }
         pb->setValue(i);
         const ui::ListItemPtr row = lv->listItems().Item(i + 1);
+        bool unread = false;
         frames[i] = fncGetTempGIFPath(row->Tag(), i, s.iColorDepth, s.bAllowTransparency == 1,
                                       rowNumber(row->SubItems(2)), s.bUseLZW == 1,
-                                      s.bProcessTaskBasket == 1);
+                                      s.bProcessTaskBasket == 1, &unread);
+        if (unread)
+            modBitmapPro::subReportNotLoaded(notLoaded, row->Text(), row->Tag());
         delays[std::size_t(i)] = rowNumber(row->SubItems(1));
     }
     pb->hide();
@@ -135,8 +141,10 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
             !frames.front().isEmpty() ? QStringLiteral("the file could not be written.")
             : stopped                 ? QStringLiteral("it was stopped before its first frame.")
                       : QStringLiteral("the first image of the basket gave no frame.");
-        vb::MsgBox("The animated GIF \"" + target + "\" was not created:\r\n" + reason,
+        vb::MsgBox(notLoaded.withText("The animated GIF \"" + target + "\" was not created:\r\n" + reason),
                    vb::vbExclamation);
+    } else {
+        notLoaded.show();
     }
     if (closeAfterRun_)
         done(QDialog::Rejected);
@@ -144,7 +152,7 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
 
 QString frmGIFgdi::fncGetTempGIFPath(const QString& source, int rowIndex, std::int16_t colorDepth,
                                      bool allowTransparency, std::int32_t transparentColor,
-                                     bool useLZW, bool processTaskBasket) {
+                                     bool useLZW, bool processTaskBasket, bool* notLoaded) {
     const QString target =
         modFileSystem::fncGetTempPath() + "atempgif000" + QString::number(rowIndex) + ".gif";
     modGlobalErrorHandling::gstrTrappingString = "Creating a GIF frame of " + source;
@@ -159,7 +167,7 @@ QString frmGIFgdi::fncGetTempGIFPath(const QString& source, int rowIndex, std::i
                 box.setBGColor(transparentColor);
             box.setUseLZW(useLZW);
         },
-        "frmGIFgdi.fncGetTempGIFPath");
+        "frmGIFgdi.fncGetTempGIFPath", notLoaded);
     if (!frame.isEmpty() && !tempFrames_.contains(frame))
         tempFrames_ << frame;
     return frame;

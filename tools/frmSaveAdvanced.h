@@ -70,6 +70,10 @@ public:
     QString fncPanelText(const QString& key) const;
     // The temporary file of a format.
     static QString fncTempFile(const QString& format);
+    // The file a save writes for the chosen name: the format's extension (lower-case name) is
+    // added unless the name already ends with it in any letter case ("jpeg" and "jpe" count
+    // for jpg, "tiff" for tif, "wbm" for wbmp).
+    static QString fncOutputFileName(const QString& chosen, const QString& format);
 
     void cboFormat_Click();
     void cboColorFormat_Click();

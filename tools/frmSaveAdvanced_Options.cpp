@@ -3,6 +3,7 @@
 #include "tools/frmSaveAdvanced.h"
 
 #include "batch/BatchServices.h"
+#include "batch/ImageBoxAdapter.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/dialogs/NumberField.h"
 #include "core/dialogs/modCommonDialogAPI.h"
@@ -21,7 +22,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -136,6 +139,17 @@ QString frmSaveAdvanced::fncTempFile(const QString& format) {
     return folder + "temp." + format;
 }
 
+QString frmSaveAdvanced::fncOutputFileName(const QString& chosen, const QString& format) {
+    static const QHash<QString, QStringList> kSameFormat = {
+        {QStringLiteral("jpg"), {QStringLiteral("jpeg"), QStringLiteral("jpe")}},
+        {QStringLiteral("tif"), {QStringLiteral("tiff")}},
+        {QStringLiteral("wbmp"), {QStringLiteral("wbm")}}};
+    const QString typed = QFileInfo(chosen).suffix().toLower();
+    if (typed == format || kSameFormat.value(format).contains(typed))
+        return chosen;
+    return chosen + u'.' + format;
+}
+
 const frmSaveAdvanced::FormatRow* frmSaveAdvanced::fncFormatRow(const QString& format) const {
     for (const FormatRow& row : kFormatRows)
         if (format == QLatin1String(row.name))
@@ -196,13 +210,14 @@ void frmSaveAdvanced::subLoadSettings() {
     // Every panel holds the stored choices from the start, so storing them back never puts
     // untouched control states over them.
     subLoadPanels();
+    // Both views take the preview's image with its metadata, which the saved file carries.
     vb::ResumeNext([&] {
         const MainWindowBaskets& main = frmMainBaskets();
-        const gdi::PicturePtr preview = main.ibMain ? main.ibMain->Picture() : nullptr;
-        if (!preview)
+        auto* preview = dynamic_cast<ImageBoxAdapter*>(main.ibMain);
+        if (!preview || !preview->ImageLoaded())
             return;
-        ibOriginal->call(&ImageBox::Set_BMPHandle, std::int32_t(preview->handle()));
-        ibOptimized->call(&ImageBox::Set_BMPHandle, std::int32_t(preview->handle()));
+        ibOriginal->call(&ImageBox::AssignImage, preview->box());
+        ibOptimized->call(&ImageBox::AssignImage, preview->box());
     });
     mnuPreview_Click(gSaveAdvanced.bView == 1 ? 1 : 0);
     cboFormat_Click();
@@ -351,9 +366,8 @@ void frmSaveAdvanced::subSetFormatOptions(const QString& format) {
 void frmSaveAdvanced::subUpdateOptimized(const QString& format) {
     // Every encoding starts from the unchanged image, never from an earlier result.
     vb::ResumeNext([&] {
-        const gdi::PicturePtr original = ibOriginal->Picture();
-        if (original)
-            ibOptimized->call(&ImageBox::Set_BMPHandle, std::int32_t(original->handle()));
+        if (ibOriginal->get<bool>(&ImageBox::Get_ImageLoaded))
+            ibOptimized->call(&ImageBox::AssignImage, ibOriginal->box());
     });
     vb::ResumeNext([&] { subSetFormatOptions(format); });
     vb::ResumeNext([&] {
@@ -405,8 +419,8 @@ void frmSaveAdvanced::cmdSave_Click() {
         if (answer.fileName.isEmpty())
             return;
         line = 20;
-        // The extension is always added, also to a name that ends with it.
-        ibOptimized->call(&ImageBox::SaveToFile, answer.fileName + "." + row->name);
+        ibOptimized->call(&ImageBox::SaveToFile,
+                          fncOutputFileName(answer.fileName, QString::fromLatin1(row->name)));
     } catch (...) {
         ToolErrors::subReportWriteError(line, "frmSaveAdvanced.cmdSave_Click");
     }

@@ -1,9 +1,9 @@
 #include "tools/modCapture.h"
 
+#include "platform/screen/ScreenGrabber.h"
 #include "platform/vb/MsgBox.h"
 
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -52,17 +52,19 @@ gdi::PicturePtr fncGrabArea(gdi::Handle hWnd, std::int32_t left, std::int32_t to
     if (!screen)
         subInternalError();
 
-    // Block copy into a new bitmap.
+    // Block copy into a new bitmap. A screen that gives no pixels (a refused or failed
+    // shot) is one failure: one message, and no picture.
     QImage pixels;
     if (screen && width > 0 && height > 0) {
         const QPoint at = origin + QPoint(left, top) - screen->geometry().topLeft();
-        pixels = screen->grabWindow(0, at.x(), at.y(), width, height).toImage();
+        pixels = screen::grabber().grab(QRect(at, QSize(width, height)));
     }
-    gdi::Handle bitmap = 0;
-    if (pixels.isNull())
+    if (pixels.isNull()) {
         subInternalError();
-    else
-        bitmap = gdi::HandleRegistry::createBitmap(pixels.convertToFormat(QImage::Format_RGB32));
+        return nullptr;
+    }
+    const gdi::Handle bitmap =
+        gdi::HandleRegistry::createBitmap(pixels.convertToFormat(QImage::Format_RGB32));
     return fncBitmapToPicture(bitmap, 0);
 }
 

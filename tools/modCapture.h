@@ -16,8 +16,9 @@ std::int32_t fncScreenHeight();
 gdi::PicturePtr fncGrabDesktop();
 
 // The rectangle (left, top, width x height) of a window as the screen shows it, 0 standing
-// for the whole screen. Each failing step shows "There was an internal error! Please try
-// again!" and the next step runs; nullptr when no picture came of it.
+// for the whole screen; read through the session's screen grabber (the X server, or the
+// desktop portal on Wayland). Each failing step shows "There was an internal error! Please
+// try again!" and the next step runs; nullptr when no picture came of it.
 gdi::PicturePtr fncGrabArea(gdi::Handle hWnd, std::int32_t left, std::int32_t top,
                             std::int32_t width, std::int32_t height);
 

@@ -68,6 +68,10 @@ void subAddBasketRow(ui::ListView& basket, ui::ImageList& thumbnails, const QStr
                      const QString& text, const QString& resolution, const QString& sourcePath,
                      const gdi::PicturePtr& thumbnail);
 
+// The status bar's basket panel of the main window: the number of rows + " file(s) in basket".
+// Every command that adds or removes rows (also the capture and scanning tools) ends with it.
+void subShowBasketCount();
+
 // The resolution column of a row: width + " X " + height.
 QString fncResolutionText(std::int32_t width, std::int32_t height);
 

@@ -201,8 +201,10 @@ void subOpenImageBasket(MainWindowBaskets& w) {
             {QStringLiteral("Open Image Basket"), kOpenFilter, kDialogFlags, 1});
     if (chosen.fileName.isEmpty())
         return;
-    if (!fncOpenImageBasket(chosen.fileName, *w.lvPages, *w.ilPages, *w.lvTemp, *w.ibMain,
-                            *w.pbQueue))
+    if (fncOpenImageBasket(chosen.fileName, *w.lvPages, *w.ilPages, *w.lvTemp, *w.ibMain,
+                           *w.pbQueue))
+        subShowBasketCount();
+    else
         vb::MsgBox(QStringLiteral("Error opening image basket!\r\nPlease select a valid image "
                                   "basket file."),
                    vb::vbInformation + vb::vbOKOnly);
@@ -225,12 +227,17 @@ void subSaveImageBasket(MainWindowBaskets& w) {
 void subRemoveSelectedImages(MainWindowBaskets& w) {
     boundService(batchServices().subDeleteSelectedItems,
                  "modListViewDrapDrop.subDeleteSelectedItems")(*w.lvPages, *w.ilPages);
-    if (w.setQueueStatus)
-        w.setQueueStatus(QString::number(w.lvPages->listItems().Count()) +
-                         QStringLiteral(" file(s) in basket"));
+    subShowBasketCount();
 }
 
 }  // namespace
+
+void subShowBasketCount() {
+    const MainWindowBaskets& w = frmMainBaskets();
+    if (w.setQueueStatus && w.lvPages)
+        w.setQueueStatus(QString::number(w.lvPages->listItems().Count()) +
+                         QStringLiteral(" file(s) in basket"));
+}
 
 void subImageBasket(std::int16_t index) {
     if (index < 0 || index > 3)

@@ -44,7 +44,7 @@ std::mutex& fncDevILLock() {
     return lock;
 }
 
-QImage DevILLibrary::loadImage(const QString& path) {
+QImage DevILLibrary::loadImage(const QString& path, imageformat::Kind kind) {
     require();
     std::lock_guard lock(fncDevILLock());
     ilInit();
@@ -56,7 +56,30 @@ QImage DevILLibrary::loadImage(const QString& path) {
     ilBindImage(name);
     QImage image;
     const QByteArray file = QFile::encodeName(path);
-    if (ilLoadImage(file.constData()) == IL_TRUE) {
+    const ILenum type = typeOfContent(path, kind);
+    bool loaded = type != IL_TYPE_UNKNOWN ? ilLoad(type, file.constData()) == IL_TRUE
+                                          : ilLoadImage(file.constData()) == IL_TRUE;
+    if (loaded) {
+        const qint64 width = ilGetInteger(IL_IMAGE_WIDTH);
+        const qint64 height = ilGetInteger(IL_IMAGE_HEIGHT);
+        // DevIL's TGA reader marks pictures of grey and alpha (16 bits a pixel) as plain grey
+        // while their data holds a grey and an alpha byte a pixel: they are marked as what
+        // they hold before being converted.
+        if (ilGetInteger(IL_IMAGE_FORMAT) == IL_LUMINANCE && ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE &&
+            ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) == 2 && graphicengine::fitsLimits(width, height)) {
+            // The new picture starts bottom row first: rows stored top first are turned over.
+            const bool topFirst = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_UPPER_LEFT;
+            const auto* bytes = reinterpret_cast<const char*>(ilGetData());
+            const qsizetype row = qsizetype(width * 2);
+            QByteArray data;
+            data.reserve(row * qsizetype(height));
+            for (qint64 y = 0; y < height; ++y)
+                data.append(bytes + row * qsizetype(topFirst ? height - 1 - y : y), row);
+            loaded = ilTexImage(ILuint(width), ILuint(height), 1, 2, IL_LUMINANCE_ALPHA, IL_UNSIGNED_BYTE,
+                                data.data()) == IL_TRUE;
+        }
+    }
+    if (loaded) {
         const qint64 width = ilGetInteger(IL_IMAGE_WIDTH);
         const qint64 height = ilGetInteger(IL_IMAGE_HEIGHT);
         if (graphicengine::fitsLimits(width, height)) {
@@ -78,6 +101,61 @@ QImage DevILLibrary::loadImage(const QString& path) {
         // DevIL keeps an error stack; it is emptied so the next file starts clean.
     }
     return image;
+}
+
+namespace {
+
+// The format of each DevIL file type that the signatures name.
+imageformat::Kind kindOfDevILType(ILenum type) {
+    using imageformat::Kind;
+    switch (type) {
+        case IL_BMP: return Kind::Bmp;
+        case IL_ICO: return Kind::Ico;
+        case IL_JPG: return Kind::Jpeg;
+        case IL_ILBM:
+        case IL_IFF: return Kind::Iff;
+        case IL_PCX: return Kind::Pcx;
+        case IL_PNG: return Kind::Png;
+        case IL_SGI: return Kind::Sgi;
+        case IL_TGA: return Kind::Tga;
+        case IL_TIF: return Kind::Tiff;
+        case IL_MNG: return Kind::Mng;
+        case IL_GIF: return Kind::Gif;
+        case IL_DDS: return Kind::Dds;
+        case IL_DCX: return Kind::Dcx;
+        case IL_PSD: return Kind::Psd;
+        case IL_PSP: return Kind::Psp;
+        case IL_XPM: return Kind::Xpm;
+        case IL_HDR: return Kind::Hdr;
+        case IL_JP2: return Kind::Jpeg2000;
+        case IL_EXR: return Kind::Exr;
+        case IL_WBMP: return Kind::Wbmp;
+        case IL_SUN: return Kind::SunRaster;
+        default: return Kind::Unknown;
+    }
+}
+
+}  // namespace
+
+ILenum DevILLibrary::typeOfContent(const QString& path, imageformat::Kind kind) {
+    if (kind == imageformat::Kind::Unknown)
+        return IL_TYPE_UNKNOWN;
+    require();
+    ilInit();
+    const ILenum type = ilDetermineType(QFile::encodeName(path).constData());
+    while (ilGetError() != IL_NO_ERROR) {
+    }
+    // Netpbm files are one DevIL type for three signatures.
+    const bool netpbm = kind == imageformat::Kind::Pbm || kind == imageformat::Kind::Pgm || kind == imageformat::Kind::Ppm;
+    return (type == IL_PNM && netpbm) || kindOfDevILType(type) == kind ? type : IL_TYPE_UNKNOWN;
+}
+
+bool DevILLibrary::readsContent(const QString& path, imageformat::Kind kind) {
+    if (kind == imageformat::Kind::Unknown)
+        return false;
+    require();
+    std::lock_guard lock(fncDevILLock());
+    return typeOfContent(path, kind) != IL_TYPE_UNKNOWN;
 }
 
 }  // namespace pixmoor

@@ -2,6 +2,8 @@
 
 #include "platform/graphicengine/ColorQuantizer.h"
 
+#include <QColor>
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -53,6 +55,25 @@ IndexedFrame indexed(const QImage& frame) {
             }
     }
     return out;
+}
+
+// A frame as a picture of the whole logical screen: drawn at the top left corner, cut where it
+// is larger, and surrounded where it is smaller by the background, white or, for a frame with
+// a transparent colour, transparent. Every frame then covers the whole screen, so no part of
+// an earlier frame shows beside a smaller one.
+QImage gifFrameOnScreen(const QImage& frame, QSize screen) {
+    if (frame.size() == screen)
+        return frame;
+    const bool transparent = frame.hasAlphaChannel();
+    QImage canvas(screen, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    canvas.fill(transparent ? QColor(Qt::transparent) : QColor(Qt::white));
+    const QImage argb = frame.convertToFormat(QImage::Format_ARGB32);
+    const int width = std::min(argb.width(), screen.width());
+    const int height = std::min(argb.height(), screen.height());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(argb.constScanLine(y)), width,
+                    reinterpret_cast<QRgb*>(canvas.scanLine(y)));
+    return canvas;
 }
 
 ColorMap colourMap(const QList<QRgb>& colours, int entries) {
@@ -131,19 +152,14 @@ bool GifAnimation::addFrame(const QImage& frame, std::int32_t delay) {
 }
 
 bool GifAnimation::putFrame(const QImage& frame, std::int32_t delay) {
-    const QImage visible = frame.size() == screen_ || (frame.width() <= screen_.width() &&
-                                                       frame.height() <= screen_.height())
-                               ? frame
-                               : frame.copy(0, 0, std::min(frame.width(), screen_.width()),
-                                            std::min(frame.height(), screen_.height()));
-    const IndexedFrame data = indexed(visible);
+    const IndexedFrame data = indexed(gifFrameOnScreen(frame, screen_));
     const QList<QRgb> colours = data.indices.colorTable();
     ColorMap map = colourMap(colours, std::max<int>(2, int(colours.size())));
     if (!map || data.indices.isNull())
         return false;
-    // A frame with transparent pixels is cleared to the background before the next one, so
-    // the frames do not show through each other.
-    const GifByteType disposal = data.transparent >= 0 ? 2 : 1;
+    // Every frame is cleared to the background before the next one, so the transparent parts
+    // of a frame never show an earlier frame.
+    const GifByteType disposal = 2;
     const std::uint16_t hundredths = std::uint16_t(std::clamp(delay, 0, 65535));
     const GifByteType control[4] = {GifByteType((disposal << 2) | (data.transparent >= 0 ? 1 : 0)),
                                     GifByteType(hundredths & 0xFF), GifByteType(hundredths >> 8),

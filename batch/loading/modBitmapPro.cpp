@@ -7,19 +7,25 @@
 #include "batch/loading/cGDIP.h"
 #include "batch/loading/modFreeImage.h"
 #include "batch/loading/modGraphicEngine.h"
+#include "core/errors/RunReport.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/app/AppInfo.h"
 #include "platform/graphicengine/GraphicEngineError.h"
+#include "platform/graphicengine/ImageLimits.h"
+#include "platform/imageformat/DeclaredSize.h"
+#include "platform/imageformat/ImageContent.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DoEvents.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/MsgBox.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pixmoor::modBitmapPro {
 
@@ -136,10 +142,9 @@ gdi::PicturePtr loadRaw(const Request& request) {
     return engineResult(request);
 }
 
-gdi::PicturePtr loadWithFreeImage(const Request& request) {
-    if (!libraryAvailable(FreeImageLibrary::instance()))
-        return nullptr;
-    gdi::PicturePtr picture = modFreeImage::fncLoadPicture(request.path);
+gdi::PicturePtr loadWithFreeImage(const Request& request, int contentFormat) {
+    gdi::PicturePtr picture = modFreeImage::fncLoadPicture(request.path, {}, {}, false, FILTER_BICUBIC,
+                                                           nullptr, contentFormat);
     request.actualWidth = picture->image().width();
     request.actualHeight = picture->image().height();
     if (request.loadAs != kLoadOwnSize)
@@ -148,38 +153,125 @@ gdi::PicturePtr loadWithFreeImage(const Request& request) {
     return picture;
 }
 
+// The decoders of the pipeline.
+enum class Decoder { Session, FreeImage, DevIL, Engine };
+
+// What the file's content is: the format by its signature, and FreeImage's format for it
+// (FIF_UNKNOWN when FreeImage does not know it or is missing).
+struct Content {
+    imageformat::Kind kind = imageformat::Kind::Unknown;
+    int fif = FIF_UNKNOWN;
+    bool freeImageAvailable = false;
+};
+
+Content contentOf(const QString& path, imageformat::Kind kind) {
+    Content content;
+    content.kind = kind;
+    FreeImageLibrary& freeImage = FreeImageLibrary::instance();
+    content.freeImageAvailable = libraryAvailable(freeImage);
+    if (content.freeImageAvailable)
+        content.fif = freeImage.FreeImage_GetFileType(QFile::encodeName(path).constData(), 0);
+    return content;
+}
+
+// Formats the image session reads by their content.
+bool sessionReads(imageformat::Kind kind) {
+    using imageformat::Kind;
+    switch (kind) {
+        case Kind::Bmp:
+        case Kind::Gif:
+        case Kind::Jpeg:
+        case Kind::Png:
+        case Kind::Tiff:
+        case Kind::Ico:
+        case Kind::Cur:
+        case Kind::Pbm:
+        case Kind::Pgm:
+        case Kind::Ppm:
+        case Kind::Xbm:
+        case Kind::Xpm:
+        case Kind::Emf:
+        case Kind::Wmf: return true;
+        default: return false;
+    }
+}
+
+// The decoders to try, in order: the one the content chose (camera RAW aside: FreeImage's
+// word on the content decides between the routes, the extension then picks among them), then
+// every other linked decoder that reads the content, so that a file the first one refuses still
+// loads when another can read it.
+std::vector<Decoder> decodersFor(const QString& extension, const QString& path, const Content& content) {
+    std::vector<Decoder> order;
+    const bool knownContent = content.freeImageAvailable ? content.fif != FIF_UNKNOWN
+                                                          : fncIsGdipExtension(extension);
+    const bool metafile = extension == QLatin1String("emf") || extension == QLatin1String("wmf");
+    if (knownContent || metafile) {
+        if (fncIsGdipExtension(extension))
+            order.push_back(Decoder::Session);
+        order.push_back(Decoder::FreeImage);
+    } else if (fncIsDevILExtension(extension)) {
+        order.push_back(Decoder::DevIL);
+    } else if (extension == QLatin1String("jp2") || extension == QLatin1String("j2k")) {
+        order.push_back(Decoder::Engine);
+    }
+    // The other decoders only see content whose size the guard could check.
+    if (content.kind == imageformat::Kind::Unknown)
+        return order;
+    const auto tried = [&order](Decoder d) { return std::find(order.begin(), order.end(), d) != order.end(); };
+    if (!tried(Decoder::Session) && sessionReads(content.kind))
+        order.push_back(Decoder::Session);
+    if (!tried(Decoder::FreeImage) && content.fif != FIF_UNKNOWN)
+        order.push_back(Decoder::FreeImage);
+    if (!tried(Decoder::DevIL) && DevILLibrary::instance().available() &&
+        DevILLibrary::instance().readsContent(path, content.kind))
+        order.push_back(Decoder::DevIL);
+    if (!tried(Decoder::Engine) && content.kind == imageformat::Kind::Jpeg2000)
+        order.push_back(Decoder::Engine);
+    return order;
+}
+
+// One decoder's attempt: nothing when it cannot read the file. Errors that are not a refusal
+// of the file (a missing session, an unexpected failure) go on to the caller.
+gdi::PicturePtr decodeWith(Decoder decoder, const Request& request, const Content& content) {
+    try {
+        switch (decoder) {
+            case Decoder::Session: return request.fromFile();
+            case Decoder::FreeImage:
+                if (!content.freeImageAvailable)
+                    return nullptr;
+                return loadWithFreeImage(request, content.fif);
+            case Decoder::DevIL: {
+                if (!libraryAvailable(DevILLibrary::instance()))
+                    return nullptr;
+                const QImage image = DevILLibrary::instance().loadImage(request.path, content.kind);
+                return image.isNull() ? nullptr : request.fromImage(image);
+            }
+            case Decoder::Engine:
+                modGraphicEngine::fncGraphicEngine().LoadImage(request.path);
+                return engineResult(request);
+        }
+    } catch (const vb::Err& e) {
+        if (e.number() != modFreeImage::kErrInvalidPicture)
+            throw;
+    } catch (const graphicengine::GraphicEngineError&) {
+    }
+    return nullptr;
+}
+
 gdi::PicturePtr route(const QString& extension, const Request& request) {
     if (fncIsRawExtension(extension))
         return loadRaw(request);
-
-    // The content decides between the routes; without FreeImage the common formats still go
-    // to the session, which reads content itself.
-    FreeImageLibrary& freeImage = FreeImageLibrary::instance();
-    bool knownContent = fncIsGdipExtension(extension);
-    if (libraryAvailable(freeImage))
-        knownContent = freeImage.FreeImage_GetFileType(QFile::encodeName(request.path).constData(),
-                                                       0) != FIF_UNKNOWN;
-    const bool metafile = extension == QLatin1String("emf") || extension == QLatin1String("wmf");
-
-    if (!knownContent) {
-        if (fncIsDevILExtension(extension)) {
-            if (!libraryAvailable(DevILLibrary::instance()))
-                return nullptr;
-            const QImage image = DevILLibrary::instance().loadImage(request.path);
-            return image.isNull() ? nullptr : request.fromImage(image);
-        }
-        if (extension == QLatin1String("jp2") || extension == QLatin1String("j2k")) {
-            modGraphicEngine::fncGraphicEngine().LoadImage(request.path);
-            return engineResult(request);
-        }
-        if (!metafile)
-            return nullptr;
-    }
-    if (fncIsGdipExtension(extension)) {
-        if (gdi::PicturePtr picture = request.fromFile())
+    // The one size guard: no decoder sees a file whose header declares more than the engine
+    // takes or than the file holds.
+    const imageformat::HeaderBytes bytes = imageformat::HeaderBytes::fromFile(request.path);
+    const imageformat::Kind kind = imageformat::fncDetect(bytes);
+    if (!imageformat::fncSizeRefusal(kind, bytes, graphicengine::kSizeLimits).isEmpty())
+        return nullptr;
+    const Content content = contentOf(request.path, kind);
+    for (const Decoder decoder : decodersFor(extension, request.path, content))
+        if (gdi::PicturePtr picture = decodeWith(decoder, request, content))
             return picture;
-    }
-    return loadWithFreeImage(request);
+    return nullptr;
 }
 
 }  // namespace
@@ -244,6 +336,25 @@ gdi::PicturePtr LoadPic(const QString& path, std::int32_t loadAs, std::int32_t w
         return route(extension,
                      Request{path, loadAs, width, height, backColor, actualWidth, actualHeight});
     });
+}
+
+QString fncRefusalText(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("file not found");
+    const imageformat::HeaderBytes bytes = imageformat::HeaderBytes::fromFile(path);
+    if (!bytes.valid())
+        return QStringLiteral("the file cannot be read");
+    const imageformat::Kind kind = imageformat::fncDetect(bytes);
+    const QString refusal = imageformat::fncSizeRefusal(kind, bytes, graphicengine::kSizeLimits);
+    if (!refusal.isEmpty())
+        return refusal;
+    if (kind == imageformat::Kind::Unknown)
+        return QStringLiteral("unknown format");
+    return QStringLiteral("%1 image that no decoder could read").arg(imageformat::fncKindName(kind));
+}
+
+void subReportNotLoaded(RunReport& report, const QString& item, const QString& path) {
+    report.add(RunReport::Kind::NotLoaded, item, fncRefusalText(path));
 }
 
 gdi::PicturePtr LoadRawPic(const QString& path, const tRawSetting& development) {

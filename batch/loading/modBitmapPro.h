@@ -13,6 +13,7 @@
 // a picture, optionally fitted into a box on a back colour.
 namespace pixmoor {
 class BatchImageBox;
+class RunReport;
 struct tRawSetting;
 namespace graphicengine {
 class GraphicEngine;
@@ -33,11 +34,22 @@ bool fncIsGdipExtension(const QString& extension);
 
 // Loads `path` as a picture: mode 0 at its own size (box -1 x -1), mode 2 a picture of exactly
 // `width` x `height` filled with `backColor` (0x00BBGGRR) with the image fitted and centred.
-// `actualWidth`/`actualHeight` receive the size of the decoded image before fitting. Returns
+// `actualWidth`/`actualHeight` receive the size of the decoded image before fitting. The
+// decoder reads the format the content shows, whatever the name says; when it refuses the file,
+// the next decoder that reads that content is tried. A header that declares a size beyond the
+// engine's limits, or more than the file holds, is refused before any decoder runs. Returns
 // nullptr when no decoder produced a picture; never throws.
 gdi::PicturePtr LoadPic(const QString& path, std::int32_t loadAs, std::int32_t width,
                         std::int32_t height, const std::uint32_t& backColor,
                         std::int32_t& actualWidth, std::int32_t& actualHeight);
+
+// Why a file gives no picture, in a few words for a closing report: the size guard's
+// refusal (format and declared size), the format that no decoder could read, or that the
+// format is unknown or the file missing.
+QString fncRefusalText(const QString& path);
+// Adds the basket row `item` (its display name) whose file `path` gave no picture to the
+// closing report of a job, with the reason.
+void subReportNotLoaded(RunReport& report, const QString& item, const QString& path);
 
 // Develops a camera RAW file with the given values (whatever the Preferences say) into a
 // picture at its own size; nullptr when it cannot be read. Errors as LoadPic; never throws.

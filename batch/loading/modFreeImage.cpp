@@ -396,12 +396,14 @@ FIBITMAP* fncPictureToBitmap(const gdi::PicturePtr& picture) {
 }
 
 gdi::PicturePtr fncLoadPicture(const QString& fileName, RescaleValue width, RescaleValue height,
-                               bool inPercent, int filter, int* format) {
+                               bool inPercent, int filter, int* format, int contentFormat) {
     if (fileName.isEmpty())
         return nullptr;
     auto& lib = fi();
     const QByteArray name = nativeName(fileName);
-    const FREE_IMAGE_FORMAT fif = lib.FreeImage_GetFIFFromFilename(name.constData());
+    const FREE_IMAGE_FORMAT fif = contentFormat != FIF_UNKNOWN
+                                      ? FREE_IMAGE_FORMAT(contentFormat)
+                                      : lib.FreeImage_GetFIFFromFilename(name.constData());
     if (format)
         *format = fif;
     if (fif == FIF_UNKNOWN || !fncCanRead(fif))

@@ -60,10 +60,12 @@ gdi::PicturePtr fncBitmapToPicture(FIBITMAP* bitmap, bool releaseBitmap);
 FIBITMAP* fncPictureToBitmap(const gdi::PicturePtr& picture);
 
 // Loads by the format of the name's extension (written to `format` when given); 481 when the
-// format is unknown or the file cannot be read.
+// format is unknown or the file cannot be read. A `contentFormat` other than FIF_UNKNOWN (the
+// format FreeImage found in the file's content) is read instead, whatever the name says.
 gdi::PicturePtr fncLoadPicture(const QString& fileName, RescaleValue width = {},
                                RescaleValue height = {}, bool inPercent = false,
-                               int filter = FILTER_BICUBIC, int* format = nullptr);
+                               int filter = FILTER_BICUBIC, int* format = nullptr,
+                               int contentFormat = FIF_UNKNOWN);
 // Writes the picture in `format` (-1: from the name's extension, written back), stepping the
 // colour depth down until the format can write it; colour depth 0 keeps the picture's.
 bool fncSavePicture(const gdi::PicturePtr& picture, const QString& fileName, int& format,

@@ -46,9 +46,11 @@ void readTrailer(const QByteArray& document, qint64* xref, qint64* size) {
 
 }  // namespace
 
-void ImageBoxPdfWriter::addPage(const QImage& page) {
+void ImageBoxPdfWriter::addPage(const QImage& page, QSize dotsPerMetre) {
     imagebox::TBitmap bitmap;
     bitmap.Assign(page);
+    bitmap.SetXPelsPerMeter(dotsPerMetre.width());
+    bitmap.SetYPelsPerMeter(dotsPerMetre.height());
     const bool fax =
         page.format() == QImage::Format_Mono || page.format() == QImage::Format_MonoLSB;
     if (fax)

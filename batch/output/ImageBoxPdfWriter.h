@@ -9,12 +9,13 @@ namespace pixmoor {
 
 // The PDF writer of the graphic engine's TIFF-to-PDF conversion: the image box's PDF writer
 // (black-and-white pages as CCITT Group 4, others as JPEG), with the producer text in the
-// document's information dictionary.
+// document's information dictionary. Pages take their size as the image box's pages do: the
+// pixels at the page's resolution, 72 dpi when it has none.
 class ImageBoxPdfWriter : public graphicengine::PdfPageWriter {
 public:
     explicit ImageBoxPdfWriter(QString producer) : producer_(std::move(producer)) {}
 
-    void addPage(const QImage& page) override;
+    void addPage(const QImage& page, QSize dotsPerMetre) override;
     bool save(const QString& path) override;
 
     // Appends to a complete document an update whose trailer names an information dictionary

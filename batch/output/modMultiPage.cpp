@@ -1,9 +1,11 @@
 #include "batch/output/modMultiPage.h"
 
 #include "batch/BatchServices.h"
+#include "batch/loading/modBitmapPro.h"
 #include "batch/output/TiffPageTranscoder.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
+#include "core/errors/RunReport.h"
 #include "core/helpers/modFileSystem.h"
 #include "platform/app/ReplaceFile.h"
 #include "platform/app/TempFolder.h"
@@ -100,17 +102,22 @@ bool fncLoadRow(const QString& tag, BatchImageBox& box, ui::PictureBox& picture)
 }
 
 // The steps every row goes through before its page is stored. Returns false when the row
-// gives no page; sets `stopped` when the user asked the job to stop.
+// gives no page (a row no decoder reads goes into `report`); sets `stopped` when the user asked
+// the job to stop.
 bool fncPrepareRow(int row, ui::ListView& basket, ui::ListView& tasks, BatchImageBox& box,
-                   ui::PictureBox& picture, std::uint8_t processTasks, bool& stopped) {
-    const QString tag = basket.listItems().Item(row)->Tag();
+                   ui::PictureBox& picture, std::uint8_t processTasks, bool& stopped,
+                   RunReport& report) {
+    const ui::ListItemPtr item = basket.listItems().Item(row);
+    const QString tag = item->Tag();
     gstrTrappingString = QStringLiteral("File - '%1'").arg(modFileSystem::fncGetFileName(tag));
     if (modMain::fncStopRequested()) {
         stopped = true;
         return false;
     }
-    if (!fncLoadRow(tag, box, picture))
+    if (!fncLoadRow(tag, box, picture)) {
+        modBitmapPro::subReportNotLoaded(report, item->Text(), tag);
         return false;
+    }
     if (processTasks == 1)
         boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
             &basket, tasks, box, nullptr, -1);
@@ -239,6 +246,7 @@ bool fncSaveToMultiPage(std::uint8_t kind, ui::ListView& basket, ui::ListView& t
     const bool tiff = kind == 0;
     const TiffCompression plan =
         tiff ? fncTiffCompression(compression) : TiffCompression{compression, 0};
+    RunReport report;
     try {
         if (tiff)
             box.ClearTIF();
@@ -252,7 +260,7 @@ bool fncSaveToMultiPage(std::uint8_t kind, ui::ListView& basket, ui::ListView& t
         std::int32_t pages = 0;
         bool stopped = false;
         for (int i = 1; i <= rows && !stopped; ++i) {
-            if (fncPrepareRow(i, basket, tasks, box, picture, processTasks, stopped)) {
+            if (fncPrepareRow(i, basket, tasks, box, picture, processTasks, stopped, report)) {
                 box.setColorFormat(colorDepth);
                 box.setCompression(plan.box);
                 if (tiff)
@@ -269,10 +277,15 @@ bool fncSaveToMultiPage(std::uint8_t kind, ui::ListView& basket, ui::ListView& t
             filePath = target;
         }
         progress.hide();
+        if (pages == 0 && !stopped)
+            vb::MsgBox(report.withText(QStringLiteral("No image of the basket could be loaded: no document was written.")),
+                       vb::vbExclamation + vb::vbOKOnly);
+        else
+            report.show();
         return pages > 0 || stopped;
     } catch (...) {
         progress.hide();
-        vb::MsgBox(kSaveFailed, vb::vbCritical + vb::vbOKOnly);
+        vb::MsgBox(report.withText(kSaveFailed), vb::vbCritical + vb::vbOKOnly);
         return false;
     }
 }
@@ -285,6 +298,7 @@ bool fncAppendToMultiPage(ui::ListView& basket, ui::ListView& tasks, BatchImageB
     gstrTrappingString = QStringLiteral("Saving to multipage file '%1'").arg(filePath);
     const QString extension = modFileSystem::fncGetExtension(filePath).toLower();
     const bool tiff = extension == QStringLiteral("tif") || extension == QStringLiteral("tiff");
+    RunReport report;
     try {
         if (!tiff && extension != QStringLiteral("pdf"))
             throw vb::Err(vb::vbErrInvalidProcedureCall,
@@ -310,7 +324,7 @@ bool fncAppendToMultiPage(ui::ListView& basket, ui::ListView& tasks, BatchImageB
                 showProgress(progress, rows);
                 std::int32_t inserted = 0;
                 for (int i = 1; i <= rows && !stopped; ++i) {
-                    if (fncPrepareRow(i, basket, tasks, box, picture, processTasks, stopped)) {
+                    if (fncPrepareRow(i, basket, tasks, box, picture, processTasks, stopped, report)) {
                         box.setCompression(plan.box);
                         box.setColorFormat(colorDepth);
                         if (appendMode == kBeginningOfFile)
@@ -333,10 +347,11 @@ bool fncAppendToMultiPage(ui::ListView& basket, ui::ListView& tasks, BatchImageB
         if (!written && (newFile || QFileInfo(filePath).isFile()))
             throw vb::Err(vb::vbErrPathFileAccess, QStringLiteral("Cannot write %1").arg(document));
         box.ClearPDF();
+        report.show();
         return true;
     } catch (...) {
         progress.hide();
-        vb::MsgBox(kAppendFailed, vb::vbCritical + vb::vbOKOnly);
+        vb::MsgBox(report.withText(kAppendFailed), vb::vbCritical + vb::vbOKOnly);
         return false;
     }
 }

@@ -4,7 +4,6 @@
 #include "batch/output/modSaveToAllFormat.h"
 #include "core/dialogs/modDialogBox.h"
 #include "core/errors/modGlobalErrorHandling.h"
-#include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
 #include "platform/app/AppInfo.h"
 #include "platform/vb/MsgBox.h"
 
@@ -43,14 +42,10 @@ QString askPreviewTarget() {
                                            &options, 0);
 }
 
-// The copy the writer converts and resizes, so the preview stays as shown: the pixels in
-// their colour format through an uncompressed bitmap (which neither the box's TIFF compression
-// nor its page list touches), then the preview's Exif attributes.
+// The copy the writer converts and resizes, so the preview stays as shown: the image with
+// everything it carries (its metadata goes into the file).
 void copyPreview(BatchImageBox& preview, BatchImageBox& work) {
-    work.ReadBinary(imagebox::gfBMP, preview.WriteBinary(imagebox::gfBMP));
-    const std::int32_t count = preview.ExifCount();
-    for (std::int32_t i = 0; i < count; ++i)
-        work.ExifSetAttribute(preview.ExifName(i), preview.ExifValueByIndex(i));
+    work.AssignImage(preview);
 }
 
 }  // namespace

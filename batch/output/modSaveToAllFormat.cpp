@@ -25,7 +25,8 @@ namespace pixmoor::modSaveToAllFormat {
 
 const QString kPermissionMessage = QStringLiteral(
     "You don't seem to have adequate permission to save file in that selected folder!\r\n\r\n"
-    "Please select a folder with write permission or run this application as administrator.");
+    "Please select a folder you may write to, or give your user write permission on this "
+    "folder.");
 
 namespace {
 
@@ -349,7 +350,7 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth) {
     }
 }
 
-bool fncSaveToManyFormats(BatchImageBox& box, const QString& target) {
+bool fncSaveToManyFormats(BatchImageBox& box, const QString& target, QString* refusal) {
     try {
         const bool written = saveByExtension(box, target, modFileSystem::fncGetExtension(target).toLower(),
                                              gSaveSingle.tSetting, false);
@@ -364,7 +365,10 @@ bool fncSaveToManyFormats(BatchImageBox& box, const QString& target) {
             modGlobalErrorHandling::subHandleCurrentException(0, QStringLiteral("fncSaveToManyFormats"));
             return false;
         }
-        vb::MsgBox(kPermissionMessage, vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
+        if (refusal)
+            *refusal = kPermissionMessage;
+        else
+            vb::MsgBox(kPermissionMessage, vb::vbInformation | vb::vbOKOnly, QString::fromUtf8(app::kTitle));
         return false;
     } catch (...) {
         throwWhenDiskFull(box, target);

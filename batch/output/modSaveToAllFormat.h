@@ -25,10 +25,11 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth);
 // setting the box's format properties from gSaveSingle.tSetting first (they stay set). An
 // existing target is replaced only by a complete new file. True when the file was written;
 // False when the extension has no writer, a library wrote nothing, or an error stopped the
-// write (a box failure shows the permission message, other errors the error report). A write
-// that failed because the target's disk is full (fncDiskFull) tells nothing and throws
-// vb::Err 61 (disk full) naming the folder.
-bool fncSaveToManyFormats(BatchImageBox& box, const QString& target);
+// write (a box failure shows the permission message, other errors the error report). With
+// `refusal` given, the permission message is put there instead of shown, for a caller that
+// tells it once for many writes. A write that failed because the target's disk is full
+// (fncDiskFull) tells nothing and throws vb::Err 61 (disk full) naming the folder.
+bool fncSaveToManyFormats(BatchImageBox& box, const QString& target, QString* refusal = nullptr);
 
 // True when a write of about `bytesNeeded` bytes into `folder` can have failed for want of
 // room: the folder may be written and its file system has fewer free bytes than that.

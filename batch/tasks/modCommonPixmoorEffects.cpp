@@ -23,10 +23,11 @@ void subApplyEffect(std::int32_t id, BatchImageBox& box, ui::PictureBox& source,
     destination.Refresh();
 
     // The drawn surface itself becomes the picture handed to the box (no copy: the box copies
-    // the bitmap into its own store, and the surface stays the destination's for reuse).
+    // the bitmap into its own store, and the surface stays the destination's for reuse). It is
+    // still the same photograph: its metadata stays.
     const gdi::PicturePtr result = gdi::Picture::fromImage(drawn);
     if (result)
-        box.setBMPHandle(result->handle());
+        box.setBMPHandleKeepingMetadata(result->handle());
 }
 
 void subApplyEffect(std::int32_t id, BatchImageBox& box, QImage& destination, std::int32_t a,

@@ -15,6 +15,7 @@ constexpr KindText kKinds[] = {
     {RunReport::Kind::NotLoaded, "%1 item(s) could not be loaded and were skipped:"},
     {RunReport::Kind::Damaged, "%1 item(s) are damaged and were used as far as they could be read:"},
     {RunReport::Kind::LostMetadata, "%1 item(s) were written without some of their metadata:"},
+    {RunReport::Kind::NotWritten, "%1 item(s) could not be written:"},
 };
 
 QString entryText(const RunReport::Entry& entry) {
@@ -58,6 +59,13 @@ QString RunReport::text() const {
                           names.join(QStringLiteral("\r\n"));
     }
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
+}
+
+QString RunReport::withText(const QString& message) const {
+    const QString report = text();
+    if (report.isEmpty())
+        return message;
+    return message.isEmpty() ? report : message + QStringLiteral("\r\n\r\n") + report;
 }
 
 void RunReport::show() const {

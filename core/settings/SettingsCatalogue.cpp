@@ -180,7 +180,7 @@ constinit const SettingDescriptor kSettings[] = {
     row("AnimatedGIF", "bTransparencyTechnique", UInt8, &gAnimatedGIF.bTransparencyTechnique, 3,
         "0"),
     // ASCIIhtml
-    row("ASCIIhtml", "folderPath", Text, &gASCIIhtml.folderPath, 1, FirstRun::ProgramFolder)
+    row("ASCIIhtml", "folderPath", Text, &gASCIIhtml.folderPath, 1, FirstRun::MyDocuments)
         .rule(FolderRule::MyPictures),
     row("ASCIIhtml", "strPageCaption", Text, &gASCIIhtml.strPageCaption, 2, "Sample"),
     row("ASCIIhtml", "bgColor", Int32, &gASCIIhtml.bgColor, 3, "0"),

@@ -26,7 +26,7 @@ enum class FirstRun : std::uint8_t {
     MyPictures,        // the My Pictures folder without its trailing separator
     Captured,          // that folder + "/Captured", created when missing
     Acquired,          // that folder + "/Acquired", created when missing
-    ProgramFolder,     // the folder of the running program, without a trailing separator
+    MyDocuments,       // the user's documents folder, without a trailing separator
     ApplicationTitle,  // the application title
     WindowWidth,       // 640 pixels in twips
     WindowHeight,      // 480 pixels in twips

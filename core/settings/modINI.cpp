@@ -13,7 +13,6 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Err.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <cstring>
@@ -181,8 +180,9 @@ QString firstRunText(const SettingDescriptor& d, const QString& myPictures) {
             return myPicturesSubfolder("Captured");
         case FirstRun::Acquired:
             return myPicturesSubfolder("Acquired");
-        case FirstRun::ProgramFolder:
-            return QCoreApplication::applicationDirPath();
+        case FirstRun::MyDocuments:
+            return modFileSystem::fncRemoveTrailingSlash(
+                modSpecialFolders::fncGetSpecialFolder(modSpecialFolders::CSIDL_PERSONAL));
         case FirstRun::ApplicationTitle:
             return QString::fromUtf8(app::kTitle);
         case FirstRun::WindowWidth:

@@ -461,6 +461,18 @@ HRESULT ImageBox::SaveToFile(const QString& FileName) {
     return Guard([&] { FImage->SaveToFile(FileName); });
 }
 
+HRESULT ImageBox::Get_LostMetadata(QString& Value) {
+    return Guard([&] { Value = FImage->LostMetadata().join(QStringLiteral(", ")); });
+}
+
+HRESULT ImageBox::Set_BMPHandleKeepingMetadata(std::int32_t Value) {
+    return Guard([&] { FImage->SetBMPHandleKeepingMetadata(gdi::Handle(Value)); });
+}
+
+HRESULT ImageBox::AssignImage(ImageBox& Other) {
+    return Guard([&] { FImage->AssignImage(Other.Control()); });
+}
+
 HRESULT ImageBox::NewFileSize(TxGraphicsFormat Format, std::int32_t& Value) {
     return Guard([&] { Value = FImage->NewFileSize(TxGraphicsFormat(EnumFromHost(Format))); });
 }
@@ -523,6 +535,10 @@ HRESULT ImageBox::Set_ProgressiveJPEG(bool Value) {
 
 HRESULT ImageBox::Get_JPEGApproxQuality(std::int32_t& Value) {
     return Guard([&] { Value = FImage->JPEGApproxQuality(); });
+}
+
+HRESULT ImageBox::Get_JPEGDamage(QString& Value) {
+    return Guard([&] { Value = FImage->JPEGDamage(); });
 }
 
 HRESULT ImageBox::Get_JPEGApproxQualityError(double& Value) {

@@ -99,6 +99,13 @@ public:
                                std::int32_t MaxHeight, std::int32_t& FullWidth,
                                std::int32_t& FullHeight);
     HRESULT SaveToFile(const QString& FileName);
+    // The metadata blocks the last SaveToFile could not put into its file, joined by ", ";
+    // empty when it took them all. Not a member of the dispatch interface.
+    HRESULT Get_LostMetadata(QString& Value);
+    // BMPHandle put keeping the current image's metadata (for a picture made from it), and a
+    // copy of another box's image with all its records. Not members of the dispatch interface.
+    HRESULT Set_BMPHandleKeepingMetadata(std::int32_t Value);
+    HRESULT AssignImage(ImageBox& Other);
     HRESULT NewFileSize(TxGraphicsFormat Format, std::int32_t& Value);
     HRESULT Get_JPEGQuality(std::int16_t& Value);
     HRESULT Set_JPEGQuality(std::int16_t Value);
@@ -116,6 +123,9 @@ public:
     HRESULT Set_ProgressiveJPEG(bool Value);
     HRESULT Get_JPEGApproxQuality(std::int32_t& Value);
     HRESULT Get_JPEGApproxQualityError(double& Value);
+    // Why the JPEG the image was loaded from is damaged; empty when it is whole. A typed call of
+    // the main program only: it has no dispatch identifier.
+    HRESULT Get_JPEGDamage(QString& Value);
     HRESULT LoadDialog(bool& Value);
     HRESULT Get_LastFileName(QString& Value);
     HRESULT SaveDialog(bool& Value);

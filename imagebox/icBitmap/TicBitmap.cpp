@@ -35,7 +35,17 @@ void TicBitmap::AssignWithPixels(const TicBitmap& source, TBitmap&& pixels) {
     exif_.Assign(source.exif_);
     progressiveJPEG_ = source.progressiveJPEG_;
     approxQuality_ = source.approxQuality_;
+    jpegDamage_ = source.jpegDamage_;
     approxQualityError_ = source.approxQualityError_;
+    keepICCProfile_ = source.keepICCProfile_;
+    iccProfile_ = source.iccProfile_;
+    extra_ = source.extra_;
+}
+
+void TicBitmap::TakeMetadata(const TicBitmap& source) {
+    fileInfo_.Assign(source.fileInfo_);
+    exif_.Assign(source.exif_);
+    extra_ = source.extra_;
     keepICCProfile_ = source.keepICCProfile_;
     iccProfile_ = source.iccProfile_;
 }

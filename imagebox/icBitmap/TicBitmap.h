@@ -3,6 +3,7 @@
 #include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
 #include "imagebox/icBitmap/TBitmap.h"
 #include "imagebox/jpegextra/TExif.h"
+#include "imagebox/jpegextra/TExtraMetadata.h"
 #include "imagebox/jpegextra/TFileInfo.h"
 
 #include <QByteArray>
@@ -42,8 +43,8 @@ public:
 
     // Copies another engine image: pixels, palette, transparency, background colour,
     // resolution, CMYK flag, colour format as the source declares it, File Info, compression,
-    // Exif, JPEG facts, ICC setting and profile. The selection mask is never copied (this
-    // image keeps its own only while the size stays the same).
+    // Exif, XMP and comments, JPEG facts, ICC setting and profile. The selection mask is never
+    // copied (this image keeps its own only while the size stays the same).
     void Assign(const TicBitmap& source);
     // The same, taking the source's pixels instead of copying them (a freshly decoded image).
     void Assign(TicBitmap&& source);
@@ -84,6 +85,10 @@ public:
     void SetJPEGApproxQualityError(double value) { approxQualityError_ = value; }
     std::int32_t JPEGApproxQuality() const { return approxQuality_; }
     void SetJPEGApproxQuality(std::int32_t value) { approxQuality_ = value; }
+    // Why the JPEG this image was read from is damaged (it ends early, or its data is
+    // corrupt): the decoder's words; empty for whole data and for other sources.
+    const QString& JPEGDamage() const { return jpegDamage_; }
+    void SetJPEGDamage(const QString& value) { jpegDamage_ = value; }
 
     // Resolution in dots per inch, derived from pixels per metre. The setters also rewrite
     // the Exif resolution attributes that already have a value.
@@ -105,6 +110,19 @@ public:
     void SetICCProfile(const QByteArray& profile) { iccProfile_ = profile; }
     void ClearICCProfile() { iccProfile_.clear(); }
     bool HasICCProfile() const { return !iccProfile_.isEmpty(); }
+    // The XMP packet and the JPEG comments.
+    TExtraMetadata& Extra() { return extra_; }
+    const TExtraMetadata& Extra() const { return extra_; }
+    // Takes the metadata of another image (File Info, Exif, XMP, comments, the ICC setting and
+    // profile) and keeps its own pixels and other properties: for a picture made anew from
+    // this one (a filtered resize, an effect) that still shows the same photograph.
+    void TakeMetadata(const TicBitmap& source);
+    // TakeMetadata with the source's JPEG coding facts (quality figures, progressive), then
+    // SetExifSize: for a picture of other pixels made from the source.
+    void TakeResizedMetadata(const TicBitmap& source);
+    // The Exif size attributes the list holds (PixelXDimension, PixelYDimension) take the
+    // image's size.
+    void SetExifSize();
 
     // File Info access of the FFO_ members: setters mark the record as present.
     const QByteArray& FFO_Text(TFileInfo::TextField field) const { return fileInfo_.Text(field); }
@@ -133,8 +151,10 @@ public:
 
     // Loading and saving (codecs/TicBitmapIO.cpp) ---------------------------------------
     // Replaces the image by the file's picture (TIFF: the 1-based page); the reader is chosen
-    // by the first byte. A GIF while UseLZW is False leaves the image empty. On failure the
-    // image is unchanged. With a fit box (both above 0) a JPEG may be decoded reduced, as
+    // by the first byte. A GIF while UseLZW is False leaves the image empty. A header that
+    // declares more pixels than the engine takes, or than the file holds, is refused before
+    // decoding; a file its reader refuses while its content is another format is refused
+    // naming that format. On failure the image is unchanged. With a fit box (both above 0) a JPEG may be decoded reduced, as
     // JpegCodec::ReadOptions says (`fitResample`: the fit will resample). Returns the size of
     // the image in the file.
     std::pair<int, int> LoadImageFile(const QString& fileName, int page, int fitWidth = 0,
@@ -160,8 +180,10 @@ public:
     // layer and pixel (OverwriteFileMetaData).
     void WriteMetaData(const QString& fileName) const;
     // Writes the image in the format of the file name's extension. A TIFF with Group 4
-    // compression first turns this image into cfMonoBW.
-    void SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality);
+    // compression first turns this image into cfMonoBW. JPEG, TIFF and PSD files get the
+    // image's metadata; returns the names of the blocks that the format could not take
+    // ("EXIF", "XMP", "ICC profile", "JPEG comment", "EXIF thumbnail" ...).
+    QStringList SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality);
     // Decodes encoded bytes by their first byte (TIFF: the 1-based page).
     void ReadBinary(const QByteArray& data, int page);
     // The image encoded in a memory format; empty for gfPDF and unknown formats.
@@ -283,8 +305,10 @@ private:
     bool progressiveJPEG_ = false;
     double approxQualityError_ = 0;
     std::int32_t approxQuality_ = 0;
+    QString jpegDamage_;
     QByteArray iccProfile_;
     bool keepICCProfile_ = false;
+    TExtraMetadata extra_;
     std::int32_t selX1_ = 0;
     std::int32_t selX2_ = 0;
     std::int32_t selY1_ = 0;

@@ -458,6 +458,9 @@ void TicBitmap::Rotate(bool resample, TColor background, float angle) {
         TBitmap::Swap(area);
     }
     ClearSelection();
+    // The Exif list describes the turned picture: its size, and an orientation of its own.
+    SetExifSize();
+    exif_.PictureTurned();
 }
 
 void TicBitmap::RotateFree(TicBitmap& result, TColor background, bool resample, float angle) const {
@@ -475,12 +478,14 @@ void TicBitmap::StretchInto(int width, int height, TicBitmap& result, const TicB
         result.TBitmap::Swap(area);
         return;
     }
-    // Filter mode: a new engine image that carries only the resolution.
+    // Filter mode: a new engine image that carries the resolution and the photograph's
+    // metadata.
     TBitmap area = FilteredPixels(source, width, height, filterIndex, true);
     TicBitmap fresh;
     fresh.TBitmap::Swap(area);
     fresh.DetectColorFormat();
     fresh.SetUseLZW(result.UseLZW());
+    fresh.TakeResizedMetadata(source);
     result = std::move(fresh);
 }
 
@@ -512,8 +517,9 @@ void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filt
         Stretch(tw, th);
         return;
     }
-    // The image becomes the new one: every property back to its default but the resolution
-    // (and the stored selection rectangle, which is not part of a copy).
+    // The image becomes the new one: every property back to its default but the resolution,
+    // the photograph's metadata and what the file's JPEG coding was (and the stored selection
+    // rectangle, which is not part of a copy).
     TicBitmap fresh;
     // Only a resize that asks for resampling takes the block pre-shrink; the forced filtering of
     // small results keeps its exact output.
@@ -522,6 +528,7 @@ void TicBitmap::ResizeImage(int newWidth, int newHeight, bool resample, int filt
     fresh.DetectColorFormat();
     fresh.SetUseLZW(UseLZW());
     fresh.SetSelBounds(SelX1(), SelX2(), SelY1(), SelY2());
+    fresh.TakeResizedMetadata(*this);
     *this = std::move(fresh);
 }
 
@@ -534,13 +541,25 @@ void TicBitmap::StretchImage(int newWidth, int newHeight) {
 void TicBitmap::Stretch(int width, int height) {
     TBitmap area = StretchedPixels(*this, width, height);
     TBitmap::Swap(area);
+    SetExifSize();
+}
+
+void TicBitmap::SetExifSize() {
     TExif& exif = Exif();
-    if (!exif.IsEmpty()) {
-        if (exif.IndexOfName(QStringLiteral("PixelXDimension")) >= 0)
-            exif.SetValueInPlace(QStringLiteral("PixelXDimension"), QString::number(width));
-        if (exif.IndexOfName(QStringLiteral("PixelYDimension")) >= 0)
-            exif.SetValueInPlace(QStringLiteral("PixelYDimension"), QString::number(height));
-    }
+    if (exif.IsEmpty())
+        return;
+    if (exif.IndexOfName(QStringLiteral("PixelXDimension")) >= 0)
+        exif.SetValueInPlace(QStringLiteral("PixelXDimension"), QString::number(Width()));
+    if (exif.IndexOfName(QStringLiteral("PixelYDimension")) >= 0)
+        exif.SetValueInPlace(QStringLiteral("PixelYDimension"), QString::number(Height()));
+}
+
+void TicBitmap::TakeResizedMetadata(const TicBitmap& source) {
+    TakeMetadata(source);
+    SetProgressiveJPEG(source.ProgressiveJPEG());
+    SetJPEGApproxQuality(source.JPEGApproxQuality());
+    SetJPEGApproxQualityError(source.JPEGApproxQualityError());
+    SetExifSize();
 }
 
 void TicBitmap::Crop(int x1, int y1, int x2, int y2) {

@@ -51,7 +51,10 @@ void TFileInfo::SaveToFile(const QString& path) const {
 }
 
 void TFileInfo::LoadFromStream(QByteArrayView data) {
+    // The side file replaces the record; the image's other Photoshop resources stay.
+    const QByteArray others = OtherResources(SourceResources());
     Clear();
+    sourceResources_ = others;
     if (data.size() < kHeaderSize)
         Invalid();
     const TByteReader reader(data, true);

@@ -94,7 +94,7 @@ QByteArray PhotoshopResources(const TByteReader& reader, std::optional<std::int6
                               const TFileInfo& fileInfo) {
     if (oldEntry)
         return fileInfo.MergeResources(EntryBytes(reader, *oldEntry));
-    return fileInfo.HasFileInfo() ? fileInfo.WriteResources() : QByteArray();
+    return fileInfo.HasResources() ? fileInfo.WriteResources() : QByteArray();
 }
 
 }  // namespace
@@ -203,7 +203,8 @@ TTIFFMetaDataParts TIFFMetaDataParts(QByteArrayView tiff, const TFileInfo& fileI
     return parts;
 }
 
-TPSDResourcesSection PSDResourcesSection(QByteArrayView psd, const TFileInfo& fileInfo) {
+TPSDResourcesSection PSDResourcesSection(QByteArrayView psd, const TFileInfo& fileInfo,
+                                         const TExif& exif) {
     const TByteReader reader(psd, true);
     const std::optional<std::uint16_t> version = reader.U16(4);
     if (!psd.startsWith("8BPS") || !version || (*version != 1 && *version != 2))
@@ -217,7 +218,13 @@ TPSDResourcesSection PSDResourcesSection(QByteArrayView psd, const TFileInfo& fi
     if (!length || !reader.Has(section.start + 4, *length))
         throw EInvalidGraphic(QStringLiteral("Invalid PSD file"));
     section.end = section.start + 4 + qsizetype(*length);
-    const QByteArray resources = fileInfo.MergeResources(psd.sliced(section.start + 4, *length));
+    QByteArray resources = fileInfo.MergeResources(psd.sliced(section.start + 4, *length));
+    // The Exif block (resource 0x0422: the block without its "Exif" identifier).
+    constexpr std::uint16_t kExifResource = 0x0422;
+    const QByteArray app1 = exif.HasBlock() ? exif.APP1Payload() : QByteArray();
+    resources = TFileInfo::WithoutResources(resources, {kExifResource});
+    if (app1.size() > 6)
+        resources += TFileInfo::Resource(kExifResource, app1.mid(6));
     TByteWriter(section.bytes, true).U32(std::uint32_t(resources.size()));
     section.bytes += resources;
     return section;
@@ -239,7 +246,7 @@ void OverwriteFileMetaData(const QString& fileName, const TFileInfo& fileInfo, c
         mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(copy);
     try {
         if (data.startsWith("8BPS")) {
-            const TPSDResourcesSection section = PSDResourcesSection(data, fileInfo);
+            const TPSDResourcesSection section = PSDResourcesSection(data, fileInfo, exif);
             SaveFileParts(fileName,
                           {data.first(section.start), section.bytes, data.sliced(section.end)});
             return;

@@ -29,20 +29,22 @@ TTIFFMetaDataParts TIFFMetaDataParts(QByteArrayView tiff, const TFileInfo& fileI
 
 // The new image resources section of a PSD (or large document) file: where it starts and ends
 // in the old file and its new bytes (length field included), with the record's resources put
-// in by TFileInfo::MergeResources. Throws EInvalidGraphic for data that is no PSD or whose
-// sections run past its end.
+// in by TFileInfo::MergeResources and the Exif list as the Exif resource (none for a list with
+// nothing to write). Throws EInvalidGraphic for data that is no PSD or whose sections run past
+// its end.
 struct TPSDResourcesSection {
     qsizetype start = 0;
     qsizetype end = 0;
     QByteArray bytes;
 };
-TPSDResourcesSection PSDResourcesSection(QByteArrayView psd, const TFileInfo& fileInfo);
+TPSDResourcesSection PSDResourcesSection(QByteArrayView psd, const TFileInfo& fileInfo,
+                                         const TExif& exif);
 
-// Rewrites the metadata of an existing TIFF (first directory) or PSD file (image resources)
-// from the records; the file is replaced only once the new one is complete. Throws EFOpenError
-// "File not found: " + name for a missing file, EInvalidGraphic "Error overwriting TIFF or PSD
-// Meta Data." for any other file or one that cannot be read, and EFCreateError when the new
-// file cannot be written.
+// Rewrites the metadata of an existing TIFF (first directory) or PSD file (image resources,
+// with the Exif block) from the records; the file is replaced only once the new one is complete.
+// Throws EFOpenError "File not found: " + name for a missing file, EInvalidGraphic "Error
+// overwriting TIFF or PSD Meta Data." for any other file or one that cannot be read, and
+// EFCreateError when the new file cannot be written.
 void OverwriteFileMetaData(const QString& fileName, const TFileInfo& fileInfo, const TExif& exif);
 
 }  // namespace pixmoor::imagebox

@@ -44,6 +44,10 @@ QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const TFileInfo& fileInfo, cons
     QByteArray head;
     // The resources of the old Photoshop segments (one block, split over segments).
     QByteArray oldResources;
+    // Where the first Exif block and the first Photoshop segment stood in the new head, and
+    // which of them came first.
+    qsizetype exifAt = -1, photoshopAt = -1;
+    bool exifFirst = false;
     qsizetype afterSOI = -1, afterAPP0 = -1;
     qsizetype pos = 0;
     for (;;) {
@@ -76,14 +80,21 @@ QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const TFileInfo& fileInfo, cons
         if (length < 2 || pos + 2 + length > n)
             fail();
         const QByteArrayView payload = jpeg.sliced(pos + 4, length - 2);
-        // The records replace the Exif block and the Photoshop segments; XMP, other programs'
-        // segments and the Photoshop resources other than the record's stay.
+        // The records replace the Exif block and the Photoshop segments where they stand; XMP,
+        // other programs' segments and the Photoshop resources other than the record's stay.
         const bool exifBlock = marker == kAPP1 && payload.startsWith(kExifIdentifier);
         const bool photoshop =
             marker == kAPP13 && payload.startsWith(TFileInfo::PhotoshopIdentifier());
         if (photoshop) {
             oldResources += payload.sliced(TFileInfo::PhotoshopIdentifier().size());
-        } else if (!exifBlock) {
+            if (photoshopAt < 0)
+                photoshopAt = head.size();
+        } else if (exifBlock) {
+            if (exifAt < 0) {
+                exifAt = head.size();
+                exifFirst = photoshopAt < 0;
+            }
+        } else {
             head.append(jpeg.data() + pos, 2 + length);
             if (marker == kAPP0)
                 afterAPP0 = head.size();
@@ -94,8 +105,26 @@ QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const TFileInfo& fileInfo, cons
         fail();
     const qsizetype insertAt = afterAPP0 >= 0 ? afterAPP0 : afterSOI;
     tailStart = pos;
-    return head.left(insertAt) + segment(kAPP13, fileInfo.MergeAPP13(oldResources)) +
-           segment(kAPP1, app1) + head.mid(insertAt);
+    QByteArray photoshopSegments;
+    for (const QByteArray& part : TFileInfo::SplitAPP13(fileInfo.MergeResources(oldResources)))
+        photoshopSegments += segment(kAPP13, part);
+    const QByteArray exifSegment = segment(kAPP1, app1);
+    // Each goes where its old segments stood, in their old order; new blocks go behind APP0
+    // (or SOI), the Photoshop segments first.
+    const bool photoshopFirst = exifAt < 0 || (photoshopAt >= 0 && !exifFirst);
+    const qsizetype photoshopPlace = photoshopAt >= 0 ? photoshopAt : insertAt;
+    const qsizetype exifPlace = exifAt >= 0 ? exifAt : insertAt;
+    // Inserting the later one first leaves the earlier place where it was.
+    const bool photoshopLater =
+        photoshopPlace != exifPlace ? photoshopPlace > exifPlace : !photoshopFirst;
+    if (photoshopLater) {
+        head.insert(photoshopPlace, photoshopSegments);
+        head.insert(exifPlace, exifSegment);
+    } else {
+        head.insert(exifPlace, exifSegment);
+        head.insert(photoshopPlace, photoshopSegments);
+    }
+    return head;
 }
 
 void OverwriteJPEGMetaData(const QString& fileName, const TFileInfo& fileInfo, const TExif& exif) {
@@ -122,8 +151,8 @@ void OverwriteJPEGMetaData(const QString& fileName, const TFileInfo& fileInfo, c
         options.metadataOnly = true;
         codecs::JpegCodec::Read({reinterpret_cast<const std::uint8_t*>(data.data()), std::size_t(data.size())},
                                 probe, result, options);
-        if (!exif.IsEmpty())
-            exif.SaveToStream(app1, false);
+        if (exif.HasBlock())
+            app1 = exif.APP1Payload();
         head = JPEGMetaDataHead(data, fileInfo, app1, tailStart);
     } catch (const EImageBoxError&) {
         fail();

@@ -13,14 +13,15 @@ class TFileInfo;
 // its image data.
 
 // The new head of a JPEG file: its bytes up to the first baseline frame header (SOF0) or scan
-// (SOS) with its Exif APP1 segments and Photoshop APP13 segments dropped and, behind the last
-// APP0 (or SOI), the record's APP13 (TFileInfo::MergeAPP13 of the old Photoshop resources, so
-// other programs' resources stay) and the given Exif APP1 payload as segments (an empty payload
-// adds none). Every other segment (XMP, ICC profiles, other APP13 blocks...) stays where it
-// was. The file continues unchanged from `tailStart`. Throws EInvalidGraphic "Error
-// overwriting JPEG Meta Data." when the segments are damaged (a length below 2 or past the end,
-// no SOI, the end met first) and EInvalidGraphic when the old Photoshop resources are damaged
-// or a payload is too long for one segment.
+// (SOS) with the record's APP13 segments (TFileInfo::MergeResources of the old Photoshop
+// resources, so other programs' resources stay, split over as many segments as they take) in
+// place of the old Photoshop segments, and the given Exif APP1 payload in place of the old
+// Exif block (an empty payload leaves none). A file that had none of them gets them behind
+// its APP0 (or SOI), the Photoshop segments first. Every other segment (XMP, ICC profiles,
+// other APP13 blocks...) stays where it was. The file continues unchanged from `tailStart`.
+// Throws EInvalidGraphic "Error overwriting JPEG Meta Data." when the segments are damaged (a
+// length below 2 or past the end, no SOI, the end met first) and EInvalidGraphic when the old
+// Photoshop resources are damaged or the Exif payload is too long for one segment.
 QByteArray JPEGMetaDataHead(QByteArrayView jpeg, const TFileInfo& fileInfo, const QByteArray& app1,
                             qsizetype& tailStart);
 

@@ -19,7 +19,33 @@ void TExif::Assign(const TExif& source) {
         return;
     lines_ = source.lines_;
     convertUTF8_ = source.convertUTF8_;
+    bigEndian_ = source.bigEndian_;
     carried_ = source.carried_;
+    source_ = source.source_;
+}
+
+QByteArray TExif::UnchangedSource() const {
+    if (source_ && lines_ == source_->Lines && convertUTF8_ == source_->ConvertUTF8 &&
+        carried_ == source_->Carried)
+        return source_->Payload;
+    return {};
+}
+
+void TExif::DropThumbnail() {
+    if (!carried_ || !carried_->HasThumbnail())
+        return;
+    auto kept = std::make_shared<TExifCarried>(*carried_);
+    kept->ThumbnailDirectory.clear();
+    kept->Thumbnail.clear();
+    carried_ = std::move(kept);
+}
+
+void TExif::PictureTurned() {
+    const int i = IndexOfName(QStringLiteral("Orientation"));
+    if (i >= 0 && !lines_[std::size_t(i)].Value.isEmpty() &&
+        lines_[std::size_t(i)].Value.trimmed() != QLatin1String("1"))
+        lines_[std::size_t(i)].Value = QStringLiteral("1");
+    DropThumbnail();
 }
 
 bool operator==(const TExif& a, const TExif& b) {
@@ -86,7 +112,8 @@ std::optional<QString> RationalItem(const QString& item, bool isSigned) {
     if (isSigned) {
         if (denominator == 0)
             return std::nullopt;
-        return QString::number(std::int32_t(numerator)) + '/' + QString::number(denominator);
+        return QString::number(std::int32_t(numerator)) + '/' +
+               QString::number(std::int32_t(denominator));
     }
     if (std::int32_t(numerator) < 0 || std::int32_t(denominator) <= 0)
         return std::nullopt;
@@ -191,12 +218,15 @@ bool TExif::SetAttribute(const QString& name, const QString& value) {
     if (old >= 0)
         lines_.erase(lines_.begin() + old);
     lines_.push_back({tableName, converted->join(',')});
-    SetValueInPlace(kExifVersion, QStringLiteral("30,32,32,30"));
+    // A version the list holds stays: lowering it would make a reader doubt the tags of the
+    // newer version.
+    if (ValueByName(kExifVersion).isEmpty())
+        SetValueInPlace(kExifVersion, QStringLiteral("30,32,32,30"));
     const bool anyGPS = std::any_of(lines_.begin(), lines_.end(), [](const Line& line) {
         const TExifLookupRecord* r = Lookup(line.Name);
         return r && r->Directory == edGPS;
     });
-    if (anyGPS)
+    if (anyGPS && ValueByName(kGPSVersionID).isEmpty())
         SetValueInPlace(kGPSVersionID, QStringLiteral("2,2,0,0"));
     return true;
 }

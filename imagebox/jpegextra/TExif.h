@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include "imagebox/jpegextra/TExifCarried.h"
 
@@ -52,6 +53,9 @@ public:
     struct Line {
         QString Name;
         QString Value;
+        // The TIFF field type the value had in the block it was read from; 0 for a value set
+        // from a text. A value that does not convert to the table's type is written in it.
+        std::uint16_t Type = 0;
         friend bool operator==(const Line&, const Line&) = default;
     };
 
@@ -61,6 +65,7 @@ public:
     void Clear() {
         lines_.clear();
         carried_.reset();
+        source_.reset();
     }
 
     int Count() const { return int(lines_.size()); }
@@ -77,13 +82,17 @@ public:
     // Replaces the value of the first line of that name in place, or appends a line.
     void SetValueInPlace(const QString& name, const QString& value);
     // Appends a line as it stands (parsers keep duplicate tags of a file).
-    void AppendLine(const QString& name, const QString& value) { lines_.push_back({name, value}); }
+    void AppendLine(const QString& name, const QString& value, std::uint16_t type = 0) {
+        lines_.push_back({name, value, type});
+    }
 
     // Whether ASCII values are taken from UTF-8 when parsing and written as UTF-8 when
     // building. When False every byte is one character (Latin-1), so any bytes read back
     // unchanged. True for a new list.
     bool ExifConvertUTF8() const { return convertUTF8_; }
     void SetExifConvertUTF8(bool value) { convertUTF8_ = value; }
+    // The byte order of the block the list was read from (values kept as bytes are in it).
+    bool ReadBigEndian() const { return bigEndian_; }
 
     // Parses an Exif block into the list. JPEG mode: `data` is the payload of one APP1
     // segment; a payload that is not an Exif block gives False and leaves the list alone.
@@ -109,6 +118,15 @@ public:
     int SaveToStream(QByteArray& stream, bool tiffMode, std::int64_t startPosition = 0,
                      std::int64_t* nextDirectoryPosition = nullptr) const;
 
+    // The APP1 payload of the list for a JPEG file, as SaveToStream's JPEG mode appends it:
+    // the block read when nothing in it changed, else one built from the lines and the carried
+    // parts; empty when there is nothing to write. `lost` gets the names of carried parts left
+    // out to fit the 65533 bytes of one segment. Throws as SaveToStream.
+    QByteArray APP1Payload(QStringList* lost = nullptr) const;
+    // Whether a JPEG file gets an Exif block: the list holds lines, or the block read (which
+    // may hold only tags the table does not know) is still unchanged.
+    bool HasBlock() const { return !lines_.empty() || !UnchangedSource().isEmpty(); }
+
     // One directory entry built from the list: the value in the requested byte order.
     struct Entry {
         std::uint16_t Tag = 0;
@@ -133,9 +151,20 @@ public:
 
     // The parts of the parsed block the lines do not hold, or nullptr.
     const TExifCarried* Carried() const { return carried_.get(); }
+    // The APP1 payload the list was read from while nothing read from it has changed since
+    // (the lines, the carried parts, ExifConvertUTF8); empty otherwise. Writers put it back as
+    // it stands.
+    QByteArray UnchangedSource() const;
+    // The picture was turned or mirrored: an Orientation other than 1 becomes 1 (the pixels now
+    // stand as they are to be shown) and the thumbnail, which shows the old picture, is dropped.
+    void PictureTurned();
+    // Drops the thumbnail directory and its JPEG thumbnail.
+    void DropThumbnail();
 
     // Sets one attribute from a value text, converting and checking it; False (list
-    // unchanged) when the name is unknown or the value does not fit the attribute.
+    // unchanged) when the name is unknown or the value does not fit the attribute. A list
+    // without an ExifVersion gets 0220, and one with GPS attributes but no GPSVersionID gets
+    // 2.2.0.0; versions the list holds stay. SRATIONAL values keep the sign of both parts.
     bool SetAttribute(const QString& name, const QString& value);
     // Removes the first line of that name when its value is not empty.
     bool Delete(const QString& name);
@@ -166,9 +195,19 @@ public:
     friend bool operator==(const TExif& a, const TExif& b);
 
 private:
+    // A JPEG block as it was read, with what the list held right after reading it.
+    struct Source {
+        QByteArray Payload;
+        std::vector<Line> Lines;
+        bool ConvertUTF8 = true;
+        std::shared_ptr<const TExifCarried> Carried;
+    };
+
     std::vector<Line> lines_;
     bool convertUTF8_ = true;
+    bool bigEndian_ = false;  // byte order of the block read; blocks built keep it
     std::shared_ptr<const TExifCarried> carried_;
+    std::shared_ptr<const Source> source_;
 };
 
 }  // namespace pixmoor::imagebox

@@ -4,6 +4,7 @@
 #include "imagebox/jpegextra/TByteReader.h"
 #include "imagebox/jpegextra/TByteWriter.h"
 #include "imagebox/jpegextra/TExif.h"
+#include "platform/graphicengine/TiffFieldSize.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -21,20 +22,6 @@ constexpr std::uint16_t kGPSPointerTag = 34853;
 constexpr std::uint32_t kMaxEntryCount = 4096;
 constexpr std::int64_t kMaxJPEGPayload = 65533;
 const QByteArray kExifHeader("Exif\0\0", 6);
-
-int TypeSize(int tiffType) {
-    switch (tiffType) {
-        case 3:
-            return 2;
-        case 4:
-            return 4;
-        case 5:
-        case 10:
-            return 8;
-        default:
-            return 1;
-    }
-}
 
 // ASCII bytes as text: every 0x00 left out, UTF-8 when asked and valid, else one character
 // per byte.
@@ -102,15 +89,19 @@ private:
             const std::optional<QString> value = ReadValue(type, n, entry + 8, field);
             if (!value)
                 return false;
-            exif_.AppendLine(name, *value);
+            const bool sized = graphicengine::TiffFieldSize(type) != 0;
+            exif_.AppendLine(name, *value, sized ? type : std::uint16_t(7));
         }
         return true;
     }
 
     std::optional<QString> ReadValue(std::uint16_t type, std::uint32_t count,
                                      std::int64_t fieldPosition, std::uint32_t offset) const {
-        const int tiffType = (type >= 1 && type <= 5) || type == 10 ? type : 7;
-        const std::int64_t length = std::int64_t(count) * TypeSize(tiffType);
+        // Types of other sizes are kept as their bytes, in file order.
+        const int size = graphicengine::TiffFieldSize(type);
+        const bool known = (type >= 1 && type <= 5) || type == 10;
+        const int tiffType = known || size != 0 ? type : 7;
+        const std::int64_t length = std::int64_t(count) * std::max(size, 1);
         const bool inField = length <= 4 && tiffType != 5 && tiffType != 10;
         const std::optional<QByteArrayView> bytes =
             inField ? reader_.Bytes(fieldPosition, length)
@@ -121,6 +112,17 @@ private:
         if (tiffType == 2)
             return AsciiText(*bytes, exif_.ExifConvertUTF8());
         QStringList items;
+        const auto rational = [&](std::uint32_t i, bool isSigned) {
+            const std::uint32_t n = *value.U32(8 * i), d = *value.U32(8 * i + 4);
+            return isSigned
+                       ? QString::number(std::int32_t(n)) + '/' + QString::number(std::int32_t(d))
+                       : QString::number(n) + '/' + QString::number(d);
+        };
+        if (!known) {
+            for (char byte : *bytes)
+                items << QStringLiteral("%1").arg(std::uint8_t(byte), 2, 16, QChar('0')).toUpper();
+            return items.join(',');
+        }
         for (std::uint32_t i = 0; i < count; ++i) {
             switch (tiffType) {
                 case 1:
@@ -133,15 +135,10 @@ private:
                     items << QString::number(*value.U32(4 * i));
                     break;
                 case 5:
-                    items << QString::number(*value.U32(8 * i)) + '/' +
-                                 QString::number(*value.U32(8 * i + 4));
+                    items << rational(i, false);
                     break;
                 case 10:
-                    items << QString::number(std::int32_t(*value.U32(8 * i))) + '/' +
-                                 QString::number(*value.U32(8 * i + 4));
-                    break;
-                default:
-                    items << QStringLiteral("%1").arg(*value.U8(i), 2, 16, QChar('0')).toUpper();
+                    items << rational(i, true);
                     break;
             }
         }
@@ -168,12 +165,17 @@ std::int64_t IntegerItem(const QString& item) {
     return *v;
 }
 
-TExifEntry MakeEntry(const TExifLookupRecord& record, const QString& text, bool utf8, bool bigEndian) {
+// The value bytes of a text for one field type; throws EConvertError when an item does not
+// convert. Types the list keeps as bytes (other than BYTE, ASCII, SHORT, LONG, RATIONAL,
+// SRATIONAL) take their hexadecimal bytes, turned into the wanted byte order when the block
+// they were read from had the other one.
+TExifEntry EntryOfType(std::uint16_t tag, std::uint16_t type, const QString& text, bool utf8,
+                       bool bigEndian, bool readBigEndian) {
     TExifEntry entry;
-    entry.Tag = record.Tag;
-    entry.Type = std::uint16_t(TExif::TiffType(record.DataType));
+    entry.Tag = tag;
+    entry.Type = type;
     TByteWriter out(entry.Value, bigEndian);
-    if (record.DataType == etAscii) {
+    if (type == 2) {
         out.Bytes(utf8 ? text.toUtf8() : text.toLatin1());
         out.U8(0);
         entry.Count = std::uint32_t(entry.Value.size());
@@ -182,18 +184,18 @@ TExifEntry MakeEntry(const TExifLookupRecord& record, const QString& text, bool 
     const QStringList items = text.split(',');
     for (QString item : items) {
         item = item.trimmed();
-        switch (record.DataType) {
-            case etByte:
+        switch (type) {
+            case 1:
                 out.U8(std::uint8_t(IntegerItem(item)));
                 break;
-            case etShort:
+            case 3:
                 out.U16(std::uint16_t(IntegerItem(item)));
                 break;
-            case etLong:
+            case 4:
                 out.U32(std::uint32_t(IntegerItem(item)));
                 break;
-            case etRational:
-            case etSRational: {
+            case 5:
+            case 10: {
                 const QStringList parts =
                     item.contains('/') ? item.split('/') : QStringList{item, "1"};
                 if (parts.size() != 2)
@@ -212,8 +214,51 @@ TExifEntry MakeEntry(const TExifLookupRecord& record, const QString& text, bool 
             }
         }
     }
-    entry.Count = std::uint32_t(items.size());
+    const int size = graphicengine::TiffFieldSize(type);
+    const bool numbers = type == 1 || type == 3 || type == 4 || type == 5 || type == 10;
+    if (numbers) {
+        entry.Count = std::uint32_t(items.size());
+    } else {
+        if (size == 0 || entry.Value.size() % size != 0)
+            throw EConvertError(QStringLiteral("The value does not fill its field type"));
+        entry.Count = std::uint32_t(entry.Value.size() / size);
+        const int unit = type == 12 ? 8 : size == 8 ? 4 : size;
+        if (bigEndian != readBigEndian && unit > 1)
+            for (qsizetype at = 0; at + unit <= entry.Value.size(); at += unit)
+                std::reverse(entry.Value.begin() + at, entry.Value.begin() + at + unit);
+    }
     return entry;
+}
+
+// Whether every item of a SHORT value fits 16 bits.
+bool FitsShort(const QString& text) {
+    for (const QString& item : text.split(',')) {
+        const std::optional<std::int64_t> v = ExifText::Integer(item);
+        if (v && (*v < 0 || *v > 0xFFFF))
+            return false;
+    }
+    return true;
+}
+
+// The entry of a line: a value read from a block is written in the type it had there (a SHORT
+// grown beyond 16 bits as a LONG), a value set from a text in the table's type; when the text
+// does not convert to that type, the other one is tried.
+TExifEntry MakeEntry(const TExifLookupRecord& record, const TExif::Line& line, const TExif& exif,
+                     bool bigEndian) {
+    const auto table = std::uint16_t(TExif::TiffType(record.DataType));
+    const auto widened = [&line](std::uint16_t type) {
+        return type == 3 && !FitsShort(line.Value) ? std::uint16_t(4) : type;
+    };
+    const std::uint16_t first = widened(line.Type != 0 ? line.Type : table);
+    const std::uint16_t second = widened(table);
+    const bool utf8 = exif.ExifConvertUTF8();
+    try {
+        return EntryOfType(record.Tag, first, line.Value, utf8, bigEndian, exif.ReadBigEndian());
+    } catch (const EConvertError&) {
+        if (second == first)
+            throw;
+        return EntryOfType(record.Tag, second, line.Value, utf8, bigEndian, exif.ReadBigEndian());
+    }
 }
 
 // The attributes of each directory, ordered by tag; a name present twice is written once
@@ -227,7 +272,7 @@ std::array<std::vector<TExifEntry>, 3> GroupEntries(const TExif& exif, bool bigE
             std::find(seen.begin(), seen.end(), record) != seen.end())
             continue;
         seen.push_back(record);
-        groups[record->Directory].push_back(MakeEntry(*record, line.Value, exif.ExifConvertUTF8(), bigEndian));
+        groups[record->Directory].push_back(MakeEntry(*record, line, exif, bigEndian));
     }
     for (auto& group : groups)
         std::stable_sort(group.begin(), group.end(),
@@ -287,9 +332,77 @@ struct TExifPlan {
     QByteArray MakerNote;
     std::int64_t MakerNoteAt = -1;  // wanted offset of the note, -1 for anywhere
     bool MakerNoteInPlace = false;  // its bytes already stand at MakerNoteAt
+    std::int64_t MakerNoteFrom = -1;  // where the note stood in the block it was read from
+    bool MakerNoteBigEndian = false;  // that block's byte order
 };
 
 using TExifPieceOffsets = std::array<std::int64_t, kPieceCount>;
+
+// A maker's note placed at `to` in a block of byte order `big`. A note that is a plain
+// directory holding its own values at offsets counted as the block's are (the way Canon
+// cameras write it) is made fit for the new place and order: its value offsets move with it,
+// its numbers take the block's order. Any other note stays as it is: notes with a header of
+// their own count their offsets from it and name their own byte order.
+QByteArray PlacedMakerNote(const QByteArray& note, bool noteBig, std::int64_t from, std::int64_t to,
+                           bool big) {
+    if (from < 0 || (from == to && noteBig == big))
+        return note;
+    const TByteReader in(note, noteBig);
+    const std::optional<std::uint16_t> count = in.U16(0);
+    if (!count || *count == 0 || !in.Has(2, 12 * std::int64_t(*count)))
+        return note;
+    struct Field {
+        std::int64_t entry;
+        std::uint16_t type;
+        std::int64_t length;
+        std::int64_t at;  // the value's place in the note; -1 inside the entry
+    };
+    std::vector<Field> fields;
+    for (int i = 0; i < *count; ++i) {
+        const std::int64_t entry = 2 + 12 * std::int64_t(i);
+        const std::uint16_t type = *in.U16(entry + 2);
+        const int size = graphicengine::TiffFieldSize(type);
+        if (size == 0)
+            return note;
+        const std::int64_t length = std::int64_t(*in.U32(entry + 4)) * size;
+        std::int64_t at = -1;
+        if (length > 4) {
+            at = std::int64_t(*in.U32(entry + 8)) - from;
+            if (at < 0 || !in.Has(at, length))
+                return note;  // a value outside the note: not a note of that kind
+        }
+        fields.push_back({entry, type, length, at});
+    }
+    QByteArray out = note;
+    const auto put = [&](std::int64_t at, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out[qsizetype(at + i)] = char(value >> (8 * (big ? bytes - 1 - i : i)));
+    };
+    // The numbers of a value, unit by unit, in the new order.
+    const auto putValue = [&](std::int64_t at, std::uint16_t type, std::int64_t length) {
+        const int size = graphicengine::TiffFieldSize(type);
+        const int unit = type == 5 || type == 10 ? 4 : size;
+        for (std::int64_t u = 0; u + unit <= length; u += unit) {
+            std::uint64_t v = 0;
+            for (int i = 0; i < unit; ++i)
+                v = (v << 8) | std::uint8_t(note[qsizetype(at + u + (noteBig ? i : unit - 1 - i))]);
+            put(at + u, v, unit);
+        }
+    };
+    put(0, *count, 2);
+    for (const Field& f : fields) {
+        put(f.entry, *in.U16(f.entry), 2);
+        put(f.entry + 2, f.type, 2);
+        put(f.entry + 4, *in.U32(f.entry + 4), 4);
+        if (f.at < 0) {
+            putValue(f.entry + 8, f.type, f.length);
+        } else {
+            put(f.entry + 8, std::uint64_t(f.at + to), 4);
+            putValue(f.at, f.type, f.length);
+        }
+    }
+    return out;
+}
 
 void AddOutEntries(TExifOutDirectory& dir, const std::vector<TExifEntry>& entries) {
     for (const TExifEntry& e : entries)
@@ -323,8 +436,10 @@ void PlanCarriedSubDirectories(TExifPlan& plan, const TExifCarried& carried) {
         dirs[kOutExif].Entries.push_back({TExifEntry{note.Tag, note.Type, note.Count, note.Value}});
         return;
     }
-    // The note's bytes stay as they are: its own numbers keep its own byte order.
+    // The note's bytes stay as they are where they can (PlacedMakerNote).
     plan.MakerNote = note.Value;
+    plan.MakerNoteFrom = carried.MakerNoteOffset;
+    plan.MakerNoteBigEndian = carried.BigEndian;
     dirs[kOutExif].Entries.push_back({TExifEntry{kMakerNoteTag, note.Type, note.Count, {}}, kPieceMakerNote});
 }
 
@@ -460,7 +575,9 @@ QByteArray RenderPlan(const TExifPlan& plan, const TExifPieceOffsets& offsets, s
     if (!plan.Thumbnail.isEmpty())
         PutBytes(out, offsets[kPieceThumbnail] - origin, plan.Thumbnail);
     if (!plan.MakerNoteInPlace && !plan.MakerNote.isEmpty())
-        PutBytes(out, offsets[kPieceMakerNote] - origin, plan.MakerNote);
+        PutBytes(out, offsets[kPieceMakerNote] - origin,
+                 PlacedMakerNote(plan.MakerNote, plan.MakerNoteBigEndian, plan.MakerNoteFrom,
+                                 offsets[kPieceMakerNote], plan.BigEndian));
     return out;
 }
 
@@ -488,17 +605,24 @@ QByteArray JPEGBlock(const TExifPlan& plan) {
 using TExifGroups = std::array<std::vector<TExifEntry>, 3>;
 
 // The JPEG block of a list with carried parts, in the parsed block's byte order: whole; then
-// without the thumbnail directory; then with the note wherever it fits. Empty when none fits.
-QByteArray CarriedJPEGBlock(const TExif& exif, const TExifCarried& carried) {
+// without the thumbnail directory; then with the note wherever it fits. Empty when none fits;
+// `lost` names what had to be left out.
+QByteArray CarriedJPEGBlock(const TExif& exif, const TExifCarried& carried, QStringList& lost) {
     const TExifGroups groups = GroupEntries(exif, carried.BigEndian);
     for (auto [thumbnail, noteInPlace] : {std::pair{true, true}, {false, true}, {false, false}}) {
         TExifPlan plan = MakePlan(groups, carried.BigEndian, true, &carried, thumbnail);
         if (noteInPlace && carried.FromJPEG)
             plan.MakerNoteAt = carried.MakerNoteOffset;
         const QByteArray block = JPEGBlock(plan);
-        if (block.size() <= kMaxJPEGPayload)
+        if (block.size() <= kMaxJPEGPayload) {
+            if (!thumbnail && carried.HasThumbnail())
+                lost << QStringLiteral("EXIF thumbnail");
             return block;
+        }
     }
+    if (carried.HasThumbnail())
+        lost << QStringLiteral("EXIF thumbnail");
+    lost << QStringLiteral("maker's note and other camera tags");
     return {};
 }
 
@@ -518,6 +642,8 @@ bool TExif::LoadFromStream(QByteArrayView data, bool tiffMode, std::int64_t posi
         return false;
     lines_.clear();
     carried_.reset();
+    source_.reset();
+    bigEndian_ = reader.BigEndian();
     std::int64_t mainDirectory = position;
     if (!tiffMode) {
         const std::optional<std::uint32_t> offset = reader.U32(base + 4);
@@ -527,6 +653,9 @@ bool TExif::LoadFromStream(QByteArrayView data, bool tiffMode, std::int64_t posi
     }
     TExifParser(reader, base, *this).Run(mainDirectory);
     carried_ = TExifCarried::Capture(reader, base, mainDirectory, !tiffMode);
+    if (!tiffMode)
+        source_ = std::make_shared<const Source>(
+            Source{data.toByteArray(), lines_, convertUTF8_, carried_});
     return true;
 }
 
@@ -568,36 +697,45 @@ QByteArray TExif::SubDirectoryBlock(std::int64_t start, bool bigEndian, std::int
 
 int TExif::SaveToStream(QByteArray& stream, bool tiffMode, std::int64_t startPosition,
                         std::int64_t* nextDirectoryPosition) const {
+    if (!tiffMode) {
+        stream += APP1Payload();
+        if (nextDirectoryPosition)
+            *nextDirectoryPosition = 0;
+        return 0;
+    }
     if (lines_.empty())
         return 0;
     const TExifGroups groups = GroupEntries(*this, false);
-
-    if (tiffMode) {
-        if (groups[edExif].empty() && groups[edGPS].empty())
-            return 0;
-        const TExifPlan plan = MakePlan(groups, false, false, carried_.get(), false);
-        const int pointers = int(plan.Dirs[kOutMain].Entries.size());
-        TExifPieceOffsets offsets;
-        const QByteArray block = LayOut(plan, startPosition, startPosition, offsets);
-        if (stream.size() < startPosition + block.size())
-            stream.resize(startPosition + block.size(), '\0');
-        PutBytes(stream, startPosition, block);
-        if (nextDirectoryPosition)
-            *nextDirectoryPosition = startPosition + 12 * pointers;
-        return pointers;
-    }
-
-    if (groups[edMain].empty() && groups[edExif].empty() && groups[edGPS].empty())
+    if (groups[edExif].empty() && groups[edGPS].empty())
         return 0;
-    QByteArray block = carried_ ? CarriedJPEGBlock(*this, *carried_) : QByteArray();
+    const TExifPlan plan = MakePlan(groups, false, false, carried_.get(), false);
+    const int pointers = int(plan.Dirs[kOutMain].Entries.size());
+    TExifPieceOffsets offsets;
+    const QByteArray block = LayOut(plan, startPosition, startPosition, offsets);
+    if (stream.size() < startPosition + block.size())
+        stream.resize(startPosition + block.size(), '\0');
+    PutBytes(stream, startPosition, block);
+    if (nextDirectoryPosition)
+        *nextDirectoryPosition = startPosition + 12 * pointers;
+    return pointers;
+}
+
+QByteArray TExif::APP1Payload(QStringList* lost) const {
+    const QByteArray unchanged = UnchangedSource();
+    if (!unchanged.isEmpty() && unchanged.size() <= kMaxJPEGPayload)
+        return unchanged;
+    const TExifGroups groups = GroupEntries(*this, false);
+    if (groups[edMain].empty() && groups[edExif].empty() && groups[edGPS].empty())
+        return {};
+    QStringList dropped;
+    QByteArray block = carried_ ? CarriedJPEGBlock(*this, *carried_, dropped) : QByteArray();
     if (block.isEmpty())
         block = JPEGBlock(MakePlan(groups, false, true, nullptr, false));
     if (block.size() > kMaxJPEGPayload)
         throw EInvalidGraphic(QStringLiteral("The Exif data is too large for a JPEG segment."));
-    stream += block;
-    if (nextDirectoryPosition)
-        *nextDirectoryPosition = 0;
-    return 0;
+    if (lost)
+        *lost << dropped;
+    return block;
 }
 
 }  // namespace pixmoor::imagebox

@@ -8,6 +8,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace pixmoor::imagebox {
@@ -135,7 +136,158 @@ QByteArray RecordText(QByteArrayView text, bool declaredUTF8) {
     return text.toByteArray();
 }
 
+// One dataset of an IPTC stream: its record, number and bytes (tag, length and data).
+struct TDataset {
+    std::uint8_t Record = 0;
+    std::uint8_t Number = 0;
+    QByteArrayView Whole;
+};
+
+// The datasets of a stream, up to the first damage.
+std::vector<TDataset> SplitDatasets(QByteArrayView data) {
+    const TByteReader reader(data, true);
+    std::vector<TDataset> sets;
+    std::int64_t pos = 0;
+    while (pos < reader.Size()) {
+        if (reader.U8(pos) != 0x1C || !reader.Has(pos, 5))
+            break;
+        const std::int64_t start = pos;
+        std::int64_t length = *reader.U16(pos + 3);
+        pos += 5;
+        if (length & 0x8000) {
+            const int lengthBytes = int(length & 0x7FFF);
+            if (lengthBytes > 4 || !reader.Has(pos, lengthBytes))
+                break;
+            length = 0;
+            for (int i = 0; i < lengthBytes; ++i)
+                length = (length << 8) | *reader.U8(pos + i);
+            pos += lengthBytes;
+        }
+        if (!reader.Has(pos, length))
+            break;
+        pos += length;
+        sets.push_back(
+            {*reader.U8(start + 1), *reader.U8(start + 2), data.sliced(start, pos - start)});
+    }
+    return sets;
+}
+
+// The resources of a block, up to the first damage: id, and the bytes of the whole resource
+// and of its data. `damaged` tells whether the walk stopped before the end.
+struct TResource {
+    std::uint16_t Id = 0;
+    QByteArrayView Whole;
+    QByteArrayView Data;
+};
+
+std::vector<TResource> SplitResources(QByteArrayView resources, bool& damaged) {
+    const TByteReader reader(resources, true);
+    std::vector<TResource> list;
+    std::int64_t pos = 0;
+    damaged = false;
+    while (pos < reader.Size()) {
+        const std::int64_t start = pos;
+        const std::optional<std::uint16_t> id = reader.U16(pos + 4);
+        const std::optional<std::uint8_t> nameLength = reader.U8(pos + 6);
+        if (!id || !nameLength || resources.sliced(pos, 4) != kResourceMark) {
+            damaged = true;
+            break;
+        }
+        pos += 7 + *nameLength + (*nameLength % 2 == 0 ? 1 : 0);
+        const std::optional<std::uint32_t> size = reader.U32(pos);
+        if (!size || !reader.Has(pos + 4, std::int64_t(*size))) {
+            damaged = true;
+            break;
+        }
+        const QByteArrayView data = resources.sliced(pos + 4, *size);
+        pos += 4 + std::int64_t(*size);
+        // The pad byte of an odd size may be missing at the very end.
+        pos = std::min<std::int64_t>(pos + (*size % 2), reader.Size());
+        list.push_back({*id, resources.sliced(start, pos - start), data});
+    }
+    return list;
+}
+
+bool IsRecordResource(std::uint16_t id) {
+    return id == kIPTCResource || id == kCopyrightResource || id == kURLResource ||
+           id == kIPTCDigestResource;
+}
+
+// The data of the first IPTC resource of a block; empty when there is none or it is damaged.
+QByteArrayView IPTCOfResources(QByteArrayView resources) {
+    bool damaged = false;
+    for (const TResource& r : SplitResources(resources, damaged))
+        if (r.Id == kIPTCResource)
+            return r.Data;
+    return {};
+}
+
+// Whether a dataset number of record 2 is one the record holds.
+bool IsKnownDataset(std::uint8_t number) {
+    if (number == kRecordVersion || number == kUrgency || number == kKeywords ||
+        number == kSupplementalCategories)
+        return true;
+    for (std::uint8_t text : kTextDatasets)
+        if (text == number)
+            return true;
+    for (const auto& date : kDateDatasets)
+        if (date.Dataset == number)
+            return true;
+    return false;
+}
+
+bool IsASCII(const QByteArray& text) {
+    for (char c : text)
+        if (std::uint8_t(c) >= 0x80)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+bool operator==(const TFileInfo& a, const TFileInfo& b) {
+    return a.hasFileInfo_ == b.hasFileInfo_ && a.texts_ == b.texts_ && a.dates_ == b.dates_ &&
+           a.urgency_ == b.urgency_ && a.copyrightFlag_ == b.copyrightFlag_ &&
+           a.imageURL_ == b.imageURL_ && a.lists_ == b.lists_;
+}
+
+TFileInfo TFileInfo::SourceRecord() const {
+    TFileInfo record;
+    if (!sourceResources_.isEmpty())
+        record.ReadResources(sourceResources_);
+    else if (!sourceDatasets_.isEmpty())
+        record.ReadIPTCData(sourceDatasets_);
+    return record;
+}
+
+bool TFileInfo::Unchanged() const {
+    return (!sourceResources_.isEmpty() || !sourceDatasets_.isEmpty()) && *this == SourceRecord();
+}
+
+QByteArray TFileInfo::SourceResources() const {
+    if (!sourceResources_.isEmpty())
+        return sourceResources_;
+    if (sourceDatasets_.isEmpty())
+        return {};
+    // The zero fill of a TIFF tag is no dataset.
+    QByteArray datasets = sourceDatasets_;
+    while (datasets.endsWith('\0'))
+        datasets.chop(1);
+    QByteArray out;
+    WriteResource(out, kIPTCResource, "Caption", datasets);
+    return out;
+}
+
+bool TFileInfo::AllTextsASCII() const {
+    for (const QByteArray& text : texts_)
+        if (!IsASCII(text))
+            return false;
+    for (const QList<QByteArray>& list : lists_)
+        for (const QByteArray& item : list)
+            if (!IsASCII(item))
+                return false;
+    return true;
+}
 
 void TFileInfo::Assign(const TFileInfo& source) {
     if (&source != this)
@@ -218,6 +370,8 @@ TFileInfo::TDatasetResult TFileInfo::ReadDatasets(QByteArrayView data) {
 }
 
 bool TFileInfo::ReadResources(QByteArrayView resources) {
+    sourceResources_ = resources.toByteArray();
+    sourceDatasets_.clear();
     const TByteReader reader(resources, true);
     bool taken = false;
     std::int64_t pos = 0;
@@ -268,21 +422,47 @@ bool TFileInfo::ReadAPP13(QByteArrayView payload) {
 }
 
 bool TFileInfo::ReadIPTCData(QByteArrayView datasets) {
+    sourceResources_.clear();
+    sourceDatasets_ = datasets.toByteArray();
     ReadDatasets(datasets);
     hasFileInfo_ = true;
     return true;
 }
 
 QByteArray TFileInfo::Datasets() const {
+    return RecordDatasets({});
+}
+
+QByteArray TFileInfo::RecordDatasets(QByteArrayView base) const {
+    const std::vector<TDataset> sets = SplitDatasets(base);
+    TFileInfo baseRecord;
+    baseRecord.ReadDatasets(base);
+    // The base's datasets of one number, when it has any.
+    const auto fromBase = [&sets](QByteArray& out, std::uint8_t number) {
+        bool found = false;
+        for (const TDataset& d : sets) {
+            if (d.Record == 2 && d.Number == number) {
+                out += d.Whole.toByteArray();
+                found = true;
+            }
+        }
+        return found;
+    };
     QByteArray out;
-    WriteDataset(out, kRecordVersion, QByteArrayView("\x00\x02", 2));
+    if (!fromBase(out, kRecordVersion))
+        WriteDataset(out, kRecordVersion, QByteArrayView("\x00\x02", 2));
     for (int field = 0; field < TextFieldCount; ++field)
         if (!texts_[std::size_t(field)].isEmpty())
             WriteDataset(out, kTextDatasets[field], DatasetText(texts_[std::size_t(field)]));
     for (int field = 0; field < DateFieldCount; ++field) {
-        if (dates_[std::size_t(field)] == 0)
+        const double value = dates_[std::size_t(field)];
+        // A date or time that did not change keeps the text it had.
+        if (!sets.empty() && value == baseRecord.dates_[std::size_t(field)] &&
+            fromBase(out, kDateDatasets[field].Dataset))
             continue;
-        const QByteArray text = FormatDate(dates_[std::size_t(field)], kDateDatasets[field].IsTime);
+        if (value == 0)
+            continue;
+        const QByteArray text = FormatDate(value, kDateDatasets[field].IsTime);
         if (!text.isEmpty())
             WriteDataset(out, kDateDatasets[field].Dataset, text);
     }
@@ -294,7 +474,65 @@ QByteArray TFileInfo::Datasets() const {
             WriteDataset(out, kSupplementalCategories, DatasetText(category));
     if (urgency_ != 0)
         WriteDataset(out, kUrgency, QByteArray::number(urgency_));
+    // Datasets the record does not hold, and other records, as the base has them.
+    for (const TDataset& d : sets)
+        if ((d.Record == 2 && !IsKnownDataset(d.Number)) || d.Record > 2)
+            out += d.Whole.toByteArray();
     return out;
+}
+
+QByteArray TFileInfo::MergedDatasets(QByteArrayView base) const {
+    const std::vector<TDataset> sets = SplitDatasets(base);
+    if (sets.empty())
+        return EnvelopeAndDatasets();
+    QByteArray out;
+    // The envelope of the base while it still describes the texts, else one declaring UTF-8.
+    bool envelope = false, declaresUTF8 = false;
+    for (const TDataset& d : sets) {
+        envelope = envelope || d.Record == 1;
+        if (d.Record == 1 && d.Number == kCodedCharacterSet)
+            declaresUTF8 = d.Whole.endsWith(kUTF8Mark);
+    }
+    if (envelope && (declaresUTF8 || AllTextsASCII())) {
+        for (const TDataset& d : sets)
+            if (d.Record == 1)
+                out += d.Whole.toByteArray();
+    } else if (envelope || !AllTextsASCII()) {
+        WriteDataset(out, kRecordVersion, QByteArrayView("\x00\x04", 2), 1);
+        WriteDataset(out, kCodedCharacterSet, kUTF8Mark, 1);
+    }
+    return out + RecordDatasets(base);
+}
+
+QByteArray TFileInfo::OtherResources(QByteArrayView resources) {
+    return WithoutResources(resources,
+                            {kIPTCResource, kCopyrightResource, kURLResource, kIPTCDigestResource});
+}
+
+QByteArray TFileInfo::WithoutResources(QByteArrayView resources,
+                                       std::initializer_list<std::uint16_t> ids) {
+    bool damaged = false;
+    QByteArray kept;
+    for (const TResource& r : SplitResources(resources, damaged))
+        if (std::find(ids.begin(), ids.end(), r.Id) == ids.end())
+            kept += r.Whole.toByteArray();
+    if (kept.size() % 2 == 1)
+        kept += '\0';
+    return kept;
+}
+
+QByteArray TFileInfo::Resource(std::uint16_t id, QByteArrayView data) {
+    QByteArray out;
+    WriteResource(out, id, QByteArray(), data.toByteArray());
+    return out;
+}
+
+QByteArray TFileInfo::ResourceData(QByteArrayView resources, std::uint16_t id) {
+    bool damaged = false;
+    for (const TResource& r : SplitResources(resources, damaged))
+        if (r.Id == id)
+            return r.Data.toByteArray();
+    return {};
 }
 
 QByteArray TFileInfo::EnvelopeAndDatasets() const {
@@ -305,6 +543,16 @@ QByteArray TFileInfo::EnvelopeAndDatasets() const {
 }
 
 QByteArray TFileInfo::WriteResources() const {
+    const QByteArray source = SourceResources();
+    if (!source.isEmpty()) {
+        try {
+            return MergeResources(source);
+        } catch (const EImageBoxError&) {
+            // Damaged source resources are not written again; the record is.
+            if (!hasFileInfo_)
+                return {};
+        }
+    }
     QByteArray out;
     WriteResource(out, kIPTCResource, "Caption", EnvelopeAndDatasets());
     if (!imageURL_.isEmpty())
@@ -314,18 +562,16 @@ QByteArray TFileInfo::WriteResources() const {
     return out;
 }
 
-QByteArray TFileInfo::WriteAPP13() const {
-    const QByteArray payload = kPhotoshopIdentifier + WriteResources();
-    if (payload.size() > kMaxAPP13Payload)
-        throw EInvalidGraphic(QStringLiteral("The IPTC data is too large for a JPEG segment."));
-    return payload;
+std::vector<QByteArray> TFileInfo::SplitAPP13(const QByteArray& resources) {
+    std::vector<QByteArray> segments;
+    const qsizetype room = kMaxAPP13Payload - kPhotoshopIdentifier.size();
+    for (qsizetype at = 0; at < resources.size(); at += room)
+        segments.push_back(kPhotoshopIdentifier + resources.mid(at, room));
+    return segments;
 }
 
-QByteArray TFileInfo::MergeAPP13(QByteArrayView existing) const {
-    const QByteArray resources = MergeResources(existing);
-    if (resources.isEmpty())
-        return {};
-    const QByteArray payload = kPhotoshopIdentifier + resources;
+QByteArray TFileInfo::WriteAPP13() const {
+    const QByteArray payload = kPhotoshopIdentifier + WriteResources();
     if (payload.size() > kMaxAPP13Payload)
         throw EInvalidGraphic(QStringLiteral("The IPTC data is too large for a JPEG segment."));
     return payload;
@@ -336,33 +582,37 @@ QByteArrayView TFileInfo::PhotoshopIdentifier() {
 }
 
 QByteArray TFileInfo::MergeResources(QByteArrayView existing) const {
-    const TByteReader reader(existing, true);
+    TFileInfo existingRecord;
+    existingRecord.ReadResources(existing);
+    if (existingRecord == *this)
+        return existing.toByteArray();
+    bool damaged = false;
+    const std::vector<TResource> resources = SplitResources(existing, damaged);
+    if (damaged)
+        throw EInvalidGraphic(QStringLiteral("The image resources are damaged."));
     QByteArray kept;
-    std::int64_t pos = 0;
-    while (pos < reader.Size()) {
-        const std::int64_t start = pos;
-        const std::optional<std::uint16_t> id = reader.U16(pos + 4);
-        const std::optional<std::uint8_t> nameLength = reader.U8(pos + 6);
-        if (!id || !nameLength)
-            throw EInvalidGraphic(QStringLiteral("The image resources are damaged."));
-        pos += 7 + *nameLength + (*nameLength % 2 == 0 ? 1 : 0);
-        const std::optional<std::uint32_t> size = reader.U32(pos);
-        if (!size || !reader.Has(pos + 4, std::int64_t(*size)))
-            throw EInvalidGraphic(QStringLiteral("The image resources are damaged."));
-        pos += 4 + std::int64_t(*size);
-        // The pad byte of an odd size may be missing at the very end.
-        pos = std::min<std::int64_t>(pos + (*size % 2), reader.Size());
-        if (*id != kIPTCResource && *id != kCopyrightResource && *id != kURLResource &&
-            *id != kIPTCDigestResource)
-            kept += existing.sliced(start, pos - start);
-    }
+    for (const TResource& r : resources)
+        if (!IsRecordResource(r.Id))
+            kept += r.Whole.toByteArray();
     if (kept.size() % 2 == 1)
         kept += '\0';
-    return hasFileInfo_ ? kept + WriteResources() : kept;
+    if (!hasFileInfo_)
+        return kept;
+    QByteArray own;
+    WriteResource(own, kIPTCResource, "Caption", MergedDatasets(IPTCOfResources(existing)));
+    if (!imageURL_.isEmpty())
+        WriteResource(own, kURLResource, "Image URL", imageURL_);
+    if (copyrightFlag_)
+        WriteResource(own, kCopyrightResource, "Copyright Flag", QByteArray(1, '\x01'));
+    return kept + own;
 }
 
 QByteArray TFileInfo::WriteIPTCData() const {
-    QByteArray data = EnvelopeAndDatasets();
+    const QByteArray source = SourceResources();
+    const QByteArrayView base = IPTCOfResources(source);
+    QByteArray data = Unchanged() && !base.isEmpty() ? base.toByteArray()
+                      : base.isEmpty()               ? EnvelopeAndDatasets()
+                                                     : MergedDatasets(base);
     data.resize((data.size() + 3) / 4 * 4, '\0');
     return data;
 }

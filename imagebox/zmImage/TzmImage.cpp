@@ -163,6 +163,10 @@ std::int32_t TzmImage::JPEGApproxQuality() const {
     return FImage ? FImage->JPEGApproxQuality() : 0;
 }
 
+QString TzmImage::JPEGDamage() const {
+    return FImage ? FImage->JPEGDamage() : QString();
+}
+
 double TzmImage::JPEGApproxQualityError() const {
     return FImage ? FImage->JPEGApproxQualityError() : 0.0;
 }

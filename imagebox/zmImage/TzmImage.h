@@ -399,6 +399,7 @@ public:
     void SetProgressiveJPEG(bool value);
     bool WasCMYK() const;
     std::int32_t JPEGApproxQuality() const;
+    QString JPEGDamage() const;
     double JPEGApproxQualityError() const;
     // The blank-page test with tolerance BlankTol.
     bool IsBlank() const;
@@ -513,6 +514,9 @@ public:
     std::int32_t ImageCount(const QString& fileName) const;
     std::int32_t ImageCountBinary(TxGraphicsFormat format, const QByteArray& data) const;
     void SaveToFile(const QString& fileName);
+    // The metadata blocks the last SaveToFile could not put into its file ("EXIF", "XMP",
+    // "ICC profile", "JPEG comment", "EXIF thumbnail" ...); empty when it took all of them.
+    const QStringList& LostMetadata() const { return FLostMetadata; }
     // The image, or the TIFF page list for gfTIF while it holds pages, encoded; empty when
     // there is nothing to encode (no image, gfPDF, an unknown format).
     QByteArray WriteBinary(TxGraphicsFormat format);
@@ -523,6 +527,12 @@ public:
     // a handle that is neither, or a packed bitmap that is damaged or of a kind not read;
     // the previous image stays then.
     void SetBMPHandle(gdi::Handle handle);
+    // SetBMPHandle for a picture made from this image (an effect's result): the new image
+    // keeps the metadata of the current one (File Info, Exif, XMP, comments, ICC profile).
+    void SetBMPHandleKeepingMetadata(gdi::Handle handle);
+    // The image of another control, copied with every record it carries; no image when the
+    // other has none.
+    void AssignImage(const TzmImage& other);
     // A picture object holding a copy of the image; nullptr with no image.
     gdi::PicturePtr Picture();
     // The image as a packed bitmap (a BMP file without its 14-byte header); empty with no
@@ -855,6 +865,7 @@ private:
     std::int32_t FBlankTol = 100;
     std::int32_t FPostReturnCode = 0;
     QString FLastFileName;
+    QStringList FLostMetadata;
     std::int32_t FScrollSpeed = 1;
     QString FHTTPUserAgent;
     QString FPreviewCaptions[PDS_CaptionCount];

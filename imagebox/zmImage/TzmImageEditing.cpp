@@ -60,6 +60,9 @@ void TzmImage::Flip(std::uint8_t mode) {
     if (!FImage)
         return;
     FImage->Flip(mode);
+    // The mirrored picture stands as it is to be shown.
+    if (mode <= 1)
+        FImage->Exif().PictureTurned();
     Invalidate();
 }
 

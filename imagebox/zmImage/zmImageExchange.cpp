@@ -280,8 +280,9 @@ std::int32_t TzmImage::ImageCountBinary(TxGraphicsFormat format, const QByteArra
 void TzmImage::SaveToFile(const QString& fileName) {
     if (!FImage)
         return;
-    WithHandedOutImage(EncodingChangesImage(*FImage), [&](TicBitmap& image) {
-        image.SaveImageFile(fileName, FUseLZW, FJPEGQuality);
+    FLostMetadata.clear();
+    FLostMetadata = WithHandedOutImage(EncodingChangesImage(*FImage), [&](TicBitmap& image) {
+        return image.SaveImageFile(fileName, FUseLZW, FJPEGQuality);
     });
     FLastFileName = fileName;
 }
@@ -362,6 +363,30 @@ void TzmImage::SetBMPHandle(gdi::Handle handle) {
     ReplaceImage(std::move(image));
 }
 
+void TzmImage::SetBMPHandleKeepingMetadata(gdi::Handle handle) {
+    TicBitmap records;
+    if (FImage)
+        records.TakeResizedMetadata(*FImage);
+    const bool hadImage = FImage != nullptr;
+    SetBMPHandle(handle);
+    if (hadImage && FImage)
+        FImage->TakeResizedMetadata(records);
+}
+
+void TzmImage::AssignImage(const TzmImage& other) {
+    if (&other == this)
+        return;
+    if (!other.FImage) {
+        Clear();
+        return;
+    }
+    SaveScrollPos();
+    auto image = NewBitmap();
+    image->Assign(*other.FImage);
+    FLastFileName.clear();
+    ReplaceImage(std::move(image));
+}
+
 // Clipboard ----------------------------------------------------------------------------------
 
 void TzmImage::Copy() {
@@ -422,6 +447,7 @@ bool TzmImage::SaveDialog() {
 void TzmImage::Clear() {
     FImage.reset();
     FLastFileName.clear();
+    FLostMetadata.clear();
     RecalcLayout();
 }
 

@@ -80,9 +80,14 @@ QString GraphicEngine::EXIFValue(const QString& tag) const {
     return exif_.value(tag);
 }
 
-int GraphicEngine::TransformJPEG(const QString& source, const QString& target, int operation) {
-    JpegTransform::transformFile(source, target, operation);
+int GraphicEngine::TransformJPEG(const QString& source, const QString& target, int operation,
+                                 JpegTransform::EdgeBlocks edges) {
+    JpegTransform::transformFile(source, target, operation, edges);
     return 1;
+}
+
+JpegTransform::PartialEdge GraphicEngine::JPEGPartialEdge(const QString& file, int operation) {
+    return JpegTransform::partialEdgeOfFile(file, operation);
 }
 
 void GraphicEngine::CopyEXIF(const QString& sourceJpeg, const QString& targetJpeg) {
@@ -151,6 +156,10 @@ void GraphicEngine::CloseAVI() {
 
 void GraphicEngine::AbortAVI() {
     avi_.reset();
+}
+
+bool GraphicEngine::AVICodecAvailable(const QString& codec) {
+    return AviWriter::isAvailable(codec);
 }
 
 }  // namespace pixmoor::graphicengine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphicengine/GraphicEngineError.h"
+#include "platform/graphicengine/JpegTransform.h"
 #include "platform/graphicengine/RawDecoder.h"
 #include "platform/graphicengine/RawExif.h"
 
@@ -55,7 +56,11 @@ public:
     QString EXIFValue(const QString& tag) const;
 
     // Files handled without touching the current picture.
-    int TransformJPEG(const QString& source, const QString& target, int operation);  // 1 = done
+    // 1 = done; a partial edge that the operation cannot move is trimmed or kept (`edges`).
+    int TransformJPEG(const QString& source, const QString& target, int operation,
+                      JpegTransform::EdgeBlocks edges = JpegTransform::EdgeBlocks::Trim);
+    // The pixels of the file's right and bottom edge that the operation cannot move losslessly.
+    JpegTransform::PartialEdge JPEGPartialEdge(const QString& file, int operation);
     void CopyEXIF(const QString& sourceJpeg, const QString& targetJpeg);
     void CopyIPTC(const QString& sourceJpeg, const QString& targetJpeg);
     QString GetJPEGComment(const QString& file);
@@ -74,6 +79,8 @@ public:
     void CloseAVI();
     // Drops the movie being written without writing it; an existing file stays as it was.
     void AbortAVI();
+    // Whether movies of the codec (a FourCC of OpenAVI) can be written on this system.
+    static bool AVICodecAvailable(const QString& codec);
 
 private:
     const QImage& requireImage() const;

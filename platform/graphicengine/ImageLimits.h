@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/imageformat/DeclaredSize.h"
+
 #include <QtGlobal>
 
 namespace pixmoor::graphicengine {
@@ -13,5 +15,8 @@ inline bool fitsLimits(qint64 width, qint64 height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
            width * height <= kMaxPixels;
 }
+
+// The same limits for the size guard that runs before a decoder reads any pixel.
+inline constexpr imageformat::SizeLimits kSizeLimits{kMaxSide, kMaxPixels};
 
 }  // namespace pixmoor::graphicengine

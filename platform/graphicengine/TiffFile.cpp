@@ -3,6 +3,7 @@
 #include "platform/app/ReplaceFile.h"
 #include "platform/graphicengine/GraphicEngineError.h"
 #include "platform/graphicengine/ImageLimits.h"
+#include "platform/imageformat/TiffSamples.h"
 
 #include <QFile>
 
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace pixmoor::graphicengine::TiffFile {
 
@@ -67,20 +69,57 @@ private:
     QString error_;
 };
 
-void applyResolution(TIFF* tif, QImage& image) {
+// The directory's resolution in dots per metre; 0 x 0 when it gives none, or only an aspect
+// ratio (resolution unit "none").
+QSize dotsPerMetre(TIFF* tif) {
     float xres = 0, yres = 0;
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) ||
         !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres))
-        return;
+        return {0, 0};
     const double perMetre = unit == RESUNIT_CENTIMETER ? 100.0
                             : unit == RESUNIT_INCH     ? 39.3700787
                                                        : 0;
-    if (perMetre > 0 && xres > 0 && yres > 0 && xres < 1e6 && yres < 1e6) {
-        image.setDotsPerMeterX(qRound(xres * perMetre));
-        image.setDotsPerMeterY(qRound(yres * perMetre));
+    if (perMetre > 0 && xres > 0 && yres > 0 && xres < 1e6 && yres < 1e6)
+        return {qRound(xres * perMetre), qRound(yres * perMetre)};
+    return {0, 0};
+}
+
+void applyResolution(TIFF* tif, QImage& image) {
+    const QSize resolution = dotsPerMetre(tif);
+    if (resolution.width() > 0 && resolution.height() > 0) {
+        image.setDotsPerMeterX(resolution.width());
+        image.setDotsPerMeterY(resolution.height());
     }
+}
+
+void selectPage(Tiff& tif, const QString& file, int page) {
+    if (page < 1 || !TIFFSetDirectory(tif.get(), tdir_t(page - 1)))
+        tif.fail(QStringLiteral("The TIFF file \"%1\" has no page %2").arg(file).arg(page));
+}
+
+// A page whose samples libtiff's RGBA reader does not take (12- and 32-bit integers, signed
+// integers, floating point), scaled to 8 bits; nothing when the page is not of that kind, a
+// null picture when its data cannot be decoded.
+std::optional<QImage> readWideSamples(TIFF* tif) {
+    const std::optional<imageformat::TiffSamples> samples = imageformat::TiffSamples::fncOpen(tif);
+    if (!samples)
+        return std::nullopt;
+    const bool alpha = samples->alpha();
+    QImage image(int(samples->width()), int(samples->height()), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        throw GraphicEngineError(QStringLiteral("Not enough memory for the TIFF page."));
+    const int channels = samples->channels();
+    const bool ok = samples->fncRead([&](std::uint32_t y, const std::uint8_t* s) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (std::uint32_t x = 0; x < samples->width(); ++x, s += channels) {
+            const int grey = channels <= 2;
+            const int a = alpha ? s[channels - 1] : 255;
+            row[x] = grey ? qRgba(s[0], s[0], s[0], a) : qRgba(s[0], s[1], s[2], a);
+        }
+    });
+    return ok ? image : QImage();
 }
 
 }  // namespace
@@ -94,16 +133,27 @@ int pageCount(const QString& file) {
     return count;
 }
 
+QSize pageResolution(const QString& file, int page) {
+    Tiff tif(file, "rm");
+    selectPage(tif, file, page);
+    return dotsPerMetre(tif.get());
+}
+
 QImage readPage(const QString& file, int page) {
     Tiff tif(file, "rm");
-    if (page < 1 || !TIFFSetDirectory(tif.get(), tdir_t(page - 1)))
-        tif.fail(QStringLiteral("The TIFF file \"%1\" has no page %2").arg(file).arg(page));
+    selectPage(tif, file, page);
     uint32_t width = 0, height = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
     if (!fitsLimits(width, height))
         tif.fail(
             QStringLiteral("The TIFF page has an unsupported size %1 x %2").arg(width).arg(height));
+    if (std::optional<QImage> wide = readWideSamples(tif.get())) {
+        if (wide->isNull())
+            tif.fail(QStringLiteral("Cannot decode the TIFF file \"%1\"").arg(file));
+        applyResolution(tif.get(), *wide);
+        return *wide;
+    }
     QImage image(int(width), int(height), QImage::Format_RGBA8888);
     if (image.isNull())
         throw GraphicEngineError(QStringLiteral("Not enough memory for the TIFF page."));

@@ -15,6 +15,10 @@ int pageCount(const QString& file);
 // (ImageLimits.h) are refused.
 QImage readPage(const QString& file, int page);
 
+// The resolution of page `page` in dots per metre; 0 x 0 when the page gives none (a picture
+// cannot say so: readPage leaves such a page at the picture's default resolution).
+QSize pageResolution(const QString& file, int page);
+
 // Writes one 8-bit RGB (or RGBA, or grey) page with LZW compression, replacing `file` safely.
 void write(const QString& file, const QImage& image);
 

@@ -30,7 +30,7 @@ void convert(const QString& tiff, const QString& pdf, const QString& producer) {
         throw GraphicEngineError(QStringLiteral("The PDF writer cannot be started."));
     try {
         for (int page = 1; page <= pages; ++page)
-            writer->addPage(TiffFile::readPage(tiff, page));
+            writer->addPage(TiffFile::readPage(tiff, page), TiffFile::pageResolution(tiff, page));
         if (!app::replaceFile(pdf, [&](const QString& temp) { return writer->save(temp); }))
             throw GraphicEngineError(QStringLiteral("Cannot write the PDF file \"%1\".").arg(pdf));
     } catch (const GraphicEngineError&) {

@@ -14,8 +14,9 @@ namespace pixmoor::graphicengine {
 class PdfPageWriter {
 public:
     virtual ~PdfPageWriter() = default;
-    // Adds a page showing `page` at its resolution (dots per metre of the picture).
-    virtual void addPage(const QImage& page) = 0;
+    // Adds a page showing `page` at `dotsPerMetre`; 0 x 0: the page has no resolution of its
+    // own and is laid out as every PDF page without one.
+    virtual void addPage(const QImage& page, QSize dotsPerMetre) = 0;
     // Writes the document of all pages to `path`; false when nothing could be written.
     virtual bool save(const QString& path) = 0;
 };
@@ -29,7 +30,8 @@ namespace TiffToPdf {
 // then fail.
 void setWriterFactory(PdfWriterFactory factory);
 
-// Converts every page of `tiff` into one PDF document `pdf` (replaced only when complete).
+// Converts every page of `tiff` into one PDF document `pdf` (replaced only when complete); each
+// page keeps the resolution the TIFF gives it.
 void convert(const QString& tiff, const QString& pdf, const QString& producer);
 
 }  // namespace TiffToPdf

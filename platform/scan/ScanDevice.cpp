@@ -6,6 +6,7 @@
 
 #include <sane/sane.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -18,8 +19,24 @@ SANE_Handle H(void* handle) {
     return static_cast<SANE_Handle>(handle);
 }
 
+// What went wrong, worded for a message that names the cause.
 QString statusText(SANE_Status status) {
-    return QString::fromUtf8(sane_strstatus(status));
+    switch (status) {
+        case SANE_STATUS_DEVICE_BUSY:
+            return QStringLiteral("the device is busy (another program may be using it)");
+        case SANE_STATUS_ACCESS_DENIED:
+            return QStringLiteral(
+                "access to the device was denied (your user may lack the permission to use it)");
+        case SANE_STATUS_JAMMED: return QStringLiteral("the document feeder is jammed");
+        case SANE_STATUS_NO_DOCS: return QStringLiteral("the document feeder is empty");
+        case SANE_STATUS_COVER_OPEN: return QStringLiteral("the scanner cover is open");
+        case SANE_STATUS_IO_ERROR:
+            return QStringLiteral("the device reported an input/output error");
+        case SANE_STATUS_NO_MEM: return QStringLiteral("the scanner driver ran out of memory");
+        case SANE_STATUS_INVAL: return QStringLiteral("the device refused the settings");
+        case SANE_STATUS_CANCELLED: return QStringLiteral("the scan was cancelled");
+        default: return QString::fromUtf8(sane_strstatus(status));
+    }
 }
 
 OptionInfo::Unit unitOf(SANE_Unit unit) {
@@ -80,14 +97,20 @@ ScanDevice::~ScanDevice() {
     sane_close(H(handle_));
 }
 
-void ScanDevice::loadOptionIndex() {
-    index_.clear();
+int ScanDevice::optionCount() const {
+    // Option 0 holds the number of options, itself included.
     const SANE_Option_Descriptor* first = sane_get_option_descriptor(H(handle_), 0);
     SANE_Int count = 0;
     if (!first || first->type != SANE_TYPE_INT ||
         sane_control_option(H(handle_), 0, SANE_ACTION_GET_VALUE, &count, nullptr) !=
             SANE_STATUS_GOOD)
-        return;
+        return 0;
+    return std::clamp<SANE_Int>(count, 0, 4096);
+}
+
+void ScanDevice::loadOptionIndex() {
+    index_.clear();
+    const int count = optionCount();
     for (SANE_Int i = 1; i < count; ++i) {
         const SANE_Option_Descriptor* d = sane_get_option_descriptor(H(handle_), i);
         if (d && d->name && *d->name)
@@ -109,14 +132,17 @@ bool ScanDevice::control(int index, int action, void* value) {
     return status == SANE_STATUS_GOOD;
 }
 
-std::optional<OptionInfo> ScanDevice::option(const std::string& name) const {
-    const int index = indexOf(name);
-    if (index < 0)
-        return std::nullopt;
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(H(handle_), index);
-    if (!d)
-        return std::nullopt;
+namespace {
+
+OptionInfo describe(const SANE_Option_Descriptor* d) {
     OptionInfo info;
+    info.name = d->name ? d->name : "";
+    info.title = QString::fromUtf8(d->title ? d->title : "");
+    info.description = QString::fromUtf8(d->desc ? d->desc : "");
+    info.readable = (d->cap & SANE_CAP_SOFT_DETECT) != 0;
+    info.advanced = (d->cap & SANE_CAP_ADVANCED) != 0;
+    if (d->type != SANE_TYPE_STRING && d->type != SANE_TYPE_BUTTON && d->type != SANE_TYPE_GROUP)
+        info.count = std::max(1, int(d->size / SANE_Int(sizeof(SANE_Word))));
     switch (d->type) {
         case SANE_TYPE_BOOL: info.type = OptionInfo::Bool; break;
         case SANE_TYPE_INT: info.type = OptionInfo::Int; break;
@@ -155,6 +181,26 @@ std::optional<OptionInfo> ScanDevice::option(const std::string& name) const {
         default: break;
     }
     return info;
+}
+
+}  // namespace
+
+std::optional<OptionInfo> ScanDevice::option(const std::string& name) const {
+    const int index = indexOf(name);
+    const SANE_Option_Descriptor* d =
+        index < 0 ? nullptr : sane_get_option_descriptor(H(handle_), index);
+    if (!d)
+        return std::nullopt;
+    return describe(d);
+}
+
+std::vector<OptionInfo> ScanDevice::options() const {
+    std::vector<OptionInfo> list;
+    const int count = optionCount();
+    for (int i = 1; i < count; ++i)
+        if (const SANE_Option_Descriptor* d = sane_get_option_descriptor(H(handle_), i))
+            list.push_back(describe(d));
+    return list;
 }
 
 std::optional<double> ScanDevice::number(const std::string& name) const {
@@ -224,6 +270,16 @@ bool ScanDevice::setText(const std::string& name, const QString& value) {
     std::vector<char> buffer(std::size_t(d->size), '\0');
     std::memcpy(buffer.data(), utf8.constData(), std::size_t(utf8.size()));
     return control(index, SANE_ACTION_SET_VALUE, buffer.data());
+}
+
+bool ScanDevice::press(const std::string& name) {
+    const int index = indexOf(name);
+    const SANE_Option_Descriptor* d =
+        index < 0 ? nullptr : sane_get_option_descriptor(H(handle_), index);
+    if (!d || d->type != SANE_TYPE_BUTTON || !SANE_OPTION_IS_ACTIVE(d->cap) ||
+        !SANE_OPTION_IS_SETTABLE(d->cap))
+        return false;
+    return control(index, SANE_ACTION_SET_VALUE, nullptr);
 }
 
 ScanDevice::ReadResult ScanDevice::readImage() {

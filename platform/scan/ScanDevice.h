@@ -16,6 +16,11 @@ namespace pixmoor::scan {
 // What a device tells of one of its options.
 struct OptionInfo {
     enum Type { Bool, Int, Fixed, String, Button, Group };
+    // The option's name ("resolution"; empty for most groups), the title shown for it and
+    // its explanation.
+    std::string name;
+    QString title;
+    QString description;
     enum Unit { NoUnit, Pixel, Bit, Millimetre, Dpi, Percent, Microsecond };
     enum Constraint { NoConstraint, Range, WordList, StringList };
     Type type = Int;
@@ -29,6 +34,11 @@ struct OptionInfo {
     QStringList strings;
     bool active = true;
     bool settable = true;
+    // The value can be read (some hardware switches can only be set at the device).
+    bool readable = true;
+    bool advanced = false;
+    // Values the option holds: more than one for arrays (gamma tables and the like).
+    int count = 1;
 };
 
 // An open scanner device: its options by their well-known names, and the reading of images.
@@ -46,6 +56,8 @@ public:
     // The option of that name, also when it is inactive; none when the device has no such
     // option.
     std::optional<OptionInfo> option(const std::string& name) const;
+    // Every option in the device's order, groups included (type Group, with their titles).
+    std::vector<OptionInfo> options() const;
     // The value of an active boolean, integer or fixed-point option (the first element of an
     // array option).
     std::optional<double> number(const std::string& name) const;
@@ -54,6 +66,8 @@ public:
     // the value to what it can do: read it back for the value in effect.
     bool setNumber(const std::string& name, double value);
     bool setText(const std::string& name, const QString& value);
+    // Presses an active button option.
+    bool press(const std::string& name);
 
     enum class ReadStatus { Done, NoDocuments, Cancelled, Failed };
     struct ReadResult {
@@ -74,6 +88,7 @@ public:
 
 private:
     ScanDevice() = default;
+    int optionCount() const;
     int indexOf(const std::string& name) const;
     void loadOptionIndex();
     bool control(int index, int action, void* value);

@@ -3,7 +3,10 @@
 #include "platform/scan/Scanner.h"
 
 #include "platform/scan/ScanCapabilities.h"
+#include "platform/scan/ScanOptionValues.h"
+#include "platform/scan/ScanSettingsDialog.h"
 #include "platform/scan/ScanSourceDialog.h"
+#include "platform/vb/MsgBox.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -27,6 +30,8 @@ Scanner::~Scanner() {
         device_->cancel();
     joinWorker();
     delete progress_.data();
+    // A settings dialog still open works on the device: it goes first.
+    delete settings_.data();
     device_.reset();
 }
 
@@ -56,9 +61,15 @@ void Scanner::setCurrentSource(int index) {
 }
 
 bool Scanner::selectSource() {
-    // With no device there is nothing to pick from.
-    if (busy_ || sources_.empty())
+    if (busy_)
         return false;
+    // With no device there is nothing to pick from.
+    if (sources_.empty()) {
+        tellUser(QStringLiteral(
+            "No scanner was found: the scanner library lists no device.\r\n\r\nCheck that the "
+            "scanner is connected and switched on, and that \"scanimage -L\" lists it."));
+        return false;
+    }
     selecting_ = true;
     const auto alive = alive_;
     const int picked = ScanSourceDialog::choose(names_, current_, appName_);
@@ -97,23 +108,80 @@ ScanDevice* Scanner::device() {
     return device_.get();
 }
 
+void Scanner::tellUser(const QString& message) const {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        vb::MsgBox(message, vb::vbExclamation);
+}
+
 bool Scanner::acquire() {
     if (busy_)
         return false;
     if (!device()) {
         finished_ = true;
+        if (useInterface && current_ >= 0 && current_ < sourceCount())
+            tellUser(QStringLiteral("The scanner \"%1\" cannot be used: %2.")
+                         .arg(names_[current_], lastError_));
         return false;
+    }
+    activeBefore_ = QApplication::activeWindow();
+    if (useInterface) {
+        const auto alive = alive_;
+        const bool scan = confirmSettings();
+        if (!*alive)
+            return false;
+        if (!scan) {
+            endUnstarted();
+            return false;
+        }
     }
     received_ = 0;
     countPages_ = multiImage;
     lastError_.clear();
     finished_ = false;
     busy_ = true;
-    activeBefore_ = QApplication::activeWindow();
     if (useInterface || showProgress)
         openProgress();
     startTransfer();
     return true;
+}
+
+bool Scanner::confirmSettings() {
+    ScanDevice& device = *device_;
+    const QString name = names_[current_];
+    const ScanOptionValues::Values before = ScanOptionValues::current(device);
+    ScanOptionValues::apply(device, ScanOptionValues::remembered(name, device));
+    // Nothing else may use the device while the user sets it up.
+    busy_ = true;
+    auto* dialog = new ScanSettingsDialog(device, name, QApplication::activeWindow());
+    dialog->setWindowTitle(appName_.isEmpty() ? dialog->windowTitle()
+                                              : appName_ + QStringLiteral(" - Scanner settings"));
+    settings_ = dialog;
+    const auto alive = alive_;
+    const bool scan = dialog->exec() == QDialog::Accepted;
+    if (!*alive)
+        return false;  // the dialog went with this object
+    busy_ = false;
+    delete settings_.data();
+    if (scan)
+        ScanOptionValues::remember(name, ScanOptionValues::current(device));
+    else
+        ScanOptionValues::apply(device, before);
+    return scan;
+}
+
+void Scanner::endUnstarted() {
+    const auto alive = alive_;
+    finished_ = true;
+    if (onFinished)
+        onFinished();
+    if (!*alive)
+        return;
+    if (!(keepInterfaceOpen && multiImage))
+        device_.reset();
+    if (activeBefore_)
+        activeBefore_->activateWindow();
+    if (onCancelled)
+        onCancelled();
 }
 
 void Scanner::openProgress() {
@@ -161,7 +229,14 @@ void Scanner::transferDone(ScanDevice::ReadResult result) {
         const bool emptied = result.status == Status::NoDocuments && received_ > 0;
         if (!emptied)
             lastError_ = result.message;
+        // A scan the user cancelled needs no word; a failure is explained.
+        const QString failure = !emptied && result.status != Status::Cancelled && useInterface
+                                    ? QStringLiteral("Scanning stopped: %1.").arg(result.message)
+                                    : QString();
+        const auto alive = alive_;
         endBatch(!emptied);
+        if (*alive && !failure.isEmpty())
+            tellUser(failure);
         return;
     }
     ++received_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+class QDialog;
 class QProgressDialog;
 class QWidget;
 
@@ -39,7 +40,7 @@ public:
     // any change during an acquisition.
     void setCurrentSource(int index);
     // Lets the user pick a device from the list: true when one was picked (it is then
-    // current). False at once when there is no device.
+    // current). With no device the user is told so, and false.
     bool selectSource();
     bool selecting() const { return selecting_; }
 
@@ -65,9 +66,12 @@ public:
     int units = 0;
 
     // Starts an acquisition: false when nothing started (no device, or it does not open); the
-    // acquisition then counts as finished. Images arrive through onImageReady; the end of the
-    // batch raises onFinished, and then onCancelled when the last transfer failed or was
-    // cancelled.
+    // acquisition then counts as finished. With `useInterface` the device's settings dialog
+    // comes first (its settings remembered per device); its Cancel scans nothing and ends
+    // the acquisition as a device closed by the user does: onFinished, then onCancelled.
+    // Images arrive through onImageReady; the end of the batch raises onFinished, and then
+    // onCancelled when the last transfer failed or was cancelled. With `useInterface` a device
+    // that cannot be opened and a scan that fails are explained to the user in a message.
     bool acquire();
     void cancel();
     bool busy() const { return busy_; }
@@ -83,6 +87,11 @@ public:
 
 private:
     explicit Scanner(std::shared_ptr<ScanSession> session);
+    // The device's settings dialog: true for "Scan". Cancel puts the device's settings back.
+    bool confirmSettings();
+    // Ends an acquisition that the user cancelled before any transfer.
+    void endUnstarted();
+    void tellUser(const QString& message) const;
     void startTransfer();
     void transferDone(ScanDevice::ReadResult result);
     void endBatch(bool failed);
@@ -107,6 +116,7 @@ private:
     QString lastError_;
     QPointer<QWidget> activeBefore_;
     QPointer<QProgressDialog> progress_;
+    QPointer<QDialog> settings_;
     // Expires with the object: callbacks may destroy it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -286,11 +286,13 @@ void ListView::syncSelectionToView() {
     syncing_ = false;
 }
 
+// A row counts as selected when any of its cells is: a click on a sub-item's cell selects the
+// row under the pointer, whichever column it was.
 void ListView::viewSelectionChanged() {
     if (syncing_)
         return;
     for (const ListItemPtr& item : items_.items())
-        item->selected_ = selection_->isSelected(model_->index(item->index_ - 1, 0));
+        item->selected_ = selection_->rowIntersectsSelection(item->index_ - 1, QModelIndex());
 }
 
 void ListView::viewCurrentChanged() {

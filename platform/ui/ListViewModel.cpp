@@ -98,11 +98,12 @@ QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags ListViewModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    // Every cell can be clicked into a selection: a click on a sub-item selects its row too
+    // (the row counts as selected when any of its cells is).
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled |
+                          Qt::ItemIsSelectable;
     if (index.column() == 0)
-        flags |= Qt::ItemIsSelectable | Qt::ItemIsEditable;
-    else if (list_.FullRowSelect())
-        flags |= Qt::ItemIsSelectable;
+        flags |= Qt::ItemIsEditable;
     return flags;
 }
 

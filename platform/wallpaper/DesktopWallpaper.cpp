@@ -91,7 +91,9 @@ Desktop fncDesktopFromEnvironment(const QString& currentDesktop, const QString& 
         for (const auto& known : kDesktopNames)
             if (entry.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0)
                 return known.desktop;
-    if (entries.isEmpty() && !x11Display.isEmpty() && waylandDisplay.isEmpty())
+    // An X11 session with no desktop named, or one this layer does not know (LXQt, LXDE, a
+    // bare window manager): feh draws the root window's picture there.
+    if (!x11Display.isEmpty() && waylandDisplay.isEmpty())
         return Desktop::PlainX11;
     return Desktop::Unsupported;
 }
@@ -143,7 +145,7 @@ QString DesktopWallpaperPrograms::setWallpaper(const QString& picturePath, Wallp
     }
     return QStringLiteral(
                "The desktop wallpaper cannot be set on this desktop (%1): it is none "
-               "of GNOME, Cinnamon, MATE, Xfce, Plasma or a plain X11 session.")
+               "of GNOME, Cinnamon, MATE, Xfce or Plasma, and no X11 session either.")
                .arg(currentDesktopName()) +
            savedAs(picturePath);
 }
@@ -229,7 +231,18 @@ QString DesktopWallpaperPrograms::runPlasma(const QString& path, WallpaperStyle 
 }
 
 QString DesktopWallpaperPrograms::runFeh(const QString& path, WallpaperStyle style) {
-    return runStep(QStringLiteral("feh"), {QLatin1String(kStyleNames[style].feh), path}, path);
+    const QString program = QStringLiteral("feh");
+    ProcessResult run;
+    const QString message =
+        runStep(program, {QLatin1String(kStyleNames[style].feh), path}, path, &run);
+    if (run.started)
+        return message;
+    // Without feh nothing on this desktop takes the picture: say what would.
+    return QStringLiteral("The desktop wallpaper cannot be set on this desktop (%1): it is set "
+                          "with feh there, and feh could not be started (%2). Install feh to "
+                          "set the wallpaper here.")
+               .arg(currentDesktopName(), run.errorText) +
+           savedAs(path);
 }
 
 namespace {

@@ -16,12 +16,12 @@ enum WallpaperStyle : int { wsTile = 0, wsCentre = 1, wsStretch = 2 };
 
 // The desktops whose wallpaper can be set, and the settings program of each: gsettings
 // (GNOME, Cinnamon, MATE), xfconf-query (Xfce), Plasma's scripting call over D-Bus
-// (dbus-send), feh on an X11 display with no desktop named.
+// (dbus-send), feh on any other X11 display.
 enum class Desktop { Unsupported, Gnome, Cinnamon, Mate, Xfce, Plasma, PlainX11 };
 
 // The desktop of the session: the first entry of XDG_CURRENT_DESKTOP (a ":"-separated list,
-// any letter case) that names a known desktop; with no desktop named, plain X11 when an X
-// display is set and no Wayland display.
+// any letter case) that names a known desktop; otherwise (no desktop named, or one of no
+// known kind) plain X11 when an X display is set and no Wayland display.
 Desktop fncDesktopFromEnvironment(const QString& currentDesktop, const QString& x11Display,
                                   const QString& waylandDisplay);
 

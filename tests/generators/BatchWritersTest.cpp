@@ -146,12 +146,18 @@ TEST_F(BatchWriters, FailuresOfOneRowAreReportedAndTheRunGoesOn) {
     toOutFolder(gGreeting);
     EXPECT_TRUE(modCommonGlowtide::fncSaveGreetingBatch(program_.file("none.greeting"), lvPages_,
                                                         lvEditBatch_, ibTemp_, PicTiff_));
-    EXPECT_EQ(reports_.size(), 3);
+    // The rows that load fail on the missing template, each with its report; the row that does
+    // not load is told once, at the end.
+    EXPECT_EQ(reports_.size(), 2);
     EXPECT_TRUE(written(out_.path()).isEmpty());
+    const QString notLoaded = "1 item(s) could not be loaded and were skipped:\r\ngone (file not found)";
+    EXPECT_EQ(prompts_, QStringList{notLoaded});
 
     reports_.clear();
+    prompts_.clear();
     EXPECT_TRUE(greetings());
-    EXPECT_EQ(reports_, QStringList{"subMakeSingleScreensaver"});
+    EXPECT_TRUE(reports_.isEmpty());
+    EXPECT_EQ(prompts_, QStringList{notLoaded});
     EXPECT_EQ(written(out_.path()), (QStringList{"one.exe", "two.exe"}));
 }
 

@@ -152,6 +152,7 @@ TEST_F(ProgramWriters, MultiPictureScreensaverHoldsEveryBasketFileThatExists) {
                                       probeLine("three___OPTIONS", pictures[2])}));
     EXPECT_EQ(taskModes_, (QStringList{"0", "0", "0"}));
     EXPECT_FALSE(frmStatus::isLoaded());
+    EXPECT_EQ(prompts_, QStringList{"1 item(s) could not be loaded and were skipped:\r\ngone (file not found)"});
     EXPECT_TRUE(QFile::exists(fncTempFolder() + "Saver.lst"));
     EXPECT_TRUE(QDir(fncTempFolder()).entryList({"temp000*"}, QDir::Files).isEmpty());
 }
@@ -219,6 +220,9 @@ TEST_F(ProgramWriters, ARunThatWroteNoPictureLeavesNoProgram) {
     ASSERT_EQ(prompts_.size(), 2);
     EXPECT_TRUE(prompts_[0].contains("no screensaver was written"));
     EXPECT_TRUE(prompts_[1].contains("no slide show was written"));
+    // The one message names the rows too.
+    EXPECT_TRUE(prompts_[1].endsWith("2 item(s) could not be loaded and were skipped:\r\ngone1 (file not found)\r\n"
+                                     "gone2 (file not found)"));
     EXPECT_EQ(test::readAll(saver), "older saver");
     EXPECT_EQ(outFiles(), QStringList{"all.scr"});
     EXPECT_FALSE(frmStatus::isLoaded());

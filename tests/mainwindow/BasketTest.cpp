@@ -476,6 +476,52 @@ TEST_F(BasketTest, ArrowKeysPreviewTheFocusedRowUnlessSuppressed) {
     close(w);
 }
 
+// The row under the pointer is the row the commands use, whichever cell was clicked.
+TEST_F(BasketTest, AClickOnTheResolutionCellPreviewsThatRowAndTheAddButtonAddsIt) {
+    auto w = startShown();
+    picture("a.png", 12, 12);
+    picture("b.png", 16, 14);
+    list(*w, folder_, kDetailView);
+    ASSERT_EQ(texts(w->lvFolder), QStringList({"a.png", "b.png"}));
+    QAbstractItemView* view = w->lvFolder->itemView();
+    const QPoint resolutionCell = view->visualRect(view->model()->index(1, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, resolutionCell);
+    QApplication::processEvents();
+    EXPECT_EQ(w->ibMain->Tag(), path("b.png"));
+    w->cmdAddToQueue->click();
+    EXPECT_EQ(texts(w->lvPages), QStringList{"b"});
+    EXPECT_EQ(w->sbMain->Panels(QStringLiteral("queue")).Text(), QStringLiteral("1 file(s) in basket"));
+    close(w);
+}
+
+// After Next and Previous the status bar tells the size of the photo shown now.
+TEST_F(BasketTest, NextAndPreviousShowTheStatusOfThePhotoShownNow) {
+    auto w = startShown();
+    picture("a.png", 12, 12);
+    picture("b.png", 30, 20);
+    list(*w, folder_, kDetailView);
+    const auto status = [&] {
+        return w->sbMain->Panels(QStringLiteral("filename")).Text() + " | " +
+               w->sbMain->Panels(QStringLiteral("resolution")).Text();
+    };
+    const auto expected = [&](const QString& name) {
+        const ui::ListItemPtr r = row(w->lvFolder, name);
+        return name + "  " + r->SubItems(3) + " page(s) | " + r->SubItems(1) + "     " +
+               r->SubItems(2);
+    };
+    click(w->lvFolder, 1);
+    ASSERT_EQ(w->ibMain->Tag(), path("a.png"));
+    EXPECT_EQ(status(), expected("a.png"));
+    w->cmdPreviewNext->click();
+    ASSERT_EQ(w->ibMain->Tag(), path("b.png"));
+    EXPECT_EQ(status(), expected("b.png"));
+    EXPECT_NE(expected("b.png"), expected("a.png"));
+    w->cmdPreviewPrevious->click();
+    ASSERT_EQ(w->ibMain->Tag(), path("a.png"));
+    EXPECT_EQ(status(), expected("a.png"));
+    close(w);
+}
+
 TEST_F(BasketTest, CtrlClickPreviewsInTheFolderListButNotInTheBasket) {
     auto w = startWithBasket({"a.png", "b.png"});
     const QString a = path("a.png"), b = path("b.png");

@@ -118,10 +118,10 @@ protected:
 TEST_F(DispatchTest, BasketKindsOpenTheirFormsAndSeparatorsAndHiddenItemsDoNothing) {
     output::addToBasket(*window_, photo_);
     const std::pair<int, const char*> forms[] = {
-        {1, "frmGIFgdi"},          {5, "frmAlbum@owner"},      {6, "frmASCIIWeb:1"},
-        {7, "frmAVI"},             {8, "frmPrintThumbnails"},  {10, "frmGreetings:1"},
-        {11, "frmScreensaver:1"},  {12, "frmScreensaver:2"},   {13, "frmSlideShow"},
-        {15, "frmExportMetadata"}};
+        {1, "frmGIFgdi@owner"},          {5, "frmAlbum@owner"},      {6, "frmASCIIWeb@owner:1"},
+        {7, "frmAVI@owner"},             {8, "frmPrintThumbnails@owner"},  {10, "frmGreetings@owner:1"},
+        {11, "frmScreensaver@owner:1"},  {12, "frmScreensaver@owner:2"},   {13, "frmSlideShow@owner"},
+        {15, "frmExportMetadata@owner"}};
     for (const auto& [kind, call] : forms) {
         window_->subSaveDocumentsBatch(std::int16_t(kind));
         EXPECT_EQ(openers_->take(), QStringList{QString::fromLatin1(call)}) << "kind " << kind;
@@ -179,7 +179,7 @@ TEST_F(DispatchTest, PreviewKindsNeedAnImageThenOpenTheirFormsAndCommands) {
 
     loadPreview();
     const std::pair<int, const char*> forms[] = {
-        {1, "frmSaveAdvanced@owner"}, {3, "frmGreetings:0"}, {4, "frmScreensaver:0"}, {5, "frmASCIIWeb:0"}};
+        {1, "frmSaveAdvanced@owner"}, {3, "frmGreetings@owner:0"}, {4, "frmScreensaver@owner:0"}, {5, "frmASCIIWeb@owner:0"}};
     for (const auto& [kind, call] : forms) {
         window_->subSaveSingleDocument(std::int16_t(kind));
         EXPECT_EQ(openers_->take(), QStringList{QString::fromLatin1(call)}) << "kind " << kind;
@@ -209,9 +209,9 @@ TEST_F(DispatchTest, PreviewKindsNeedAnImageThenOpenTheirFormsAndCommands) {
 
 TEST_F(DispatchTest, ToolsOpenTheirFormsAndAnUnboundOneIsToldAsNotAvailable) {
     const std::pair<int, const char*> tools[] = {
-        {0, "frmTwain"},          {1, "frmCapture@owner"},       {3, "frmJPEGFromRAW"},
-        {4, "frmRawConverter"},   {5, "frmConvertMultiPageToPDF"}, {6, "frmVideoExtractFrames"},
-        {7, "frmExtractFrames"},  {9, "frmPreferences"}};
+        {0, "frmTwain@owner"},          {1, "frmCapture@owner"},       {3, "frmJPEGFromRAW@owner"},
+        {4, "frmRawConverter@owner"},   {5, "frmConvertMultiPageToPDF@owner"}, {6, "frmVideoExtractFrames@owner"},
+        {7, "frmExtractFrames@owner"},  {9, "frmPreferences@owner"}};
     for (const auto& [kind, call] : tools) {
         window_->subTools(std::int16_t(kind));
         EXPECT_EQ(openers_->take(), QStringList{QString::fromLatin1(call)}) << "tool " << kind;
@@ -225,12 +225,40 @@ TEST_F(DispatchTest, ToolsOpenTheirFormsAndAnUnboundOneIsToldAsNotAvailable) {
     EXPECT_EQ(messages_, QStringList{QStringLiteral("\"Acquire images...\" is not available yet.")});
 }
 
+// The generator and tool dialogs open modal over the main window, owned by it.
+TEST_F(DispatchTest, GeneratorAndToolDialogsOpenOverTheMainWindow) {
+    openers_.reset();  // the program's own forms
+    output::addToBasket(*window_, photo_);
+    loadPreview();
+    QStringList shown;
+    const auto expectOwned = [&](const std::function<void()>& open) {
+        whenModal<QDialog>([&](QDialog& dialog) {
+            shown << dialog.windowTitle();
+            EXPECT_EQ(dialog.parentWidget(), window_.get()) << dialog.windowTitle().toStdString();
+            EXPECT_TRUE(dialog.isModal());
+            EXPECT_TRUE(window_->frameGeometry().contains(dialog.frameGeometry().center()))
+                << dialog.windowTitle().toStdString();
+            dialog.reject();
+        });
+        open();
+    };
+    expectOwned([&] { window_->subSaveDocumentsBatch(6); });   // ASCII art of the basket
+    expectOwned([&] { window_->subSaveDocumentsBatch(10); });  // greetings
+    expectOwned([&] { window_->subSaveDocumentsBatch(12); });  // screensaver
+    expectOwned([&] { window_->subSaveDocumentsBatch(13); });  // slide show
+    expectOwned([&] { window_->subSaveSingleDocument(5); });   // ASCII art of the preview
+    expectOwned([&] { window_->subTools(5); });                // TIFF to PDF
+    EXPECT_EQ(shown, (QStringList{"HTML ASCII", "Generate Greeting image(s)", "Generate screensaver(s)",
+                                  "Generate Slide show", "HTML ASCII",
+                                  "Convert Multipage TIFF to PDF in batch"}));
+}
+
 TEST_F(DispatchTest, BasketToolbarButtonsRouteAsStored) {
     output::addToBasket(*window_, photo_);
     const std::pair<int, const char*> buttons[] = {
-        {1, "frmGIFgdi"},    {3, "frmASCIIWeb:1"}, {4, "frmGreetings:1"},      {5, "frmScreensaver:2"},
-        {6, "frmSlideShow"}, {7, "frmAVI"},        {8, "frmAlbum@owner"},      {9, "frmPrintThumbnails"},
-        {10, "frmConvertMultiPageToPDF"},          {11, "frmJPEGFromRAW"}};
+        {1, "frmGIFgdi@owner"},    {3, "frmASCIIWeb@owner:1"}, {4, "frmGreetings@owner:1"},      {5, "frmScreensaver@owner:2"},
+        {6, "frmSlideShow@owner"}, {7, "frmAVI@owner"},        {8, "frmAlbum@owner"},      {9, "frmPrintThumbnails@owner"},
+        {10, "frmConvertMultiPageToPDF@owner"},          {11, "frmJPEGFromRAW@owner"}};
     for (const auto& [button, call] : buttons) {
         window_->cmdBasket[std::size_t(button)]->click();
         EXPECT_EQ(openers_->take(), QStringList{QString::fromLatin1(call)}) << "button " << button;
@@ -246,9 +274,9 @@ TEST_F(DispatchTest, TaskPaneItemsOfTheSpecialGroupByExactKey) {
     auto previous = wallpaper::setDesktopWallpaper(std::make_unique<RecordedWallpaper>(styles));
     loadPreview();
     const std::pair<const char*, const char*> items[] = {{"save_advanced", "frmSaveAdvanced@owner"},
-                                                         {"save_greeting", "frmGreetings:0"},
-                                                         {"save_screensaver", "frmScreensaver:0"},
-                                                         {"save_HTMLArt", "frmASCIIWeb:0"}};
+                                                         {"save_greeting", "frmGreetings@owner:0"},
+                                                         {"save_screensaver", "frmScreensaver@owner:0"},
+                                                         {"save_HTMLArt", "frmASCIIWeb@owner:0"}};
     for (const auto& [key, call] : items) {
         window_->eb_ItemClick(QStringLiteral("SPECIAL group"), QString::fromLatin1(key));
         EXPECT_EQ(openers_->take(), QStringList{QString::fromLatin1(call)}) << key;
@@ -320,12 +348,12 @@ TEST_F(DispatchTest, TitlesAndMenuBarPopTheirMenusAndHelpOpensItsAddresses) {
     EXPECT_EQ(browser.urls[0], frmMain::fncTutorialsPage());
     EXPECT_EQ(browser.urls[1], frmMain::fncHomePage());
     EXPECT_TRUE(browser.urls[2].endsWith(QLatin1String("/Help.chm"))) << browser.urls[2].toStdString();
-    EXPECT_EQ(openers_->take(), QStringList{QStringLiteral("frmAbout")});
+    EXPECT_EQ(openers_->take(), QStringList{QStringLiteral("frmAbout@owner")});
 
     window_->cmdFolderView[3]->click();
     EXPECT_EQ(shownMenus(), QList<QMenu*>{window_->mnuAboutParent});
     window_->cmdFolderView[2]->click();
-    EXPECT_EQ(openers_->take(), QStringList{QStringLiteral("frmPreferences")});
+    EXPECT_EQ(openers_->take(), QStringList{QStringLiteral("frmPreferences@owner")});
 }
 
 }  // namespace

@@ -98,13 +98,71 @@ TEST_F(LosslessTest, AListFileIsTurnedWithoutThePreviewAndTheFolderListFollowsIn
     EXPECT_NE(folderText, QStringLiteral("48 x 64"));
     EXPECT_TRUE(window_->ilPages->listImages().find(other));
 
-    // In the details view the folder list stays as it is.
+    // In the details view the row shows the new size in that view's form.
     listFolder(3);
-    const QString detail = window_->lvFolder->listItems().find(other)->SubItems(1);
+    EXPECT_EQ(window_->lvFolder->listItems().find(other)->SubItems(1), QStringLiteral("48 X 64 X 24"));
     window_->Dummy->click(QStringLiteral("mnuJPEGTransformation"), 1);
     EXPECT_EQ(QImage(other).size(), QSize(64, 48));
-    EXPECT_EQ(window_->lvFolder->listItems().find(other)->SubItems(1), detail);
+    EXPECT_EQ(window_->lvFolder->listItems().find(other)->SubItems(1), QStringLiteral("64 X 48 X 24"));
     EXPECT_EQ(window_->lvPages->listItems().find(other)->SubItems(1), QStringLiteral("64 x 48"));
+}
+
+TEST_F(LosslessTest, APartialEdgeIsKeptTrimmedOrLeftAsTheUserAnswers) {
+    // 64 x 45: turning by 90 degrees moves the bottom edge, a partial block, to the left.
+    struct Case {
+        const char* name;
+        int answer;
+        QStringList jpegtran;  // the reference turn; empty: the file stays as it was
+    };
+    const Case cases[] = {{"cancel.jpg", vb::vbCancel, {}},
+                          {"keep.jpg", vb::vbYes, {"-rotate", "90"}},
+                          {"trim.jpg", vb::vbNo, {"-trim", "-rotate", "90"}}};
+    for (const Case& c : cases)
+        preview::writeJpeg(file(c.name), 64, 45, 90, 3);
+    listFolder(3);
+    // jpegtran -trim tells how many rows a trimmed turn loses.
+    const QString trimmed = dir_.file("trimmed.jpg");
+    ASSERT_EQ(runProgram("jpegtran", {"-trim", "-rotate", "90", "-outfile", trimmed, file("keep.jpg")}), 0);
+    const int lostRows = 45 - QImage(trimmed).width();
+    ASSERT_GT(lostRows, 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(c.name);
+        const QByteArray before = readAll(path);
+        const QString folderText = window_->lvFolder->listItems().find(path)->SubItems(1);
+        QList<vb::MsgBoxRequest> asked;
+        vb::ScopedMsgBoxHandler answers([&](const vb::MsgBoxRequest& r) {
+            asked << r;
+            return c.answer;
+        });
+        preview(path);
+        window_->cmdJPEGTransform[1]->click();
+
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].buttons, vb::vbYesNoCancel | vb::vbQuestion);
+        EXPECT_TRUE(asked[0].prompt.contains(QStringLiteral("\"%1\"").arg(c.name)));
+        EXPECT_TRUE(asked[0].prompt.contains(QStringLiteral("cannot move the %1 pixel rows at the bottom.")
+                                                 .arg(lostRows)))
+            << asked[0].prompt.toStdString();
+        if (c.jpegtran.isEmpty()) {
+            EXPECT_EQ(readAll(path), before);
+            EXPECT_EQ(window_->lvFolder->listItems().find(path)->SubItems(1), folderText);
+            continue;
+        }
+        const QString reference = dir_.file(QStringLiteral("reference-") + c.name);
+        ASSERT_EQ(runProgram("jpegtran", c.jpegtran + QStringList{"-outfile", reference, file("cancel.jpg")}), 0);
+        EXPECT_EQ(QImage(path), QImage(reference));
+        QByteArray size;
+        ASSERT_EQ(runProgram("identify", {"-format", "%w %h", path}, &size), 0);
+        const QStringList wh = QString::fromLatin1(size).split(' ');
+        EXPECT_EQ(window_->lvFolder->listItems().find(path)->SubItems(1), wh.join(" X ") + " X 24");
+        EXPECT_EQ(window_->lvPages->listItems().find(path)->SubItems(1), wh.join(" x "));
+        EXPECT_EQ(window_->ibMain->ImageWidth(), wh[0].toInt());
+    }
+    EXPECT_EQ(QImage(file("keep.jpg")).size(), QSize(45, 64));
+    EXPECT_EQ(QImage(file("trim.jpg")).size(), QSize(45 - lostRows, 64));
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join('|').toStdString();
 }
 
 TEST_F(LosslessTest, AReadOnlyFileGetsThePermissionMessageAndStaysAsItWas) {

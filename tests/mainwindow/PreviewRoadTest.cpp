@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
 
@@ -193,6 +194,31 @@ TEST_F(PreviewRoadTest, AMultiPageTiffShowsItsFirstPageWhateverPageTheBoxReadLas
               QStringLiteral("pages.tif  3 page(s)"));
     EXPECT_EQ(window_->sbMain->Panels(QStringLiteral("resolution")).Text(),
               row("pages.tif")->SubItems(1) + "     " + row("pages.tif")->SubItems(2));
+}
+
+TEST_F(PreviewRoadTest, ADamagedJpegShowsAsFarAsItGoesAndTheStatusBarSaysSo) {
+    writeJpeg(file("whole.jpg"), 64, 48);
+    const QByteArray photo = readAll(file("whole.jpg"));
+    writeAll(file("cut.jpg"), photo.left(photo.size() / 2));
+    listFolder();
+    // djpeg, a decoder of its own, finds the same damage.
+    QProcess djpeg;
+    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), file("cut.jpg")});
+    ASSERT_TRUE(djpeg.waitForFinished(60000));
+    EXPECT_TRUE(djpeg.readAllStandardError().startsWith("Premature end of JPEG file"));
+
+    window_->lvFolder->setSelectedItem(row("cut.jpg"));
+    preview("cut.jpg");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(window_->ibMain->ImageWidth(), 64);
+    EXPECT_EQ(window_->sbMain->Panels(QStringLiteral("filename")).Text(),
+              QStringLiteral("cut.jpg is damaged: Premature end of JPEG file"));
+    // A whole file gets the usual text again.
+    window_->lvFolder->setSelectedItem(row("whole.jpg"));
+    preview("whole.jpg");
+    EXPECT_EQ(window_->sbMain->Panels(QStringLiteral("filename")).Text(),
+              QStringLiteral("whole.jpg  1 page(s)"));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
 }
 
 TEST_F(PreviewRoadTest, AnEmptyResolutionColumnTakesSizeAndDpiOfThePreview) {

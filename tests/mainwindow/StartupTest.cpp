@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
@@ -387,6 +388,48 @@ TEST_F(StartupTest, ClosingSavesTheHiveAndRemovesOnlyTheProgramsPages) {
     EXPECT_FALSE(QFile::exists(page));
     EXPECT_TRUE(QFile::exists(foreign));
     QFile::remove(foreign);
+}
+
+// Page folders of runs that crashed go at the next start; a folder whose process still runs,
+// a link, and folders of other names stay.
+TEST_F(StartupTest, StartRemovesThePageFoldersOfEndedRunsOnly) {
+    // The id of a process that has ended: a shell that prints its own id and exits.
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    const qint64 gone = ended.readAllStandardOutput().trimmed().toLongLong();
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted(10000));
+    const QString temp = QDir::tempPath();
+    const auto folder = [&](qint64 pid, const char* suffix) {
+        return QStringLiteral("%1/pixmoor-%2-%3").arg(temp).arg(pid).arg(QLatin1String(suffix));
+    };
+    ASSERT_GT(gone, 0);
+    const QString stale = folder(gone, "Ab12Cd");
+    const QString live = folder(running.processId(), "Ef34Gh");
+    const QString other = temp + QStringLiteral("/pixmoor-notes-%1").arg(gone);
+    const QString target = dir_.file("elsewhere");
+    const QString link = folder(gone, "Link99");
+    for (const QString& path : {stale, live, other, target})
+        ASSERT_TRUE(QDir().mkpath(path));
+    writeAll(stale + "/scan.tif1_42.tif", "page");
+    writeAll(live + "/scan.tif2_7.tif", "page");
+    writeAll(target + "/keep.tif", "not ours");
+    ASSERT_TRUE(QFile::link(target, link));
+
+    auto w = start();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(live + "/scan.tif2_7.tif"));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target + "/keep.tif"));
+    close(w);
+    running.kill();
+    running.waitForFinished(5000);
+    QDir(live).removeRecursively();
+    QDir(other).removeRecursively();
+    QFile::remove(link);
 }
 
 // Shut-down may run twice (a missing library runs it while the window goes on); the second

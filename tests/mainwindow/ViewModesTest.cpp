@@ -9,6 +9,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/StatusBar.h"
+#include "tasks/EditGlobals.h"
+#include "tasks/TaskEditor.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/mainwindow/PreviewFixtures.h"
 #include "tests/support/QtPrinters.h"
@@ -58,6 +60,43 @@ protected:
 
     std::unique_ptr<frmMain> window_;
 };
+
+// Finish ends edit mode: in the Original view the preview and every file browsed afterwards
+// show the file as it is, with its own metadata; the Optimized view shows them with the tasks.
+TEST_F(ViewModesTest, AfterFinishTheOriginalViewShowsTheFilesAsTheyAre) {
+    const QString a = writeJpeg(dir_.file("a.jpg"), 48, 32, 90, 1);
+    const QString b = writeJpeg(dir_.file("b.jpg"), 48, 32, 90, 2);
+    ASSERT_TRUE(preview::exiftool(b, {"-Artist=Bob"}));
+    window_->mnuPreviewType_Click(0);
+    preview(a);
+    const QImage loadedA = decoded(frmMainBaskets().gvarOriginalImage);
+    window_->CmdPreviewEdit_Click();
+    gCurrentTask.functionID = 59;  // Invert
+    window_->subLoadFilters();
+    window_->taskEditor->blnSettingsChanged = true;
+    window_->taskEditor->cmdApply_Click();
+    window_->taskEditor->cmdOK_Click();  // Confirm
+    ASSERT_EQ(window_->lvEditBatch->listItems().Count(), 1);
+    window_->taskEditor->cmdOK_Click();  // Finish
+    ASSERT_EQ(frmMainBaskets().glngEditMode, 0);
+    EXPECT_EQ(shown(), loadedA);
+
+    preview(b);
+    ImageBoxAdapter file;
+    file.LoadFromFile(b);
+    const QImage asFile = file.Picture()->image();
+    EXPECT_EQ(shown(), asFile.convertToFormat(shown().format()));
+    QStringList exif;
+    for (const ui::ListItemPtr& row : window_->lvExif->listItems().items())
+        exif << row->Text() + "=" + row->SubItems(1);
+    EXPECT_TRUE(exif.contains("Artist=Bob")) << exif.join(';').toStdString();
+
+    window_->mnuPreviewType[1]->trigger();
+    QImage inverted = decoded(frmMainBaskets().gvarOriginalImage);
+    inverted.invertPixels();
+    EXPECT_EQ(shown(), inverted.convertToFormat(shown().format()));
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join('|').toStdString();
+}
 
 TEST_F(ViewModesTest, ActualSizeShowsZoom100FromTheTopLeftAndTheCheckedItemDoesNothing) {
     writeJpeg(dir_.file("big.jpg"), 3000, 2000);

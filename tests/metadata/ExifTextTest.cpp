@@ -131,22 +131,34 @@ TEST_F(ExifTextTest, ReadableValues) {
                              "to readable format"));
 }
 
-TEST_F(ExifTextTest, OtherFailuresAreReportedAndShowNothing) {
+// No value raises an error report: a number divided by 0 has no readable form (the listing
+// shows the raw value), and rationals read with their true sign and unsigned range.
+TEST_F(ExifTextTest, OddValuesShowWithoutAReport) {
     const struct {
         const char* name;
         const char* value;
+        const char* shown;
     } cases[] = {
-        {"FNumber", "28/0"},          {"ExposureBiasValue", "-1/0"}, {"ApertureValue", "3/0"},
-        {"ShutterSpeedValue", "1/0"}, {"FocalLength", "50/0"},       {"GainControl", "1/0"},
-        {"GainControl", "abc"},
+        {"FNumber", "28/0", ""},
+        {"ExposureBiasValue", "-1/0", ""},
+        {"ApertureValue", "3/0", ""},
+        {"ShutterSpeedValue", "1/0", ""},
+        {"FocalLength", "50/0", ""},
+        {"GainControl", "1/0", ""},
+        {"GainControl", "abc", "NA"},
+        // A signed rational at both ends of its range; an unsigned one beyond the signed range.
+        {"ExposureBiasValue", "2147483647/-2147483648", "-1.00 EV"},
+        {"ExposureBiasValue", "-1/-3", "0.33 EV"},
+        {"ExposureTime", "4294967295/1", "1/2.3283064370808E-10 s"},
+        {"FNumber", "22/10", "f/2.2"},
+        {"FocalLength", "4294967295/1", "4294967295 mm"},
+        {"DigitalZoomRatio", "4294967295/4294967295", "4294967295:4294967295"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fncEXIFInterpret(QString::fromLatin1(c.name), QString::fromLatin1(c.value), box_),
-                  QString())
+                  QLatin1String(c.shown))
             << c.name << " " << c.value;
-    EXPECT_EQ(reports_, int(std::size(cases)));
-    EXPECT_EQ(modGlobalErrorHandling::gstrErrorRoutine,
-              QStringLiteral("modMetadata.fncEXIFInterpret"));
+    EXPECT_EQ(reports_, 0);
 }
 
 TEST_F(ExifTextTest, WrittenNumbersUseTheUsersDecimalSeparator) {

@@ -1,5 +1,6 @@
 // Metadata changes written through into the source file: JPEG segments, the first page of a
 // multi-page TIFF, the image resources of a layered PSD, and the failures on the way.
+#include "batch/output/modSaveToAllFormat.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "metadata/modMetadata.h"
 #include "platform/app/AppInfo.h"
@@ -23,10 +24,6 @@ namespace pixmoor {
 namespace {
 
 using namespace modMetadata;
-
-const QString kPermissionMessage = QStringLiteral(
-    "You don't seem to have adequate permission to save file in that selected folder!\r\n\r\n"
-    "Please select a folder with write permission or run this application as administrator.");
 
 // The entropy-coded data of a JPEG file: everything from its first scan header on.
 QByteArray scanData(const QByteArray& jpeg) {
@@ -259,7 +256,7 @@ TEST_F(MetadataUpdateTest, AFileThatCannotBeWrittenGivesThePermissionMessageOnce
         test::ScopedFileSizeLimit limit(before.size() / 2);
         EXPECT_FALSE(update(path, 0, QStringLiteral("Artist"), QStringLiteral("Ann")));
     }
-    EXPECT_EQ(messages(), QStringList{kPermissionMessage});
+    EXPECT_EQ(messages(), QStringList{modSaveToAllFormat::kPermissionMessage});
     EXPECT_EQ(test::readAll(path), before);
     if (::geteuid() != 0) {  // permissions do not stop root
         QFile::setPermissions(path, QFile::ReadOwner);
@@ -268,7 +265,7 @@ TEST_F(MetadataUpdateTest, AFileThatCannotBeWrittenGivesThePermissionMessageOnce
         EXPECT_EQ(test::readAll(path), before);
     }
     EXPECT_FALSE(update(dir_.file("gone.jpg"), 0, QStringLiteral("Artist"), QStringLiteral("Ann")));
-    EXPECT_EQ(messages().last(), kPermissionMessage);
+    EXPECT_EQ(messages().last(), modSaveToAllFormat::kPermissionMessage);
     EXPECT_EQ(reports_, 0);
 }
 

@@ -45,10 +45,17 @@ struct ReadResult {
     QByteArray iptcData;
     // JPEG: every APP1 payload before the scan data, in file order.
     std::vector<QByteArray> app1Blocks;
+    // JPEG: every COM payload before the scan data, in file order.
+    std::vector<QByteArray> comments;
+    // TIFF tag 700: the XMP packet.
+    QByteArray xmpPacket;
     // TIFF: offset of the directory of the page read, for the Exif parser's TIFF mode.
     std::uint64_t tiffDirectoryOffset = 0;
     QByteArray iccProfile;
     std::int32_t compression = 0;  // TxCompression from the TIFF compression tag
+    // JPEG: the decoder's words for data that ends early or is corrupt (the pixels it could
+    // not read are filled); empty when the data is whole.
+    QString damage;
 };
 
 // What a writer receives besides the pixels.
@@ -63,9 +70,13 @@ struct WriteOptions {
     std::int32_t yDpi = 0;
     // JPEG APP1 payload ("Exif", 0, 0, TIFF block); empty: none.
     QByteArray exifApp1;
-    // JPEG APP13 payload ("Photoshop 3.0", 0x00, resources); empty: none.
-    QByteArray app13;
-    // PSD image resources to add (IPTC); empty: none.
+    // JPEG APP13 payloads ("Photoshop 3.0", 0x00, resources), one per segment.
+    std::vector<QByteArray> app13Segments;
+    // JPEG APP1 payloads of the XMP packet and its extension parts.
+    std::vector<QByteArray> xmpSegments;
+    // JPEG COM payloads.
+    std::vector<QByteArray> comments;
+    // PSD image resources to add (IPTC, and the Exif, XMP and ICC resources); empty: none.
     QByteArray photoshopResources;
     // ICC profile to embed; empty: none.
     QByteArray iccProfile;

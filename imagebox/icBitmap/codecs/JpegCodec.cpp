@@ -21,11 +21,13 @@ namespace {
 const QByteArray kIccTag("ICC_PROFILE\0", 12);
 
 // libjpeg reports fatal errors through error_exit; it jumps back to the routine that set the
-// jump buffer, which cleans up and throws. Warnings are not printed.
+// jump buffer, which cleans up and throws. Warnings are not printed; the first that tells of
+// damaged data (the file ends early, or its coded data is corrupt) is kept in `damage`.
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char damage[JMSG_LENGTH_MAX];
 };
 
 void errorExit(j_common_ptr cinfo) {
@@ -34,13 +36,34 @@ void errorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-void silent(j_common_ptr, int) {}
+// The warnings of data that was cut short or is corrupt: the decoder fills what it cannot read
+// (grey) and goes on.
+bool isDamageWarning(int code) {
+    switch (code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_MUST_RESYNC: return true;
+        default: return false;
+    }
+}
+
+void noteDamage(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level >= 0)
+        return;  // trace messages
+    ++cinfo->err->num_warnings;
+    if (err->damage[0] == '\0' && isDamageWarning(cinfo->err->msg_code))
+        (*cinfo->err->format_message)(cinfo, err->damage);
+}
 
 void installErrors(ErrorManager& err) {
     jpeg_std_error(&err.pub);
     err.pub.error_exit = errorExit;
-    err.pub.emit_message = silent;
+    err.pub.emit_message = noteDamage;
     err.message[0] = '\0';
+    err.damage[0] = '\0';
 }
 
 std::vector<QuantTable> quantTables(const jpeg_decompress_struct& cinfo) {
@@ -65,6 +88,8 @@ void takeMarkers(const jpeg_decompress_struct& cinfo, ReadResult& result, bool k
             result.app1Blocks.push_back(std::move(payload));
         } else if (m->marker == JPEG_APP0 + 13) {
             result.app13Blocks.push_back(std::move(payload));
+        } else if (m->marker == JPEG_COM) {
+            result.comments.push_back(std::move(payload));
         } else if (m->marker == JPEG_APP0 + 2 && keepICC) {
             if (payload.startsWith(kIccTag))
                 iccChunks.push_back(std::move(payload));
@@ -191,6 +216,7 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
     jpeg_mem_src(&cinfo, data.data, static_cast<unsigned long>(data.size));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 13, 0xFFFF);
+    jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
     if (options.keepICCProfile)
         jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
@@ -259,6 +285,7 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    result.damage = QString::fromLocal8Bit(err.damage);
 }
 
 QByteArray Write(const TBitmap& image, const WriteOptions& options) {
@@ -306,12 +333,17 @@ QByteArray Write(const TBitmap& image, const WriteOptions& options) {
         jpeg_write_marker(&cinfo, code, reinterpret_cast<const JOCTET*>(payload.constData()),
                           unsigned(payload.size()));
     };
-    if (!options.exifApp1.isEmpty() && std::size_t(options.exifApp1.size()) <= kMaxSegmentData)
-        marker(JPEG_APP0 + 1, options.exifApp1);
+    const auto segments = [&](int code, const std::vector<QByteArray>& payloads) {
+        for (const QByteArray& payload : payloads)
+            if (!payload.isEmpty() && std::size_t(payload.size()) <= kMaxSegmentData)
+                marker(code, payload);
+    };
+    segments(JPEG_APP0 + 1, {options.exifApp1});
+    segments(JPEG_APP0 + 1, options.xmpSegments);
     for (const QByteArray& chunk : iccChunks)
         marker(JPEG_APP0 + 2, chunk);
-    if (!options.app13.isEmpty() && std::size_t(options.app13.size()) <= kMaxSegmentData)
-        marker(JPEG_APP0 + 13, options.app13);
+    segments(JPEG_APP0 + 13, options.app13Segments);
+    segments(JPEG_COM, options.comments);
 
     if (depth == 24 || depth == 32) {
         while (cinfo.next_scanline < cinfo.image_height) {

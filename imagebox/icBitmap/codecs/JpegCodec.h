@@ -7,8 +7,8 @@
 namespace pixmoor::imagebox::codecs {
 
 // JPEG through libjpeg-turbo: decoding straight into the engine's rows, CMYK input, JFIF
-// density, the quality estimate, the metadata segments (APP1 Exif, APP2 ICC in chunks, APP13
-// Photoshop resources) and baseline or progressive encoding.
+// density, the quality estimate, the metadata segments (APP1 Exif and XMP, APP2 ICC in chunks,
+// APP13 Photoshop resources, comments) and baseline or progressive encoding.
 namespace JpegCodec {
 
 struct ReadOptions {
@@ -28,14 +28,17 @@ struct ReadOptions {
 };
 
 // Grey data gives 8 bits with a grey palette, anything else 24 bits. Fails with
-// EInvalidGraphic carrying libjpeg's message when the data is not a valid JPEG.
+// EInvalidGraphic carrying libjpeg's message when the data is not a valid JPEG. Data that ends
+// early or is corrupt further on is decoded as far as it can be (the rest grey) and named in
+// `result.damage`.
 // `fullWidth` and `fullHeight`, when given, receive the size of the image in the file.
 void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& options,
           std::int32_t* fullWidth = nullptr, std::int32_t* fullHeight = nullptr);
 
 // Encodes the image. A palette image whose entries are all grey writes one grey component;
-// every other image three. Markers: JFIF APP0 with the density, then the Exif APP1, the ICC
-// APP2 chunks, the Photoshop APP13, as given in the options.
+// every other image three. Markers: JFIF APP0 with the density, then the Exif APP1, the XMP
+// APP1 segments, the ICC APP2 chunks, the Photoshop APP13 segments and the comments, as given
+// in the options; a payload beyond one segment is left out (callers split what can be split).
 QByteArray Write(const TBitmap& image, const WriteOptions& options);
 
 // Largest payload of one marker segment, and the ICC data per APP2 chunk.

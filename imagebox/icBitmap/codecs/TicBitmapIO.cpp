@@ -17,6 +17,8 @@
 #include "imagebox/icPDF/TicPDF.h"
 #include "imagebox/jpegextra/FileMetaData.h"
 #include "imagebox/jpegextra/JPEGMetaData.h"
+#include "platform/imageformat/DeclaredSize.h"
+#include "platform/imageformat/ImageContent.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +90,58 @@ Format formatOfEngineNumber(int number) {
     return number >= 0 && number <= 8 ? kOrder[number] : Format::BMP;
 }
 
+imageformat::Kind kindOfFormat(Format format) {
+    using imageformat::Kind;
+    switch (format) {
+        case Format::BMP: return Kind::Bmp;
+        case Format::GIF: return Kind::Gif;
+        case Format::JPEG: return Kind::Jpeg;
+        case Format::PCX: return Kind::Pcx;
+        case Format::PNG: return Kind::Png;
+        case Format::PSD: return Kind::Psd;
+        case Format::TIFF: return Kind::Tiff;
+        case Format::WBMP: return Kind::Wbmp;
+        case Format::PDF:
+        case Format::None: break;
+    }
+    return Kind::Unknown;
+}
+
+imageformat::Kind contentOf(ByteSpan data) {
+    return imageformat::fncDetect(imageformat::HeaderBytes::fromMemory(data.data, std::int64_t(data.size)));
+}
+
+// The size guard, before any pixel is decoded: data of the reader's format whose header
+// declares a size beyond the engine's limits, or more than the data holds, is refused with a
+// text that names the format and the size.
+void guardSize(ByteSpan data, Format format, imageformat::Kind content) {
+    if (content != kindOfFormat(format))
+        return;
+    static constexpr imageformat::SizeLimits kLimits{TBitmap::MaxPixelCount, TBitmap::MaxPixelCount};
+    const QString refusal = imageformat::fncSizeRefusal(
+        content, imageformat::HeaderBytes::fromMemory(data.data, std::int64_t(data.size)), kLimits);
+    if (!refusal.isEmpty())
+        throw EInvalidGraphic(refusal);
+}
+
+// The text of a file that no reader takes, by what its content is: the format it is, or the
+// engine's word for a format it does not know.
+QString unsupportedText(imageformat::Kind content) {
+    const QString text = QStringLiteral("File is not a supported graphics format");
+    if (content == imageformat::Kind::Unknown)
+        return text;
+    return text + QStringLiteral(" (%1 content)").arg(imageformat::fncKindName(content));
+}
+
+// Whether a reader's refusal text stands: the content is of the reader's format (a damaged
+// file), or nothing is known of it and the reader was chosen by a first byte that belongs to
+// its format alone. WBMP (0x00) and PCX (0x0A) start like many other files.
+bool readerTextStands(Format format, imageformat::Kind content) {
+    if (content == kindOfFormat(format))
+        return true;
+    return content == imageformat::Kind::Unknown && format != Format::WBMP && format != Format::PCX;
+}
+
 // What a read takes besides the pixels: files take everything, memory reads leave out the
 // JPEG quality estimate and the TIFF records.
 enum class Source { File, Memory };
@@ -102,20 +156,79 @@ void applyResolution(TicBitmap& image, const ReadResult& r) {
     }
 }
 
-// File Info, Exif and resolution. JPEG sets the resolution before it takes the Exif list (the
-// list stays as read); a TIFF file takes the list first, so the resolution rewrites its
-// resolution attributes; memory reads of TIFF data keep empty records.
+// A JPEG without a JFIF density (as cameras write them) takes the resolution of its Exif
+// block: XResolution and YResolution per inch, or per centimetre for ResolutionUnit 3.
+void resolutionFromExif(TicBitmap& image) {
+    const TExif& exif = image.Exif();
+    const auto perMetre = [&](const char* name) -> std::int32_t {
+        try {
+            const double value = TExif::RationalToReal(exif.ValueByName(QLatin1String(name)));
+            const double factor =
+                exif.ValueByName(QStringLiteral("ResolutionUnit")).trimmed() == QLatin1String("3")
+                    ? 100.0
+                    : 10000.0 / 254.0;
+            return value > 0 && value * factor < 2147483647.0 ? std::int32_t(value * factor + 0.5)
+                                                              : 0;
+        } catch (const EImageBoxError&) {
+            return 0;
+        }
+    };
+    const std::int32_t x = perMetre("XResolution"), y = perMetre("YResolution");
+    if (x > 0 && y > 0) {
+        image.SetXPelsPerMeter(x);
+        image.SetYPelsPerMeter(y);
+    }
+}
+
+// Photoshop resources of the Exif block, the XMP packet and the ICC profile.
+constexpr std::uint16_t kICCResource = 0x040F;
+constexpr std::uint16_t kExifResource = 0x0422;
+constexpr std::uint16_t kXMPResource = 0x0424;
+constexpr std::uint16_t kResolutionResource = 0x03ED;
+const QByteArray kExifSegmentHeader("Exif\0\0", 6);
+
+// The Exif, XMP and ICC resources of a PSD file's resources.
+void takePhotoshopBlocks(TicBitmap& image, const QByteArray& resources) {
+    const QByteArray exif = TFileInfo::ResourceData(resources, kExifResource);
+    if (!exif.isEmpty())
+        image.Exif().LoadFromStream(kExifSegmentHeader + exif, false);
+    image.Extra().SetXMPPacket(TFileInfo::ResourceData(resources, kXMPResource));
+    if (image.KeepICCProfile())
+        image.SetICCProfile(TFileInfo::ResourceData(resources, kICCResource));
+}
+
+// File Info, Exif, XMP, comments and resolution. JPEG sets the resolution before it takes the
+// Exif list (the list stays as read); a TIFF file takes the list first, so the resolution
+// rewrites its resolution attributes; memory reads of TIFF data keep empty records.
 void takeMetadata(TicBitmap& image, Format format, const ReadResult& r, ByteSpan data, Source source) {
     TFileInfo& info = image.FileInfo();
+    image.Extra().Clear();
     switch (format) {
-        case Format::JPEG:
+        case Format::JPEG: {
             applyResolution(image, r);
             info.Clear();
-            for (const QByteArray& block : r.app13Blocks)
-                info.ReadAPP13(block);
+            // The Photoshop resources may be split over several segments.
+            QByteArray resources;
+            bool photoshop = false;
+            for (const QByteArray& block : r.app13Blocks) {
+                if (block.startsWith(TFileInfo::PhotoshopIdentifier())) {
+                    resources += block.mid(TFileInfo::PhotoshopIdentifier().size());
+                    photoshop = true;
+                }
+            }
+            if (photoshop)
+                info.ReadResources(resources);
+            else
+                for (const QByteArray& block : r.app13Blocks)
+                    info.ReadAPP13(block);
             for (const QByteArray& block : r.app1Blocks)
-                image.Exif().LoadFromStream(block, false);
+                if (!image.Exif().LoadFromStream(block, false))
+                    image.Extra().TakeAPP1(block);
+            image.Extra().SetComments(r.comments);
+            if (r.resolution == ResolutionKind::None)
+                resolutionFromExif(image);
             break;
+        }
         case Format::TIFF:
             if (source == Source::File) {
                 image.Exif().LoadFromStream(
@@ -125,11 +238,13 @@ void takeMetadata(TicBitmap& image, Format format, const ReadResult& r, ByteSpan
                     info.ReadResources(r.photoshopResources);
                 else if (!r.iptcData.isEmpty())
                     info.ReadIPTCData(r.iptcData);
+                image.Extra().SetXMPPacket(r.xmpPacket);
             }
             applyResolution(image, r);
             break;
         case Format::PSD:
             info.ReadResources(r.photoshopResources);
+            takePhotoshopBlocks(image, r.photoshopResources);
             applyResolution(image, r);
             break;
         default: applyResolution(image, r); break;
@@ -185,6 +300,7 @@ void decode(ByteSpan data, Format format, TicBitmap& image, int page, Source sou
         image.SetProgressiveJPEG(r.progressive);
         image.SetJPEGApproxQuality(r.approxQuality);
         image.SetJPEGApproxQualityError(r.approxQualityError);
+        image.SetJPEGDamage(r.damage);
     }
     if (format == Format::TIFF)
         image.SetCompression(TxCompression(r.compression));
@@ -200,6 +316,9 @@ struct Purpose {
     bool psdResolution = true;
     bool tiffICC = true;
 };
+
+// The names of metadata blocks a write had to leave out, for the caller to tell.
+using LostBlocks = QStringList;
 
 // Builds a page's Exif and GPS directories at a file offset through the Exif list's TIFF
 // mode, which writes the pointer entries, the next-directory field and then the directories;
@@ -272,11 +391,16 @@ TiffCodec::Page tiffPageOf(TicBitmap& image, TicBitmap& scratch, const WriteOpti
     }
     if (purpose.tiffICC)
         page.iccProfile = options.iccProfile;
-    if (image.FileInfo().HasFileInfo()) {
+    if (image.FileInfo().HasResources()) {
         page.photoshopResources = image.FileInfo().WriteResources();
-        page.iptcData = image.FileInfo().WriteIPTCData();
+        if (image.FileInfo().HasFileInfo())
+            page.iptcData = image.FileInfo().WriteIPTCData();
     }
+    page.xmpPacket = image.Extra().XMPPacket();
     if (purpose.tiffExif) {
+        if (const TExifCarried* carried = image.Exif().Carried(); carried && carried->FromJPEG)
+            for (const TExifRawEntry& e : carried->Main)
+                page.extraEntries.push_back({e.Tag, e.Type, e.Count, carried->ValueIn(e, false)});
         const TExif& exif = image.Exif();
         page.description = exifText(exif, "ImageDescription");
         page.make = exifText(exif, "Make");
@@ -316,11 +440,72 @@ WriteOptions writeOptionsOf(const TicBitmap& image, bool useLZW, int quality) {
     return options;
 }
 
-QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, const Purpose& purpose) {
+// The metadata segments of a JPEG file: Exif, XMP, ICC profile, Photoshop resources and
+// comments. An Exif list that cannot be built leaves the file without Exif.
+void jpegMetadata(const TicBitmap& image, WriteOptions& options, LostBlocks& lost) {
+    if (image.Exif().HasBlock()) {
+        try {
+            options.exifApp1 = image.Exif().APP1Payload(&lost);
+        } catch (const EImageBoxError&) {
+            options.exifApp1.clear();
+            lost << QStringLiteral("EXIF");
+        }
+    }
+    for (const QByteArray& segment : image.Extra().XMPSegments()) {
+        if (std::size_t(segment.size()) <= JpegCodec::kMaxSegmentData)
+            options.xmpSegments.push_back(segment);
+        else if (!lost.contains(QStringLiteral("XMP")))
+            lost << QStringLiteral("XMP");
+    }
+    if (!options.iccProfile.isEmpty() && JpegCodec::SplitIccProfile(options.iccProfile).empty())
+        lost << QStringLiteral("ICC profile");
+    // The Exif, XMP and ICC resources of a Photoshop file have segments of their own here.
+    if (image.FileInfo().HasResources())
+        options.app13Segments = TFileInfo::SplitAPP13(TFileInfo::WithoutResources(
+            image.FileInfo().WriteResources(), {kExifResource, kXMPResource, kICCResource}));
+    options.comments = image.Extra().Comments();
+}
+
+// The Photoshop resources of a PSD file: the File Info's (without the resolution the writer
+// puts in itself, and without the blocks added here), the Exif block, the XMP packet and the
+// ICC profile.
+QByteArray psdResources(const TicBitmap& image, const WriteOptions& options, LostBlocks& lost) {
+    QByteArray resources;
+    if (image.FileInfo().HasResources()) {
+        std::initializer_list<std::uint16_t> own = {kExifResource, kXMPResource, kICCResource};
+        resources = TFileInfo::WithoutResources(image.FileInfo().WriteResources(), own);
+        if (options.xDpi > 0 && options.yDpi > 0)
+            resources = TFileInfo::WithoutResources(resources, {kResolutionResource});
+    }
+    if (image.Exif().HasBlock()) {
+        try {
+            const QByteArray app1 = image.Exif().APP1Payload(&lost);
+            if (!app1.isEmpty())
+                resources +=
+                    TFileInfo::Resource(kExifResource, app1.mid(kExifSegmentHeader.size()));
+        } catch (const EImageBoxError&) {
+            lost << QStringLiteral("EXIF");
+        }
+    }
+    if (image.Extra().HasXMP())
+        resources += TFileInfo::Resource(kXMPResource, image.Extra().XMPPacket());
+    if (image.Extra().HasExtendedXMP())
+        lost << QStringLiteral("extended XMP");
+    if (!options.iccProfile.isEmpty())
+        resources += TFileInfo::Resource(kICCResource, options.iccProfile);
+    if (!image.Extra().Comments().empty())
+        lost << QStringLiteral("JPEG comment");
+    return resources;
+}
+
+QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, const Purpose& purpose,
+                  LostBlocks* lostBlocks = nullptr) {
     if (image.Empty())
         throw EInvalidGraphic(QStringLiteral("There is no image to write"));
     WriteOptions options = writeOptionsOf(image, useLZW, quality);
     TicBitmap scratch;
+    LostBlocks lost;
+    QByteArray encoded;
     switch (format) {
         case Format::BMP: return BmpCodec::Write(image);
         case Format::GIF: return GifCodec::Write(withDepth(image, scratch, Depths::Palette, cf256Color), options);
@@ -329,29 +514,34 @@ QByteArray encode(TicBitmap& image, Format format, bool useLZW, int quality, con
                                    options.yDpi);
         case Format::PNG: return PngCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
         case Format::JPEG:
-            // An Exif list that cannot be built leaves the file without Exif.
-            if (!image.Exif().IsEmpty()) {
-                try {
-                    image.Exif().SaveToStream(options.exifApp1, false);
-                } catch (const EImageBoxError&) {
-                    options.exifApp1.clear();
-                }
-            }
-            if (image.FileInfo().HasFileInfo())
-                options.app13 = image.FileInfo().WriteAPP13();
-            return JpegCodec::Write(image, options);
+            jpegMetadata(image, options, lost);
+            encoded = JpegCodec::Write(image, options);
+            break;
         case Format::WBMP: return WbmpCodec::Write(withDepth(image, scratch, Depths::OneBit, cfMonoBW));
         case Format::PSD:
             if (!purpose.psdResolution)
                 options.xDpi = options.yDpi = 0;
-            if (image.FileInfo().HasFileInfo())
-                options.photoshopResources = image.FileInfo().WriteResources();
-            return PsdCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
-        case Format::TIFF: return TiffCodec::Write({tiffPageOf(image, scratch, options, purpose)});
+            options.photoshopResources = psdResources(image, options, lost);
+            encoded =
+                PsdCodec::Write(withDepth(image, scratch, Depths::Processed, cf24bit), options);
+            break;
+        case Format::TIFF:
+            encoded = TiffCodec::Write({tiffPageOf(image, scratch, options, purpose)});
+            if (purpose.tiffExif) {
+                if (!image.Extra().Comments().empty())
+                    lost << QStringLiteral("JPEG comment");
+                if (image.Extra().HasExtendedXMP())
+                    lost << QStringLiteral("extended XMP");
+            }
+            break;
         case Format::PDF: return onePagePDF(image, options.jpegQuality).Document();
-        case Format::None: break;
+        case Format::None:
+            throw EInvalidFormat(
+                QStringLiteral("File extension is not a supported graphics format"));
     }
-    throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
+    if (lostBlocks)
+        *lostBlocks = lost;
+    return encoded;
 }
 
 // Reads a whole file, mapped where the system allows it.
@@ -390,18 +580,25 @@ std::pair<int, int> TicBitmap::LoadImageFile(const QString& fileName, int page, 
     if (data.span().size == 0)
         throw EReadError(QStringLiteral("Stream read error"));
     const Format format = formatOfSignature(data.span().data[0]);
+    const imageformat::Kind content = contentOf(data.span());
     if (format == Format::None)
-        throw EInvalidFormat(QStringLiteral("File is not a supported graphics format"));
+        throw EInvalidFormat(unsupportedText(content));
 
     TicBitmap temp;
     temp.SetKeepICCProfile(KeepICCProfile());
     temp.SetUseLZW(UseLZW());
     FitDecode fit{fitWidth, fitHeight, fitResample};
     if (format != Format::GIF || UseLZW()) {
+        guardSize(data.span(), format, content);
         try {
             decode(data.span(), format, temp, page, Source::File, &fit);
-        } catch (const EInvalidGraphic&) {
-            if (format != Format::JPEG)
+        } catch (const EImageBoxError& e) {
+            const bool invalid = dynamic_cast<const EInvalidGraphic*>(&e) != nullptr;
+            if (!invalid && !dynamic_cast<const EReadError*>(&e))
+                throw;
+            if (!readerTextStands(format, content))
+                throw EInvalidGraphic(unsupportedText(content));
+            if (format != Format::JPEG || !invalid)
                 throw;
             throw EInvalidGraphic(QStringLiteral("The file %1 is corrupt or not in JPG format.")
                                       .arg(info.fileName()));
@@ -453,11 +650,13 @@ void TicBitmap::ReadMetaData(const QString& fileName, int page) {
     exif_.Assign(temp.Exif());
 }
 
-void TicBitmap::SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality) {
+QStringList TicBitmap::SaveImageFile(const QString& fileName, bool useLZW, int jpegQuality) {
     const Format format = formatOfExtension(fileName);
     if (format == Format::None)
         throw EInvalidFormat(QStringLiteral("File extension is not a supported graphics format"));
-    SaveFileParts(fileName, {encode(*this, format, useLZW, jpegQuality, Purpose{})});
+    LostBlocks lost;
+    SaveFileParts(fileName, {encode(*this, format, useLZW, jpegQuality, Purpose{}, &lost)});
+    return lost;
 }
 
 void TicBitmap::InsertTIF(const QString& source, const QString& dest, int page) {
@@ -510,6 +709,7 @@ void TicBitmap::ReadBinary(const QByteArray& data, int page) {
     temp.SetKeepICCProfile(KeepICCProfile());
     temp.SetUseLZW(UseLZW());
     try {
+        guardSize(SpanOf(data), format, contentOf(SpanOf(data)));
         decode(SpanOf(data), format, temp, page, Source::Memory);
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(kReadBinaryFailed);
@@ -564,6 +764,7 @@ void TicBitmap::LoadFromURL(const QString& url, const QString& userName, const Q
     temp.SetKeepICCProfile(KeepICCProfile());
     temp.SetUseLZW(UseLZW());
     try {
+        guardSize(SpanOf(data), format, contentOf(SpanOf(data)));
         decode(SpanOf(data), format, temp, page, Source::Memory);
     } catch (const EInvalidGraphic&) {
         throw EInvalidGraphic(failed);

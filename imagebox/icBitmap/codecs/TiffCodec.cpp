@@ -5,6 +5,7 @@
 #include "imagebox/icBitmap/codecs/PackBits.h"
 #include "imagebox/icBitmap/codecs/TiffMemory.h"
 #include "imagebox/ZimbrelImpl1/TypeLibraryEnums.h"
+#include "platform/imageformat/TiffSamples.h"
 
 #include <tiffio.h>
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace pixmoor::imagebox::codecs::TiffCodec {
@@ -230,6 +232,32 @@ void readRgba(TIFF* tif, const TiffMemory& mem, const Layout& l, TBitmap& image)
     }
 }
 
+// Grey and RGB pages of samples libtiff's RGBA reader does not take (12- and 32-bit integers,
+// signed integers, floating point), scaled to 8 bits: grey as an 8-bit grey image, colour as
+// 24 bits; alpha is blended over white like the other pages.
+void readWideSamples(const imageformat::TiffSamples& samples, const TiffMemory& mem, TBitmap& image) {
+    const int channels = samples.channels();
+    const bool grey = channels <= 2;
+    image.SetSize(int(samples.width()), int(samples.height()), grey ? 8 : 24);
+    if (grey)
+        image.SetPalette(GreyPalette(256));
+    const bool ok = samples.fncRead([&](std::uint32_t y, const std::uint8_t* s) {
+        std::uint8_t* dst = image.ScanLine(int(y));
+        for (std::uint32_t x = 0; x < samples.width(); ++x, s += channels) {
+            const unsigned a = samples.alpha() ? s[channels - 1] : 255;
+            if (grey) {
+                *dst++ = overWhite(s[0], a, false);
+            } else {
+                *dst++ = overWhite(s[2], a, false);
+                *dst++ = overWhite(s[1], a, false);
+                *dst++ = overWhite(s[0], a, false);
+            }
+        }
+    });
+    if (!ok)
+        fail(mem, "Cannot read the TIFF image data");
+}
+
 // Refuses sizes the data cannot hold under the largest expansion of the page's coding.
 void checkExpansion(const Layout& l, std::size_t dataSize) {
     const QString message = QStringLiteral("The TIFF file is too small for its image size");
@@ -270,6 +298,8 @@ void readMetadata(TIFF* tif, ReadResult& result, const ReadOptions& options) {
                                      qsizetype(size) * TIFFFieldSetGetSize(TIFFFieldWithTag(tif, TIFFTAG_RICHTIFFIPTC)));
     if (options.keepICCProfile && TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &data) && data)
         result.iccProfile = QByteArray(static_cast<const char*>(data), qsizetype(size));
+    if (TIFFGetField(tif, TIFFTAG_XMLPACKET, &size, &data) && data)
+        result.xmpPacket = QByteArray(static_cast<const char*>(data), qsizetype(size));
     result.tiffDirectoryOffset = TIFFCurrentDirOffset(tif);
 }
 
@@ -294,6 +324,12 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
     if (!TIFFIsCODECConfigured(l.compression))
         throw EInvalidGraphic(QStringLiteral("TIFF compression %1 is not supported").arg(l.compression));
 
+    if (const std::optional<imageformat::TiffSamples> wide = imageformat::TiffSamples::fncOpen(tif)) {
+        TBitmap::CheckSize(l.width, l.height, 24);
+        checkExpansion(l, data.size);
+        readWideSamples(*wide, mem, image);
+        return;
+    }
     const bool direct = l.direct();
     const int depth = direct ? l.depth() : 24;
     TBitmap::CheckSize(l.width, l.height, depth);

@@ -43,6 +43,16 @@ struct Page {
     QByteArray photoshopResources;   // tag 34377: resources without identifier; empty: none
     QByteArray iptcData;             // tag 33723: IPTC datasets, a multiple of 4 bytes
     QByteArray iccProfile;           // empty: none
+    QByteArray xmpPacket;            // tag 700; empty: none
+    // Further main-directory entries (tag, type, count, value in the file's byte order) kept
+    // from the picture's Exif block; tags the writer writes itself are left out.
+    struct ExtraEntry {
+        std::uint16_t tag = 0;
+        std::uint16_t type = 0;
+        std::uint32_t count = 0;
+        QByteArray value;
+    };
+    std::vector<ExtraEntry> extraEntries;
     QByteArray description;          // ImageDescription, Make, Model; empty: none
     QByteArray make;
     QByteArray model;

@@ -11,7 +11,7 @@ enum FieldType : std::uint16_t {
 };
 enum Tag : std::uint16_t {
     kImageWidth = 256, kImageLength = 257, kBitsPerSample = 258, kCompression = 259,
-    kPhotometric = 262, kImageDescription = 270, kMake = 271, kModel = 272, kStripOffsets = 273,
+    kPhotometric = 262, kXMP = 700, kImageDescription = 270, kMake = 271, kModel = 272, kStripOffsets = 273,
     kOrientation = 274, kSamplesPerPixel = 277, kRowsPerStrip = 278, kStripByteCounts = 279,
     kXResolution = 282, kYResolution = 283, kPlanarConfig = 284, kResolutionUnit = 296,
     kSoftware = 305, kDateTime = 306, kArtist = 315, kColorMap = 320, kTileOffsets = 324,

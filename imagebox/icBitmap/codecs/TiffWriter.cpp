@@ -225,6 +225,14 @@ EncodedPage EncodePage(const Page& page, std::uint32_t base, bool bigEndian) {
         addBytes(entries, kPhotoshop, kByte, page.photoshopResources);
     if (!page.iccProfile.isEmpty())
         addBytes(entries, kIccProfile, kUndefined, page.iccProfile);
+    if (!page.xmpPacket.isEmpty())
+        addBytes(entries, kXMP, kByte, page.xmpPacket);
+    for (const Page::ExtraEntry& extra : page.extraEntries) {
+        const bool taken = std::any_of(entries.begin(), entries.end(),
+                                       [&](const Entry& e) { return e.tag == extra.tag; });
+        if (!taken && extra.tag != kExifIfd && extra.tag != kGpsIfd)
+            entries.push_back({extra.tag, extra.type, extra.count, extra.value});
+    }
     ExifDirectories exif;
     if (page.exif)
         exif = page.exif(0, bigEndian);

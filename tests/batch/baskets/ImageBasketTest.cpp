@@ -290,7 +290,8 @@ TEST_F(ImageBasketTest, OpenCommandKeepsTheBasketUnlessTheFileIsRead) {
     basket::subImageBasket(1);
     EXPECT_EQ(lvPages.listItems().Count(), 1);
     EXPECT_EQ(lvPages.listItems().Item(1)->Text(), "b");
-    EXPECT_TRUE(status.isEmpty());
+    // Only the basket read from the file changes the count shown.
+    EXPECT_EQ(status, QStringList{"1 file(s) in basket"});
 }
 
 TEST_F(ImageBasketTest, UnreadableFilesAreSkippedAndExtensionlessFilesKeepTheirName) {

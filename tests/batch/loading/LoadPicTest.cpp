@@ -10,6 +10,7 @@
 #include "platform/graphicengine/Jpeg2000.h"
 #include "platform/graphicengine/TiffFile.h"
 #include "tests/batch/loading/LoadingFixtures.h"
+#include "tests/batch/support/OddImageFiles.h"
 #include "tests/platform/graphicengine/Fixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -184,16 +185,12 @@ TEST_F(LoadPicTest, MetafilesArePlayed) {
 }
 
 TEST_F(LoadPicTest, FilesNoDecoderAcceptsGiveNoneWithoutAMessage) {
-    // A PNG whose name carries another extension: the session is not tried and FreeImage
-    // picks its format from the name.
-    const QString foo = dir.file("picture.foo");
-    ASSERT_TRUE(patternImage(20, 10).save(foo, "PNG"));
     // Unknown content under unknown, DevIL and metafile extensions; a missing file.
     const QString junk = dir.file("junk.xyz"), sgi = dir.file("junk.sgi"),
                   wmf = dir.file("junk.wmf");
     for (const QString& p : {junk, sgi, wmf})
         writeAll(p, QByteArray("this is not a picture at all, only words", 40));
-    for (const QString& path : {foo, junk, sgi, wmf, dir.file("missing.png"), QString()}) {
+    for (const QString& path : {junk, sgi, wmf, dir.file("missing.png"), QString()}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(load(path));
         EXPECT_FALSE(load(path, 2, 50, 50));
@@ -239,8 +236,9 @@ TEST_F(LoadPicTest, AMissingDecoderLibraryIsReportedOnceAndDisabled) {
 
     FreeImageLibrary::setFileName(QStringLiteral("libpixmoor-no-such-freeimage.so"));
     EXPECT_TRUE(load(png));
-    EXPECT_FALSE(load(pcx));
-    EXPECT_FALSE(load(pcx));
+    // The PCX goes to the next decoder that reads its content.
+    EXPECT_TRUE(load(pcx));
+    EXPECT_TRUE(load(pcx));
     EXPECT_EQ(dialogs.messages, 1);
     EXPECT_TRUE(dialogs.lastMessage.startsWith(
         QStringLiteral("An application library file is either corrupted/not registered!\r\n"
@@ -255,6 +253,67 @@ TEST_F(LoadPicTest, AMissingDecoderLibraryIsReportedOnceAndDisabled) {
     DevILLibrary::setFileName({});
     EXPECT_TRUE(load(pix));
     EXPECT_EQ(dialogs.reports, 0);
+}
+
+// The decoder is the one the content chose, whatever the name says.
+TEST_F(LoadPicTest, TheContentChoosesTheDecoderWhateverTheName) {
+    const QImage source = patternImage(20, 10);
+    const QString foo = dir.file("picture.foo"), pbm = dir.file("png.pbm"), pnm = dir.file("ppm.pnm"),
+                  jpf = dir.file("box.jpf"), png = dir.file("jpeg.png");
+    ASSERT_TRUE(source.save(foo, "PNG"));
+    ASSERT_TRUE(source.save(pbm, "PNG"));
+    ASSERT_TRUE(source.save(pnm, "PPM"));
+    ASSERT_TRUE(source.save(png, "JPEG", 95));
+    graphicengine::Jpeg2000::write(jpf, source, graphicengine::Jpeg2000::kLosslessQuality);
+    for (const QString& path : {foo, pbm, pnm, jpf, png}) {
+        SCOPED_TRACE(path.toStdString());
+        const gdi::PicturePtr picture = load(path);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->image().size(), source.size());
+        EXPECT_LE(pixmoor::test::graphicengine::meanChannelDifference(picture->image(), source), 12.0);
+    }
+    EXPECT_EQ(dialogs.messages + dialogs.reports, 0);
+}
+
+// FreeImage recognises a TGA of grey and alpha but refuses it: the next decoder that reads the
+// content (DevIL) gives the picture, in every coding and row order.
+TEST_F(LoadPicTest, AFileTheFirstDecoderRefusesGoesToTheNext) {
+    for (const bool runLength : {false, true})
+        for (const bool topLeft : {false, true}) {
+            SCOPED_TRACE(std::to_string(runLength) + std::to_string(topLeft));
+            const QString path = dir.file("grey.tga");
+            writeAll(path, pixmoor::test::greyAlphaTga(5, 3, runLength, topLeft));
+            const gdi::PicturePtr picture = load(path);
+            ASSERT_TRUE(picture);
+            ASSERT_EQ(picture->image().size(), QSize(5, 3));
+            EXPECT_EQ(qRed(picture->image().pixel(4, 2)), (4 * 40 + 2 * 70) & 0xFF);
+            EXPECT_EQ(qRed(picture->image().pixel(1, 0)), 40);
+            EXPECT_TRUE(load(path, 2, 50, 50));  // the thumbnail road alike
+        }
+    EXPECT_EQ(dialogs.messages + dialogs.reports, 0);
+}
+
+// Every odd file loads at its size on the full and the thumbnail road, or gives nothing, and
+// the refusal names its format.
+TEST_F(LoadPicTest, OddFilesLoadWithTheirSizeOrAreRefusedNamingTheirFormat) {
+    for (const pixmoor::test::OddFile& odd : pixmoor::test::writeOddFiles(dir.path())) {
+        SCOPED_TRACE(odd.name.toStdString());
+        const QString path = dir.file(odd.name);
+        const gdi::PicturePtr picture = load(path);
+        const gdi::PicturePtr thumbnail = load(path, 2, 40, 30);
+        if (odd.size.isEmpty()) {
+            EXPECT_FALSE(picture);
+            EXPECT_FALSE(thumbnail);
+            EXPECT_TRUE(modBitmapPro::fncRefusalText(path).startsWith(odd.format))
+                << modBitmapPro::fncRefusalText(path).toStdString();
+            continue;
+        }
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->image().size(), odd.size);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->image().size(), QSize(40, 30));
+    }
+    EXPECT_EQ(dialogs.messages + dialogs.reports, 0);
 }
 
 TEST(LoadPicSession, WithoutTheSessionTheErrorIsReported) {

@@ -10,11 +10,13 @@
 #include "platform/vb/MsgBox.h"
 #include "tests/batch/support/EngineBatchBox.h"
 #include "tests/batch/support/OutputServices.h"
+#include "tests/platform/imageformat/HeaderBombs.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -134,7 +136,41 @@ TEST_F(DriverTest, AnUnreadableRowIsSkippedAndLeavesACounterGap) {
     EXPECT_TRUE(run());
     EXPECT_EQ(written(), (QStringList{"Sample1.png", "Sample3.png"}));
     EXPECT_EQ(progress_.Value(), 3);
-    EXPECT_TRUE(messages_.isEmpty());
+    // The run ends by naming the row it skipped.
+    EXPECT_EQ(messages_, QStringList{"1 item(s) could not be loaded and were skipped:\r\nb (unknown format)"});
+}
+
+// After every row that could be done was written, one message tells how many rows could not
+// be loaded, names the first of them with the reason, and counts the rest.
+TEST_F(DriverTest, TheClosingMessageCountsAndNamesTheRowsNotLoaded) {
+    gSaveSingle.OptionNaming = 0;
+    for (int i = 1; i <= 10; ++i) {
+        addRow(QStringLiteral("good%1.jpg").arg(i));
+        test::writeAll(addRow(QStringLiteral("bad%1.dat").arg(i), false), "not a picture");
+    }
+    test::writeAll(addRow("stretched.dds", false), test::bombs::ddsBomb(1, 16777217));
+    EXPECT_TRUE(run());
+    EXPECT_EQ(written().size(), 10);
+    EXPECT_TRUE(written().contains("good10.png"));
+    ASSERT_EQ(messages_.size(), 1);
+    const QStringList lines = messages_[0].split("\r\n");
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], "11 item(s) could not be loaded and were skipped:");
+    EXPECT_EQ(lines[1], "bad1 (unknown format)");
+    EXPECT_EQ(lines[8], "bad8 (unknown format)");
+    EXPECT_EQ(lines[9], "and 3 more");
+    EXPECT_EQ(reports_, 0);
+
+    // The reason of a refused size names the format and the size.
+    pages_.listItems().Clear();
+    messages_.clear();
+    test::writeAll(in_.file("stretched.dds"), test::bombs::ddsBomb(1, 16777217));
+    pages_.listItems().Add(0, {}, "stretched")->setTag(in_.file("stretched.dds"));
+    EXPECT_TRUE(run());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].endsWith("stretched (DDS image of 1 x 16777217 pixels: too large (at most "
+                                      "268435456 pixels, 65535 a side))"))
+        << messages_[0].toStdString();
 }
 
 TEST_F(DriverTest, CancelStopsBeforeTheNextRow) {
@@ -145,6 +181,51 @@ TEST_F(DriverTest, CancelStopsBeforeTheNextRow) {
     EXPECT_EQ(written().size(), 3);
     EXPECT_EQ(modMain::gblnStopProcess, 0);
     EXPECT_FALSE(progress_.Visible());
+}
+
+TEST_F(DriverTest, DamagedJpegsAreWrittenAndNamedInTheClosingMessage) {
+    addRow("whole.jpg");
+    const QByteArray photo = test::readAll(addRow("cut.jpg"));
+    test::writeAll(in_.file("cut.jpg"), photo.left(photo.size() / 2));
+    QByteArray extra = test::readAll(addRow("extra.jpg"));
+    extra.insert(extra.size() - 2, "junk");
+    test::writeAll(in_.file("extra.jpg"), extra);
+    gSaveSingle.OptionNaming = 2;
+    EXPECT_TRUE(run());
+    // Every row is written as far as it could be read: whole files of the fitted size.
+    ASSERT_EQ(written(), (QStringList{"Sample1.png", "Sample2.png", "Sample3.png"}));
+    for (const QString& name : written()) {
+        QByteArray size;
+        ASSERT_EQ(test::runProgram("identify", {"-format", "%w x %h", out_.file(name)}, &size), 0);
+        EXPECT_EQ(size, "320 x 240") << name.toStdString();
+    }
+    // One message at the end names the damaged rows and what is wrong with them.
+    ASSERT_EQ(messages_.size(), 1);
+    const QRegularExpression closing(
+        "^2 item\\(s\\) are damaged and were used as far as they could be read:\r\n"
+        "cut \\(Premature end of JPEG file\\)\r\n"
+        "extra \\(Corrupt JPEG data: [0-9]+ extraneous bytes before marker 0xd9\\)$");
+    EXPECT_TRUE(closing.match(messages_[0]).hasMatch()) << messages_[0].toStdString();
+
+    // A run that ends early (the disk is full from the third row on) names the damaged rows
+    // written before the end in its own message.
+    messages_.clear();
+    std::unique_ptr<test::ScopedFileSizeLimit> full;
+    batchServices().subProcessPages = [&](ui::ListView*, ui::ListView&, BatchImageBox& box, ui::ListView*,
+                                          std::int32_t) {
+        box.ResizeFit(320, 320);
+        if (++taskRuns_ == 6)
+            full = std::make_unique<test::ScopedFileSizeLimit>(1024);
+    };
+    const auto previous = modSaveToAllFormat::setFreeSpaceQuery([](const QString&) { return std::int64_t(8192); });
+    EXPECT_FALSE(run());
+    full.reset();
+    modSaveToAllFormat::setFreeSpaceQuery(previous);
+    ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+    EXPECT_TRUE(messages_[0].endsWith("2 of 3 image(s) were saved before the batch stopped.\r\n\r\n"
+                                      "1 item(s) are damaged and were used as far as they could be read:\r\n"
+                                      "cut (Premature end of JPEG file)"))
+        << messages_[0].toStdString();
 }
 
 TEST_F(DriverTest, EmptyBasketTouchesNoProgress) {
@@ -184,10 +265,24 @@ TEST_F(DriverTest, TwoFailedWritesEndTheRunAndTellTheUser) {
     gSaveSingle.OptionNaming = 2;
     gSaveSingle.DestinationFolderPath = out_.file("missing");
     EXPECT_FALSE(run());
-    // Two permission messages of the writer, then the end of the run with the count.
-    ASSERT_EQ(messages_.size(), 3);
-    EXPECT_TRUE(messages_[2].contains("0 of 4"));
+    // One message: why the folder refused the writes, then the end of the run with the count.
+    ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+    EXPECT_TRUE(messages_[0].startsWith(modSaveToAllFormat::kPermissionMessage + "\r\n\r\n"));
+    EXPECT_TRUE(messages_[0].contains("The batch was stopped because 2 images could not be saved."));
+    EXPECT_TRUE(messages_[0].endsWith("0 of 4 image(s) were saved before the batch stopped."));
+    EXPECT_FALSE(messages_[0].contains("administrator"));
     EXPECT_EQ(taskRuns_, 3);
+}
+
+TEST_F(DriverTest, OneRefusedWriteIsToldOnceWhenTheRunEnds) {
+    addPhotos(3);
+    gSaveSingle.OptionNaming = 2;
+    // The second output's name is taken by a folder: the box cannot write it.
+    QDir().mkpath(out_.file("Sample2.png"));
+    EXPECT_TRUE(run());
+    EXPECT_EQ(written(), (QStringList{"Sample1.png", "Sample3.png"}));
+    ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+    EXPECT_EQ(messages_[0], modSaveToAllFormat::kPermissionMessage + "\r\n\r\n2 of 3 image(s) were saved.");
 }
 
 TEST_F(DriverTest, AFullDiskEndsTheRunSayingSoWithTheFolderAndTheCount) {

@@ -68,7 +68,9 @@ protected:
         };
         previousMsgBox = vb::setMsgBoxHandler([this](const vb::MsgBoxRequest& r) {
             messages << r.prompt;
-            EXPECT_EQ(r.buttons, vb::vbCritical);
+            if (r.prompt.startsWith("Error while")) {
+                EXPECT_EQ(r.buttons, vb::vbCritical);
+            }
             return vb::vbOK;
         });
     }
@@ -157,7 +159,9 @@ TEST_F(MultiPageTest, UnreadableRowsAreSkippedAndCancelKeepsThePagesBeforeIt) {
     QString tif = dir.file("two.tif");
     ASSERT_TRUE(save(0, tif));
     EXPECT_EQ(pageRows(readTiffPages(tif)), QList<int>({1, 3}));
-    EXPECT_TRUE(messages.isEmpty());
+    // The job ends by naming the row it could not load.
+    EXPECT_EQ(messages, QStringList{"1 item(s) could not be loaded and were skipped:\r\nrow2 (unknown format)"});
+    messages.clear();
 
     basket.listItems().Clear();
     fillBasket({"png", "png", "png", "png", "png", "png", "png", "png", "png", "png"});
@@ -172,6 +176,15 @@ TEST_F(MultiPageTest, UnreadableRowsAreSkippedAndCancelKeepsThePagesBeforeIt) {
     QString none = dir.file("none.tif");
     EXPECT_TRUE(save(0, none));
     EXPECT_FALSE(QFile::exists(none));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A basket no row of which loads writes nothing and says so.
+    fillBasket({"broken", "broken"});
+    EXPECT_FALSE(save(0, none));
+    EXPECT_FALSE(QFile::exists(none));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("No image of the basket could be loaded: no document was written.\r\n\r\n"
+                                       "2 item(s) could not be loaded"));
 }
 
 // The compressions the box does not write itself are applied to its pages.
@@ -298,5 +311,6 @@ TEST_F(MultiPageTest, AppendToPdfInsertsAtTheRowPositionsOrAtTheEnd) {
                                                   : QStringList({"InsertPDF 0", "InsertPDF 0"}));
         EXPECT_EQ(box.calls.last(), "ClearPDF");
     }
-    EXPECT_TRUE(messages.isEmpty());
+    // Each run names the row it skipped, once, at its end.
+    EXPECT_EQ(messages, QStringList(2, "1 item(s) could not be loaded and were skipped:\r\nrow2 (unknown format)"));
 }

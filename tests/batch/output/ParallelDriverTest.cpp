@@ -1,7 +1,8 @@
 // The batch driver with its rows worked on side by side: every file written, every name, every
-// message and the result are those of the one-worker run, byte for byte, whatever happens to
-// the rows (counters, an unreadable row, failed writes, the failure limit, a stop, settings
-// that the first row meets differently, a row reading what an earlier row wrote).
+// message (the closing report with its rows in basket order) and the result are those of the
+// one-worker run, byte for byte, whatever happens to the rows (counters, an unreadable row,
+// failed writes, the failure limit, a stop, settings that the first row meets differently, a
+// row reading what an earlier row wrote).
 #include "batch/BatchServices.h"
 #include "batch/ImageBoxAdapter.h"
 #include "batch/baskets/MainWindowBaskets.h"
@@ -81,16 +82,22 @@ protected:
             row->setSubItems(k + 1, parameters[k]);
     }
 
-    // The input files: photos of several sizes, one file no decoder reads (row 4), and row 9
-    // named so that the retaining scheme writes row 10's source.
+    // The input files: photos of several sizes, one file no decoder reads (row 4), a JPEG cut
+    // in half (row 11, damaged), and row 9 named so that the retaining scheme writes row 10's
+    // source.
     static void makeInput(const QString& in) {
         for (int i = 1; i <= kRows; ++i) {
             const QString path = rowPath(in, i);
-            if (i == 4)
+            if (i == 4) {
                 test::writeAll(path, "not a picture");
-            else
-                test::makePhoto(160 + 40 * (i % 5), 120 + 30 * (i % 3), i)
-                    .save(path, i == 10 ? "PNG" : "JPG", 85);
+                continue;
+            }
+            test::makePhoto(160 + 40 * (i % 5), 120 + 30 * (i % 3), i)
+                .save(path, i == 10 ? "PNG" : "JPG", 85);
+            if (i == 11) {
+                const QByteArray whole = test::readAll(path);
+                test::writeAll(path, whole.left(whole.size() / 2));
+            }
         }
     }
     static QString rowPath(const QString& in, int i) {
@@ -243,8 +250,12 @@ TEST_F(ParallelDriverTest, TheOneWorkerRunsMeetTheRulesTheyAreComparedBy) {
     EXPECT_EQ(written, kRows - 2) << "row 4 is unreadable, row 7's target is a folder";
     EXPECT_FALSE(result.files.count("out/Sample1004.jpg"));
     EXPECT_EQ(QImage::fromData(result.files.at("out/Sample1001.jpg")).size(), QSize(200, 150));
+    // One closing message: the refused write, the count, and the row not loaded by name.
     ASSERT_EQ(result.messages.size(), 1) << result.messages.join('|').toStdString();
     EXPECT_TRUE(result.messages[0].contains("permission"));
+    EXPECT_TRUE(result.messages[0].contains("10 of 12 image(s) were saved."));
+    EXPECT_TRUE(result.messages[0].contains("img4"));
+    EXPECT_TRUE(result.messages[0].contains("img11 (Premature end of JPEG file)"));
 
     const Scenario stop{"stop",
                         [](const QString&, const QString&) {

@@ -148,6 +148,27 @@ void TestImageBox::setBMPHandle(gdi::Handle handle) {
         image = gdi::HandleRegistry::bitmap(handle).convertToFormat(QImage::Format_RGB32);
 }
 
+void TestImageBox::setBMPHandleKeepingMetadata(gdi::Handle handle) {
+    calls << "BMPHandleKeepingMetadata";
+    if (handle != 0)
+        image = gdi::HandleRegistry::bitmap(handle).convertToFormat(QImage::Format_RGB32);
+}
+
+void TestImageBox::AssignImage(BatchImageBox& source) {
+    calls << "AssignImage";
+    auto* other = dynamic_cast<TestImageBox*>(&source);
+    if (!other)
+        fail("The image is in a box of another kind");
+    image = other->image;
+    colorFormat = other->colorFormat;
+    exifPairs = other->exifPairs;
+    hasFileInfo = other->hasFileInfo;
+    ffoTexts = other->ffoTexts;
+    ffoDates = other->ffoDates;
+    ffoLists = other->ffoLists;
+    ffoUrgency = other->ffoUrgency;
+}
+
 void TestImageBox::ReadBinary(std::int32_t format, const QByteArray& data) {
     calls << QStringLiteral("ReadBinary %1").arg(format);
     QImage decoded = QImage::fromData(data, format == 2 ? "JPG" : nullptr);

@@ -27,8 +27,13 @@ public:
     void setReadImageNumber(std::int32_t number) override;
     void LoadFromFile(const QString& fileName) override;
     void SaveToFile(const QString& fileName) override;
+    QString LostMetadata() const override { return lostMetadata; }
     gdi::PicturePtr Picture() override;
     void setBMPHandle(gdi::Handle handle) override;
+    // The picture replaces the image; the Exif pairs and File Info stay.
+    void setBMPHandleKeepingMetadata(gdi::Handle handle) override;
+    // The image, Exif pairs and File Info of another box.
+    void AssignImage(BatchImageBox& source) override;
     void ReadBinary(std::int32_t format, const QByteArray& data) override;
     QByteArray WriteBinary(std::int32_t format) override;
     void setJPEGQuality(std::int32_t quality) override;
@@ -159,6 +164,8 @@ public:
     std::array<double, ffoReferenceDate + 1> ffoDates{};
     std::array<QStringList, 2> ffoLists;
     std::int32_t ffoUrgency = 0;
+    // What LostMetadata reports after every save.
+    QString lostMetadata;
     // Files whose loading fails as a box failure although they are readable (1-based count of
     // LoadFromFile calls that fail; 0 none).
     int failLoadCall = 0;

@@ -41,3 +41,13 @@ TEST(RunReport, AnEmptyReportSaysNothing) {
     report.show();
     EXPECT_EQ(shown, 1);
 }
+
+// A job with a closing message of its own tells the report in the same box, after it.
+TEST(RunReport, AJobsOwnMessageComesFirstInTheSameBox) {
+    RunReport report;
+    EXPECT_EQ(report.withText("No document was written."), "No document was written.");
+    report.add(Kind::NotLoaded, "a", "unknown format");
+    EXPECT_EQ(report.withText("No document was written."),
+              "No document was written.\r\n\r\n1 item(s) could not be loaded and were skipped:\r\na (unknown format)");
+    EXPECT_EQ(report.withText(QString()), report.text());
+}

@@ -8,7 +8,6 @@
 #include "platform/ui/Twips.h"
 #include "tests/core/settings/SettingsTestSupport.h"
 
-#include <QCoreApplication>
 
 #include <map>
 
@@ -112,7 +111,7 @@ TEST_F(ModINI, FirstRunSetsTheDefaultsWritesNothingAndMakesTwoFolders) {
     EXPECT_EQ(gPrint.PrinterIndex, -1);
     EXPECT_EQ(gPrint.PrintScale, 100.0);
     EXPECT_EQ(gExportMetadata.sFolder, pictures_);
-    EXPECT_EQ(gASCIIhtml.folderPath, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(gASCIIhtml.folderPath, documents_);
     EXPECT_EQ(gASCIIhtml.strCustomText, "Tarvik Pixmoor");
     EXPECT_EQ(gWindow.Width, 640 * ui::twipsPerPixel());
     EXPECT_EQ(gWindow.Height, 480 * ui::twipsPerPixel());
@@ -150,7 +149,7 @@ TEST_F(ModINI, FirstRunSetsTheDefaultsWritesNothingAndMakesTwoFolders) {
         {"Raw\\OuputMode", "1"},
         {"SaveAdvanced\\iWidth", "9500"},
         {"SaveAdvanced\\iHeight", "6000"},
-        {"ASCIIhtml\\folderPath", QCoreApplication::applicationDirPath()},
+        {"ASCIIhtml\\folderPath", documents_},
         {"ASCIIhtml\\strFontName", "tahoma"},
         {"Album\\General.strTitle", "My Album"},
         {"Album\\General.strFolderPath", pictures_},

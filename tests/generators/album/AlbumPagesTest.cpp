@@ -385,8 +385,8 @@ TEST_F(AlbumPages, RowWithoutPictureKeepsItsCellAndPageAndTheUserIsTold) {
     EXPECT_TRUE(index[16].contains("src=\"MyImages_My Album\\\">")) << index[16].toStdString();
     EXPECT_TRUE(index[16].contains("<b>gone</b><br></font>")) << "no size for a row without picture";
     EXPECT_TRUE(QFile::exists(albumFile("My Album_gone.html")));
-    ASSERT_EQ(prompts_.size(), 1);
-    EXPECT_TRUE(prompts_[0].startsWith("1 of the album's files could not be written")) << prompts_[0].toStdString();
+    // A row that could not be loaded is told as such, not as a file that could not be written.
+    EXPECT_EQ(prompts_, QStringList{"1 item(s) could not be loaded and were skipped:\r\ngone (file not found)"});
 }
 
 TEST_F(AlbumPages, RowsWithTheSameNameShareTheirFiles) {

@@ -3,6 +3,7 @@
 #include "core/errors/modMain.h"
 #include "core/settings/MemberText.h"
 #include "core/settings/SettingsCatalogue.h"
+#include "platform/app/ProgramFolder.h"
 #include "platform/ui/CommandButton.h"
 #include "tests/generators/ascii/AsciiFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -194,6 +195,23 @@ TEST_F(AsciiDialog, SettingsLoadIntoTheControlsAndStoreBack) {
     single->txtBrowse->setText("/tmp/x.htm");
     single->subSaveSettings();
     EXPECT_EQ(asciiSettings(), before);
+}
+
+TEST_F(AsciiDialog, BatchFolderIsTheLastOneUsedElseTheDocumentsFolder) {
+    // The first run stores the documents folder, never the program's own folder.
+    EXPECT_EQ(gASCIIhtml.folderPath, documents_);
+    const struct {
+        QString stored;
+        QString proposed;
+    } cases[] = {{documents_, documents_},
+                 {"/srv/pages", "/srv/pages"},
+                 {"", documents_},
+                 {app::programFolder(), documents_},
+                 {app::programFolder() + "/", documents_}};
+    for (const auto& c : cases) {
+        gASCIIhtml.folderPath = c.stored;
+        EXPECT_EQ(open(1)->txtBrowse->text(), c.proposed) << c.stored.toStdString();
+    }
 }
 
 TEST_F(AsciiDialog, NumberBoxesTakeDigitsOnly) {

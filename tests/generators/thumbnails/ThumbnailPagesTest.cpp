@@ -261,6 +261,8 @@ TEST_F(ThumbnailPages, FullLastPageIsFollowedByAnEmptyPageAndSkippedPicturesTake
     const QImage last = pageImage(dialog, 1);
     EXPECT_EQ(last.pixel(70, 44) & 0xFFFFFF, 0xFFFFFFu) << "only the background";
     EXPECT_EQ(dialog.txtNavigation->text(), "Page 1 of 2");
+    // The picture that took no cell is named once the pages are built.
+    EXPECT_EQ(prompts_, QStringList{"1 item(s) could not be loaded and were skipped:\r\ngone (file not found)"});
 }
 
 TEST_F(ThumbnailPages, PageNumbersFollowTheTitle) {

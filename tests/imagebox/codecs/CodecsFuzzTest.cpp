@@ -59,6 +59,13 @@ std::vector<std::pair<std::string, QByteArray>> Fixtures() {
     ScratchDir dir;
     writeAll(dir.file("p.ppm"), ToPpm(palette));
     fixtures.emplace_back("bmp-rle8", RunTool("ppmtobmp", {"-bpp=8", dir.file("p.ppm")}));
+    // TIFF samples wider than 8 bits, planes apart and in tiles. ImageMagick writes floating
+    // point from PNG sources (from PPM it sets a predictor its libtiff refuses).
+    RunTool("convert", {dir.file("p.ppm"), dir.file("p.png")});
+    fixtures.emplace_back("tif-12bit", RunTool("convert", {dir.file("p.png"), "-depth", "12", "tif:-"}));
+    fixtures.emplace_back("tif-float-tiles",
+                          RunTool("convert", {dir.file("p.png"), "-depth", "32", "-define", "quantum:format=floating-point",
+                                              "-define", "tiff:tile-geometry=16x16", "-interlace", "Plane", "tif:-"}));
     return fixtures;
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -65,7 +68,50 @@ QByteArray CmykJpeg(std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t
     return out;
 }
 
+// The first warning djpeg, a decoder of its own, prints for a file; empty when it has none.
+QString DjpegFirstWarning(const QString& path) {
+    QProcess djpeg;
+    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+    EXPECT_TRUE(djpeg.waitForFinished(60000));
+    return QString::fromLocal8Bit(djpeg.readAllStandardError()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
 }  // namespace
+
+TEST(JpegCodecTest, DamagedDataIsReadAsFarAsItGoesAndNamed) {
+    ScratchDir dir;
+    writeAll(dir.file("in.ppm"), ToPpm(MakeImage(24, 64, 48)));
+    const QByteArray whole = RunTool("cjpeg", {"-quality", "85", dir.file("in.ppm")});
+    QByteArray extra = whole;
+    extra.insert(extra.size() - 2, "junk");
+    // The decoders read ahead differently, so they may count the extraneous bytes differently.
+    struct Case {
+        const char* name;
+        QByteArray data;
+        const char* damage;  // a pattern
+    };
+    const Case cases[] = {{"whole", whole, "^$"},
+                          {"cut", whole.left(whole.size() * 6 / 10), "^Premature end of JPEG file$"},
+                          {"extra", extra, "^Corrupt JPEG data: [0-9]+ extraneous bytes before marker 0xd9$"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromLatin1(c.name) + ".jpg");
+        writeAll(path, c.data);
+        const QRegularExpression damage(QString::fromLatin1(c.damage));
+        EXPECT_TRUE(damage.match(DjpegFirstWarning(path)).hasMatch()) << DjpegFirstWarning(path).toStdString();
+        // Full size and reduced for a fit: the picture is there and the damage is named.
+        for (const int fit : {0, 8}) {
+            TicBitmap image;
+            image.LoadImageFile(path, 1, fit, fit, true);
+            EXPECT_TRUE(damage.match(image.JPEGDamage()).hasMatch())
+                << image.JPEGDamage().toStdString() << ", fit " << fit;
+            EXPECT_EQ(image.Width(), fit ? 16 : 64);
+            TicBitmap copy;
+            copy.Assign(image);
+            EXPECT_EQ(copy.JPEGDamage(), image.JPEGDamage());
+        }
+    }
+}
 
 TEST(JpegCodecTest, QualityEstimateOfCjpegFiles) {
     ScratchDir dir;

@@ -142,13 +142,16 @@ TEST(ResizeImage, ProportionalSidesThresholdAndProperties) {
     EXPECT_TRUE(stretched.FileInfo().HasFileInfo());
     EXPECT_EQ(stretched.PixelIndex(10, 10), big.PixelIndex(21, 21));
     // ... small ones (height at or below (4000000 / 65536 + 1) x 2) are always filtered and
-    // start afresh as 24-bit images with only the resolution.
+    // start afresh as 24-bit images with the resolution and the photograph's metadata (the
+    // size fields give the new size).
     big.SetXPelsPerMeter(2835);
+    big.Extra().SetComments({"a comment"});
     big.ResizeImage(1000, 60, false, 1);
     EXPECT_EQ(big.Height(), 60);
     EXPECT_EQ(big.ColorFormat(), cf24bit);
-    EXPECT_TRUE(big.Exif().IsEmpty());
-    EXPECT_FALSE(big.FileInfo().HasFileInfo());
+    EXPECT_EQ(big.Exif().ValueByName("PixelXDimension"), "1000");
+    EXPECT_EQ(big.FileInfo().Text(TFileInfo::TextField(0)), "caption");
+    EXPECT_EQ(big.Extra().Comments(), std::vector<QByteArray>{"a comment"});
     EXPECT_EQ(big.XPelsPerMeter(), 2835);
 }
 

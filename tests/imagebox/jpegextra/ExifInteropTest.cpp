@@ -163,11 +163,10 @@ TEST_F(ExifInteropTest, ExifToolReadsTheDirectoriesWeAddToATiffPage) {
 // What a camera's block holds beyond the attribute list, as exiftool reads a file written by
 // one of our write paths; `edited` is the DateTimeOriginal the edit set.
 void ExpectCameraPartsKept(const QJsonObject& tags, const QString& edited, bool jpeg) {
-    // In a TIFF file the note cannot stand where it stood in the JPEG block: its bytes are
-    // kept, and exiftool notes that its offsets look shifted.
+    // In a TIFF file the note cannot stand where it stood in the JPEG block: it moves with its
+    // value offsets and takes the file's byte order, so it reads as before.
     const QString warning = tags["ExifTool:Warning"].toString();
-    EXPECT_TRUE(warning.isEmpty() || (!jpeg && warning.contains("maker notes offsets")))
-        << warning.toStdString();
+    EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
     EXPECT_FALSE(tags.contains("ExifTool:Error")) << tags["ExifTool:Error"].toString().toStdString();
     EXPECT_EQ(tags["ExifIFD:DateTimeOriginal"].toString(), edited);
     EXPECT_EQ(tags["ExifIFD:LensModel"].toString(), "EF24-70mm f/2.8");
@@ -176,12 +175,11 @@ void ExpectCameraPartsKept(const QJsonObject& tags, const QString& edited, bool 
     EXPECT_EQ(tags["InteropIFD:InteropVersion"].toString(), "0100");
     EXPECT_EQ(tags["GPS:GPSHPositioningError"].toDouble(), 5);
     EXPECT_EQ(tags["GPS:GPSLatitudeRef"].toString(), "N");
-    if (!jpeg)
-        return;
     EXPECT_EQ(tags["IFD0:Rating"].toInt(), 4);
-    // The note's strings are found through offsets from the TIFF header: right only in place.
     EXPECT_EQ(tags["Canon:CanonImageType"].toString(), "Canon EOS 5D");
     EXPECT_EQ(tags["Canon:CanonFirmwareVersion"].toString(), "Firmware 1.1.1");
+    if (!jpeg)
+        return;
     EXPECT_EQ(tags["IFD1:Compression"].toInt(), 6);
 }
 
@@ -253,7 +251,8 @@ TEST_F(ExifInteropTest, TiffPagesKeepTheCarriedDirectoriesAndTheNoteInPlace) {
     page.ReadMetaData(tiff, 1);
     ASSERT_NE(page.Exif().Carried(), nullptr);
     const std::int64_t noteAt = page.Exif().Carried()->MakerNoteOffset;
-    EXPECT_EQ(page.Exif().Carried()->MakerNote.Value, camera.makerNote);
+    const QByteArray note = page.Exif().Carried()->MakerNote.Value;
+    EXPECT_EQ(note.size(), camera.makerNote.size());
     ASSERT_TRUE(page.Exif().SetAttribute("DateTimeOriginal", "2022:02:03 04:05:06"));
     page.WriteMetaData(tiff);
     ExpectCameraPartsKept(ExifToolRead(tiff), "2022:02:03 04:05:06", false);
@@ -262,7 +261,7 @@ TEST_F(ExifInteropTest, TiffPagesKeepTheCarriedDirectoriesAndTheNoteInPlace) {
     again.ReadMetaData(tiff, 1);
     ASSERT_NE(again.Exif().Carried(), nullptr);
     EXPECT_EQ(again.Exif().Carried()->MakerNoteOffset, noteAt);
-    EXPECT_EQ(again.Exif().Carried()->MakerNote.Value, camera.makerNote);
+    EXPECT_EQ(again.Exif().Carried()->MakerNote.Value, note);
 }
 
 }  // namespace

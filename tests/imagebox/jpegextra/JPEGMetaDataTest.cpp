@@ -115,13 +115,13 @@ TEST(JPEGMetaDataTest, OverwriteReplacesFileInfoAndExifAndKeepsEverythingElse) {
     const TFileInfo info = Caption("Harbour at dusk");
     const TExif exif = CameraExif("Korrin");
     OverwriteJPEGMetaData(path, info, exif);
-    // The record and the Exif block are replaced; XMP, the ICC chunk, the other program's
-    // resource and APP13 segment stay.
-    const QByteArray kept = Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "icc") + kOtherApp13 +
-                            Segment(0xFE, "a comment") + p.rest;
+    // The record and the Exif block are replaced where they stood; XMP, the ICC chunk, the
+    // other program's resource and APP13 segment stay.
+    const QByteArray icc = Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + "icc");
+    const QByteArray kept = kOtherApp13 + Segment(0xFE, "a comment") + p.rest;
     const QByteArray photoshop = QByteArray("Photoshop 3.0\0", 14) + kAngle + info.WriteResources();
-    EXPECT_EQ(test::readAll(path),
-              p.soi + kXmp + p.app0 + Segment(0xED, photoshop) + Segment(0xE1, App1(exif)) + kept);
+    EXPECT_EQ(test::readAll(path), p.soi + kXmp + p.app0 + Segment(0xED, photoshop) + icc +
+                                       Segment(0xE1, App1(exif)) + kept);
     EXPECT_EQ(Pixels(path), before);
     EXPECT_EQ(QFile::permissions(path), permissions);
 
@@ -134,8 +134,9 @@ TEST(JPEGMetaDataTest, OverwriteReplacesFileInfoAndExifAndKeepsEverythingElse) {
 
     // Empty records take the record and the Exif block out, nothing else.
     OverwriteJPEGMetaData(path, TFileInfo(), TExif());
-    EXPECT_EQ(test::readAll(path),
-              p.soi + kXmp + p.app0 + Segment(0xED, QByteArray("Photoshop 3.0\0", 14) + kAngle) + kept);
+    EXPECT_EQ(test::readAll(path), p.soi + kXmp + p.app0 +
+                                       Segment(0xED, QByteArray("Photoshop 3.0\0", 14) + kAngle) +
+                                       icc + kept);
     EXPECT_EQ(Pixels(path), before);
 }
 

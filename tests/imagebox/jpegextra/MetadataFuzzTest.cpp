@@ -111,7 +111,11 @@ TEST(MetadataFuzzTest, ExifParser) {
         TExif back;
         ASSERT_TRUE(back.LoadFromStream(rebuilt, false));
         ASSERT_NE(back.Carried(), nullptr);
-        EXPECT_EQ(back.Carried()->MakerNote.Value, carried->MakerNote.Value);
+        // In place it keeps its bytes; moved, a note may take new value offsets.
+        if (back.Carried()->MakerNoteOffset == carried->MakerNoteOffset) {
+            EXPECT_EQ(back.Carried()->MakerNote.Value, carried->MakerNote.Value);
+        }
+        EXPECT_EQ(back.Carried()->MakerNote.Value.size(), carried->MakerNote.Value.size());
     };
     // The larger camera seeds get fewer mutations, so the test stays quick.
     for (const QByteArray& seed : {jpegBlock, bigBlock, cameraLittle, cameraBig}) {
@@ -216,7 +220,7 @@ TEST(MetadataFuzzTest, TiffAndPsdMetadataRewrite) {
     psd.u32(0).u32(std::uint32_t(resources.size())).raw(resources).u32(0).u16(0).raw(QByteArray(12, '\x7F'));
     Fuzz(psd.data, [&](const QByteArray& data) {
         try {
-            const TPSDResourcesSection section = PSDResourcesSection(data, info);
+            const TPSDResourcesSection section = PSDResourcesSection(data, info, TExif());
             ASSERT_LE(section.start, section.end);
             ASSERT_LE(section.end, data.size());
         } catch (const EInvalidGraphic&) {

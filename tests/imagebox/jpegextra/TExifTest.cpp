@@ -20,6 +20,13 @@ QStringList LinesOf(const TExif& exif) {
     return lines;
 }
 
+// The lines in name order (a block built again holds them ordered by tag).
+QStringList SortedLinesOf(const TExif& exif) {
+    QStringList lines = LinesOf(exif);
+    lines.sort();
+    return lines;
+}
+
 // A block with a main, an Exif and a GPS directory in the given byte order.
 QByteArray SampleBlock(bool big) {
     fixtures::Bytes b{big, {}};
@@ -40,7 +47,7 @@ QByteArray SampleBlock(bool big) {
     exif.entries = {
         {37380, 10, 1, u32(std::uint32_t(-1)) + u32(3), true},  // SRATIONAL
         {36864, 7, 4, "0230"},                                  // UNDEFINED in the field
-        {34855, 9, 1, u32(100)},                                // SLONG: read as one byte
+        {34855, 9, 1, u32(100)},                                // SLONG: kept as its bytes
     };
     Directory gps;
     gps.entries = {
@@ -55,17 +62,18 @@ TEST(TExifTest, ParsesBothByteOrders) {
     for (bool big : {true, false}) {
         TExif exif;
         ASSERT_TRUE(exif.LoadFromStream(SampleBlock(big), false)) << big;
-        const QStringList expected = {"Make=Canon",
-                                      "Model=ABCD",
-                                      "Orientation=6",
-                                      "XResolution=72/1",
-                                      "BitsPerSample=8,8,8",
-                                      "ExposureBiasValue=-1/3",
-                                      "ExifVersion=30,32,33,30",
-                                      big ? "ISOSpeedRatings=00" : "ISOSpeedRatings=64",
-                                      "GPSVersionID=2,2,0,0",
-                                      "GPSLatitudeRef=N",
-                                      "GPSLatitude=51/1,30/1,1234/100"};
+        const QStringList expected = {
+            "Make=Canon",
+            "Model=ABCD",
+            "Orientation=6",
+            "XResolution=72/1",
+            "BitsPerSample=8,8,8",
+            "ExposureBiasValue=-1/3",
+            "ExifVersion=30,32,33,30",
+            big ? "ISOSpeedRatings=00,00,00,64" : "ISOSpeedRatings=64,00,00,00",
+            "GPSVersionID=2,2,0,0",
+            "GPSLatitudeRef=N",
+            "GPSLatitude=51/1,30/1,1234/100"};
         EXPECT_EQ(LinesOf(exif), expected) << big;
     }
 }
@@ -131,7 +139,9 @@ TEST(TExifTest, SetAttributeCases) {
         {"ExposureBiasValue", "-1/3", true, "ExposureBiasValue=-1/3"},
         {"ExposureBiasValue", "-0.5", true, "ExposureBiasValue=-1/2"},
         {"ExposureBiasValue", "1/0", false, nullptr},
-        {"ExposureBiasValue", "1/4294967295", true, "ExposureBiasValue=1/4294967295"},
+        // Both parts of a signed rational keep their sign (the low 32 bits of the number).
+        {"ExposureBiasValue", "1/4294967295", true, "ExposureBiasValue=1/-1"},
+        {"ExposureBiasValue", "1/-3", true, "ExposureBiasValue=1/-3"},
         {"WhitePoint", "1/2", false, nullptr},
         {"WhitePoint", "1/2 3/4", true, "WhitePoint=1/2,3/4"},
         {"DateTime", "2005:07:03 14:30:00 and more", true, "DateTime=2005:07:03 14:30:00 "},
@@ -159,22 +169,26 @@ TEST(TExifTest, SetAttributeCases) {
         }
         const QStringList lines = LinesOf(exif);
         EXPECT_TRUE(lines.contains(c.stored)) << lines.join(" | ").toStdString();
-        // The new line comes after the old ones; ExifVersion is always set.
+        // The new line comes after the old ones; a list without ExifVersion gets one.
         EXPECT_GT(lines.indexOf(c.stored), lines.indexOf("Make=Old"));
         EXPECT_TRUE(lines.contains("ExifVersion=30,32,32,30"));
     }
 }
 
-TEST(TExifTest, SetAttributeReplacesAndAddsVersions) {
+TEST(TExifTest, SetAttributeReplacesAndAddsOnlyMissingVersions) {
     TExif exif;
     exif.AppendLine("Orientation", "1");
-    exif.AppendLine("ExifVersion", "30,32,31,30");
+    exif.AppendLine("ExifVersion", "30,32,33,30");
     exif.AppendLine("Model", "X");
     ASSERT_TRUE(exif.SetAttribute("orientation", "3"));
-    EXPECT_EQ(LinesOf(exif), (QStringList{"ExifVersion=30,32,32,30", "Model=X", "Orientation=3"}));
+    // The version the list holds (0230) stays: tags of that version stay valid.
+    EXPECT_EQ(LinesOf(exif), (QStringList{"ExifVersion=30,32,33,30", "Model=X", "Orientation=3"}));
     ASSERT_TRUE(exif.SetAttribute("GPSLatitudeRef", "N"));
     EXPECT_EQ(exif.ValueByName("GPSVersionID"), "2,2,0,0");
     EXPECT_EQ(exif.ValueByName("GPSLatitudeRef"), "N");
+    exif.SetValueInPlace("GPSVersionID", "2,3,0,0");
+    ASSERT_TRUE(exif.SetAttribute("GPSLongitudeRef", "W"));
+    EXPECT_EQ(exif.ValueByName("GPSVersionID"), "2,3,0,0");
 
     // A failed conversion removes an old line of that name only when its value is empty.
     exif.AppendLine("FNumber", "");
@@ -463,6 +477,160 @@ TEST(TExifTest, DateConversions) {
     EXPECT_EQ(TExif::ExifDateToString(july3), "2005:07:03 14:30:05");
     EXPECT_EQ(TExif::ExifDateToString(0), "1899:12:30 00:00:00");
     EXPECT_EQ(TExif::ExifDateToString(1e12), "");
+}
+
+}  // namespace
+}  // namespace pixmoor::imagebox
+
+namespace pixmoor::imagebox {
+namespace {
+
+// The value of the first entry with `tag` in the block's directory at `dir` (offsets from the
+// TIFF header), as type, count and value bytes; Intel order.
+struct FoundEntry {
+    std::uint16_t type = 0;
+    std::uint32_t count = 0;
+    QByteArray value;
+};
+FoundEntry FindEntry(const QByteArray& payload, std::uint32_t dir, std::uint16_t tag) {
+    const QByteArray tiff = payload.mid(6);
+    const auto u16 = [&](qsizetype at) {
+        return std::uint16_t(std::uint8_t(tiff[at]) | std::uint8_t(tiff[at + 1]) << 8);
+    };
+    const auto u32 = [&](qsizetype at) {
+        return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16;
+    };
+    for (int i = 0; i < u16(dir); ++i) {
+        const qsizetype entry = dir + 2 + 12 * i;
+        if (u16(entry) != tag)
+            continue;
+        FoundEntry found{u16(entry + 2), u32(entry + 4), {}};
+        const int size = found.type == 3                       ? 2
+                         : found.type == 4 || found.type == 9  ? 4
+                         : found.type == 5 || found.type == 10 ? 8
+                                                               : 1;
+        const qsizetype length = qsizetype(found.count) * size;
+        found.value = length <= 4 ? tiff.mid(entry + 8, length) : tiff.mid(u32(entry + 8), length);
+        return found;
+    }
+    return {};
+}
+
+// Signed rationals keep the sign of both parts, unsigned ones their whole range, through the
+// reader and the writer.
+TEST(TExifTest, RationalsKeepTheirSigns) {
+    const auto u32 = [](std::uint32_t v) { return fixtures::Bytes{false, {}}.u32(v).data; };
+    Directory main;
+    main.entries = {{282, 5, 1, u32(4294967295u) + u32(1), true}};
+    main.pointers = {{34665, 1}};
+    Directory exif;
+    exif.entries = {{37380, 10, 1, u32(2147483647) + u32(0x80000000u), true},
+                    {37377, 10, 1, u32(std::uint32_t(-1)) + u32(std::uint32_t(-1)), true}};
+    TExif read;
+    ASSERT_TRUE(read.LoadFromStream(ExifPayload(BuildTiff(false, {main, exif})), false));
+    EXPECT_EQ(LinesOf(read),
+              (QStringList{"XResolution=4294967295/1", "ExposureBiasValue=2147483647/-2147483648",
+                           "ShutterSpeedValue=-1/-1"}));
+    // Built again (the list changed), the numbers are the same.
+    read.SetValueInPlace("Make", "M");
+    TExif back;
+    ASSERT_TRUE(back.LoadFromStream(read.APP1Payload(), false));
+    EXPECT_EQ(SortedLinesOf(back), SortedLinesOf(read));
+}
+
+// An ASCII value is its counted bytes: a value without its zero ends with its count, also
+// when more text follows.
+TEST(TExifTest, AsciiValuesEndWithTheirCount) {
+    Directory main;
+    main.entries = {{271, 2, 5, "Nokia2x", true},         // 5 bytes, "2x" behind them
+                    {272, 2, 2, QByteArray("ABCD", 4)}};  // 2 bytes in the value field
+    TExif exif;
+    ASSERT_TRUE(exif.LoadFromStream(ExifPayload(BuildTiff(false, {main})), false));
+    EXPECT_EQ(LinesOf(exif), (QStringList{"Make=Nokia", "Model=AB"}));
+    exif.SetValueInPlace("Artist", "A");
+    const QByteArray built = exif.APP1Payload();
+    EXPECT_EQ(FindEntry(built, 8, 271).value, QByteArray("Nokia\0", 6));
+    EXPECT_EQ(FindEntry(built, 8, 272).value, QByteArray("AB\0", 3));
+}
+
+// Values are written in the type they were read in, so a value that does not fit the table's
+// type (a LONG size, ExifVersion as ASCII, an SLONG) neither fails the block nor changes.
+TEST(TExifTest, ValuesKeepTheTypeTheyWereReadIn) {
+    const auto u32 = [](std::uint32_t v) { return fixtures::Bytes{false, {}}.u32(v).data; };
+    Directory main;
+    main.entries = {{271, 2, 2, QByteArray("X\0", 2)}};
+    main.pointers = {{34665, 1}};
+    Directory sub;
+    sub.entries = {{40962, 4, 1, u32(70000)},                 // PixelXDimension, table SHORT
+                   {40963, 4, 1, u32(480)},                   // PixelYDimension, LONG too
+                   {36864, 2, 4, "0220"},                     // ExifVersion, table UNDEFINED
+                   {34855, 9, 1, u32(std::uint32_t(-100))}};  // ISOSpeedRatings, SLONG
+    TExif exif;
+    ASSERT_TRUE(exif.LoadFromStream(ExifPayload(BuildTiff(false, {main, sub})), false));
+    exif.SetValueInPlace("PixelYDimension", "100000");
+    const QByteArray built = exif.APP1Payload();
+    TExif back;
+    ASSERT_TRUE(back.LoadFromStream(built, false));
+    EXPECT_EQ(SortedLinesOf(back), SortedLinesOf(exif));
+    // A value set from a text takes the table's type, widened when it needs more bits.
+    TExif typed;
+    typed.AppendLine("PixelXDimension", "640");
+    typed.AppendLine("PixelYDimension", "70000");
+    const QByteArray own = typed.APP1Payload();
+    const std::uint32_t exifDir = std::uint32_t(std::uint8_t(own[6 + 8 + 2 + 8])) |
+                                  std::uint32_t(std::uint8_t(own[6 + 8 + 2 + 9])) << 8;
+    EXPECT_EQ(FindEntry(own, exifDir, 40962).type, 3);
+    EXPECT_EQ(FindEntry(own, exifDir, 40963).type, 4);
+}
+
+// A block read from a JPEG file goes back as it was while nothing read from it changed.
+TEST(TExifTest, AnUnchangedBlockIsWrittenAsItWasRead) {
+    const fixtures::CameraBlock camera = fixtures::MakeCameraBlock(true, fixtures::SmallJpeg());
+    TExif exif;
+    ASSERT_TRUE(exif.LoadFromStream(camera.payload, false));
+    EXPECT_EQ(exif.APP1Payload(), camera.payload);
+    TExif copy;
+    copy.Assign(exif);
+    EXPECT_EQ(copy.APP1Payload(), camera.payload);
+    copy.SetValueInPlace("Model", "Other");
+    EXPECT_NE(copy.APP1Payload(), camera.payload);
+    EXPECT_EQ(exif.APP1Payload(), camera.payload);
+}
+
+// A turned picture: Orientation 1, no thumbnail (it shows the old picture).
+TEST(TExifTest, ATurnedPictureStandsAsShownWithoutTheOldThumbnail) {
+    const fixtures::CameraBlock camera = fixtures::MakeCameraBlock(false, fixtures::SmallJpeg());
+    TExif exif;
+    ASSERT_TRUE(exif.LoadFromStream(camera.payload, false));
+    exif.SetValueInPlace("Orientation", "6");
+    exif.PictureTurned();
+    EXPECT_EQ(exif.ValueByName("Orientation"), "1");
+    ASSERT_TRUE(exif.Carried());
+    EXPECT_FALSE(exif.Carried()->HasThumbnail());
+    EXPECT_TRUE(exif.Carried()->HasMakerNote());
+    EXPECT_EQ(exif.APP1Payload().indexOf(camera.thumbnail), -1);
+}
+
+// A Canon-style note moved elsewhere (a TIFF file's Exif directory) and into the other byte
+// order still reads its strings: their offsets and numbers go with it.
+TEST(TExifTest, AMovedMakersNoteKeepsItsValuesReadable) {
+    const fixtures::CameraBlock camera = fixtures::MakeCameraBlock(true, {});
+    TExif exif;
+    ASSERT_TRUE(exif.LoadFromStream(camera.payload, false));
+    std::int64_t exifOffset = 0, gpsOffset = 0;
+    const std::int64_t start = 1000;
+    QByteArray file(start, '\0');
+    file += exif.SubDirectoryBlock(start, false, exifOffset, gpsOffset);
+    const qsizetype note = file.indexOf(QByteArray("\x02\x00\x06\x00\x02\x00", 6));
+    ASSERT_GT(note, start);
+    const auto u32 = [&](qsizetype at) {
+        return std::uint32_t(std::uint8_t(file[at])) |
+               std::uint32_t(std::uint8_t(file[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(file[at + 2])) << 16 |
+               std::uint32_t(std::uint8_t(file[at + 3])) << 24;
+    };
+    EXPECT_EQ(file.mid(u32(note + 2 + 8), 13), QByteArray("Canon EOS 5D\0", 13));
+    EXPECT_EQ(file.mid(u32(note + 14 + 8), 15), QByteArray("Firmware 1.1.1\0", 15));
 }
 
 }  // namespace

@@ -315,7 +315,11 @@ TEST(TFileInfoTest, MergedResourcesKeepWhatIsNotTheRecord) {
     TFileInfo info;
     info.SetText(TFileInfo::Caption, "new");
     info.SetHasFileInfo(true);
-    EXPECT_EQ(info.MergeResources(existing), resolution + other + info.WriteResources());
+    // The record's datasets follow the old record's form (no envelope for ASCII texts).
+    EXPECT_EQ(info.MergeResources(existing),
+              resolution + other +
+                  Resource(0x0404, "Caption",
+                           Dataset(0, QByteArray("\x00\x02", 2)) + Dataset(120, "new")));
     TFileInfo back;
     back.ReadResources(info.MergeResources(existing));
     EXPECT_EQ(back.Text(TFileInfo::Caption), "new");
@@ -325,6 +329,81 @@ TEST(TFileInfoTest, MergedResourcesKeepWhatIsNotTheRecord) {
     EXPECT_EQ(info.MergeResources({}), info.WriteResources());
     for (const qsizetype cut : {qsizetype(5), qsizetype(20), qsizetype(existing.size() - 30)})
         EXPECT_THROW(info.MergeResources(existing.left(cut)), EInvalidGraphic) << cut;
+}
+
+// A camera's or another program's IPTC block: the record version, datasets the record knows
+// (a date, a time in IIM form it cannot read), datasets it does not (DigitalCreationDate and
+// -Time), the digest and another program's resource.
+struct ForeignBlock {
+    QByteArray datasets = Dataset(0, QByteArray("\x00\x04", 2)) + Dataset(5, "Harbour") +
+                          Dataset(55, "20210506") + Dataset(60, "070809+0200") +
+                          Dataset(62, "20210506") + Dataset(63, "070809+0200") +
+                          Dataset(90, "Bristol");
+    QByteArray digest = Resource(0x0425, "", QByteArray(16, '\x5A'));
+    QByteArray other = Resource(0x0FA0, "plug-in", "keep me");
+    QByteArray resources = Resource(0x0404, "", datasets) + digest + other;
+};
+
+TEST(TFileInfoTest, AnUnchangedRecordGoesBackByteForByte) {
+    const ForeignBlock block;
+    TFileInfo info;
+    ASSERT_TRUE(info.ReadResources(block.resources));
+    EXPECT_TRUE(info.Unchanged());
+    EXPECT_EQ(info.WriteResources(), block.resources);
+    QByteArray padded = block.datasets;
+    padded.resize((padded.size() + 3) / 4 * 4, '\0');
+    EXPECT_EQ(info.WriteIPTCData(), padded);
+    TFileInfo copy;
+    copy.Assign(info);
+    EXPECT_EQ(copy.WriteResources(), block.resources);
+    // Raw IPTC data of a TIFF page is a source too.
+    TFileInfo page;
+    page.ReadIPTCData(padded);
+    EXPECT_EQ(page.WriteIPTCData(), padded);
+}
+
+TEST(TFileInfoTest, AChangedRecordKeepsWhatItDidNotChange) {
+    const ForeignBlock block;
+    TFileInfo info;
+    ASSERT_TRUE(info.ReadResources(block.resources));
+    info.SetText(TFileInfo::City, "Bath");
+    EXPECT_FALSE(info.Unchanged());
+    const QByteArray written = info.WriteResources();
+    // The datasets it does not know, its unchanged time and the version stand as they were;
+    // the digest, which no longer matches, is gone; the other resource stays.
+    for (const QByteArray& kept :
+         {Dataset(0, QByteArray("\x00\x04", 2)), Dataset(60, "070809+0200"),
+          Dataset(62, "20210506"), Dataset(63, "070809+0200"), Dataset(55, "20210506"),
+          Dataset(90, "Bath"), block.other})
+        EXPECT_TRUE(written.contains(kept)) << kept.toHex().toStdString();
+    EXPECT_FALSE(written.contains(block.digest));
+    EXPECT_FALSE(written.contains("Bristol"));
+    EXPECT_FALSE(written.contains("\x1B%G"));  // ASCII texts: no character set declared
+    TFileInfo back;
+    back.ReadResources(written);
+    EXPECT_EQ(back.Text(TFileInfo::City), "Bath");
+    EXPECT_EQ(back.Text(TFileInfo::ObjectName), "Harbour");
+
+    // A text beyond ASCII declares UTF-8.
+    info.SetText(TFileInfo::City, "Zürich");
+    EXPECT_TRUE(info.WriteResources().contains("\x1B%G"));
+}
+
+TEST(TFileInfoTest, ASideFileReplacesTheRecordButNotTheOtherResources) {
+    const ForeignBlock block;
+    TFileInfo info;
+    ASSERT_TRUE(info.ReadResources(block.resources));
+    TFileInfo side;
+    side.SetText(TFileInfo::Caption, "from the side file");
+    side.SetHasFileInfo(true);
+    QByteArray stream;
+    side.SaveToStream(stream);
+    info.LoadFromStream(stream);
+    const QByteArray written = info.WriteResources();
+    EXPECT_TRUE(written.contains(block.other));
+    EXPECT_TRUE(written.contains("from the side file"));
+    EXPECT_FALSE(written.contains("Harbour"));
+    EXPECT_FALSE(written.contains(Dataset(62, "20210506")));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // virtual devices, a 20 x 10 mm area at 50 dpi), and without any backend.
 #include "imagebox/icBitmap/icErrors.h"
 #include "imagebox/zmImage/TzmImage.h"
+#include "platform/scan/ScanSettingsDialog.h"
 #include "platform/scan/ScanSourceDialog.h"
+#include "platform/vb/MsgBox.h"
 #include "tests/platform/scan/SaneTestConfig.h"
 #include "tests/support/ModalDriver.h"
 
@@ -98,15 +100,24 @@ void expectNoObjectValues(TzmImage& c) {
 
 TEST(TzmImageTwainTest, WithoutABackendEveryGetterGivesItsNoObjectValueAndAcquireIsSilent) {
     SaneTestConfig none({}, false);
+    QStringList prompts;
+    pixmoor::vb::ScopedMsgBoxHandler answer([&](const pixmoor::vb::MsgBoxRequest& request) {
+        prompts << request.prompt;
+        return int(pixmoor::vb::vbOK);
+    });
     TzmImage c;
     EventLog log(c);
     expectNoObjectValues(c);
     c.SetCurrentTwainDevice(0);  // no such device
     EXPECT_EQ(c.CurrentTwainDevice(), -1);
+    // The device selection tells the user why there is nothing to select.
     EXPECT_FALSE(c.SelectTwainDevice());
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith("No scanner was found"));
     c.Acquire();
     EXPECT_TRUE(log.events.empty());
     EXPECT_FALSE(c.ImageLoaded());
+    EXPECT_EQ(prompts.size(), 1);
 }
 
 TEST(TzmImageTwainTest, DesignModeCreatesNoConnection) {
@@ -281,7 +292,10 @@ TEST(TzmImageTwainTest, TheProgressIndicatorsCancelStopsTheScan) {
     EventLog log(c);
     c.SetCurrentTwainDevice(0);
     c.SetWaitForAcquire(false);
-    c.Acquire();  // the device's progress indicator shows (UseTwainInterface)
+    // The device's settings, then its progress indicator (UseTwainInterface).
+    pixmoor::test::whenModal<pixmoor::scan::ScanSettingsDialog>(
+        [](pixmoor::scan::ScanSettingsDialog& dialog) { dialog.scanButton()->click(); });
+    c.Acquire();
     QProgressDialog* progress = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
@@ -293,6 +307,20 @@ TEST(TzmImageTwainTest, TheProgressIndicatorsCancelStopsTheScan) {
     ASSERT_TRUE(waitFor([&] { return !c.TwainBusy(); }));
     EXPECT_EQ(log.events, (Events{"Finish", "Cancel"}));
     EXPECT_FALSE(c.ImageLoaded());
+}
+
+TEST(TzmImageTwainTest, CancelInTheDevicesSettingsEndsWithFinishThenCancel) {
+    SaneTestConfig config;
+    TzmImage c;
+    EventLog log(c);
+    c.SetCurrentTwainDevice(0);
+    pixmoor::test::whenModal<pixmoor::scan::ScanSettingsDialog>(
+        [](pixmoor::scan::ScanSettingsDialog& dialog) { dialog.reject(); });
+    c.Acquire();
+    EXPECT_EQ(log.events, (Events{"Finish", "Cancel"}));
+    EXPECT_FALSE(c.ImageLoaded());
+    EXPECT_FALSE(c.TwainBusy());
+    EXPECT_TRUE(c.TwainConnected()) << "the device opens again for the next scan";
 }
 
 TEST(TzmImageTwainTest, UnloadTwainDuringAScanStopsIt) {

@@ -98,6 +98,52 @@ protected:
         return found;
     }
 
+    // Chooses item `index` of the "Task Basket" menu of the menu bar with the keyboard, as a
+    // user does: Alt+K opens it, the arrow keys reach the item, Return runs it.
+    void chooseTaskBasketItem(const QString& window, int index) {
+        session_->xdotool({"windowactivate", "--sync", window});
+        session_->xdotool({"key", "--clearmodifiers", "alt+k"});
+        QThread::msleep(700);
+        for (int i = 0; i <= index; ++i)
+            session_->xdotool({"key", "Down"});
+        session_->xdotool({"key", "Return"});
+    }
+
+    // Answers the file dialog titled `title` with a full path typed into its name field; false
+    // when the dialog did not appear or did not close.
+    bool answerFileDialog(const QString& title, const QString& path) {
+        const QString dialog = findWindow(QStringLiteral("^") + title + QStringLiteral("$"));
+        if (dialog.isEmpty())
+            return false;
+        session_->xdotool({"windowactivate", "--sync", dialog});
+        QThread::msleep(300);
+        session_->xdotool({"key", "--clearmodifiers", "ctrl+a"});
+        session_->xdotool({"type", "--delay", "15", path});
+        // A first Return may only close the name completer's list.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QThread::msleep(400);
+            session_->xdotool({"key", "Return"});
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 3000) {
+                if (session_->xdotool({"search", "--onlyvisible", "--name",
+                                       QStringLiteral("^") + title + QStringLiteral("$")})
+                        .isEmpty())
+                    return true;
+                QThread::msleep(200);
+            }
+        }
+        return false;
+    }
+
+    static bool waitForFile(const QString& path, int timeoutMs = 30000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < timeoutMs)
+            QThread::msleep(200);
+        return QFileInfo::exists(path);
+    }
+
     ScratchDir scratch_;
     std::unique_ptr<DesktopSession> session_;
 };
@@ -238,6 +284,50 @@ TEST_F(ProgramSessionTest, CtrlAAndEnterInTheFolderListAddTheFilesToTheBasket) {
     session_->xdotool({"key", "--clearmodifiers", "alt+F4"});
     EXPECT_EQ(waitForExit(program, 60000), 0);
     EXPECT_TRUE(pageFiles().isEmpty());
+}
+
+// The "Task Basket" menu of the menu bar: a task basket opened through it is saved through it
+// under another name and opened again.
+TEST_F(ProgramSessionTest, TaskBasketMenuSavesTheTaskBasketAndOpensItAgain) {
+    const QString baskets = scratch_.file("home/baskets");
+    QDir().mkpath(baskets);
+    QByteArray records;
+    for (const QByteArrayList& task : {QByteArrayList{"59", "invert"}, QByteArrayList{"4", "orientation", "1"}}) {
+        QByteArrayList fields = task;
+        while (fields.size() < 19)
+            fields << QByteArray();
+        records += "\"" + fields.join("\",\"") + "\"\r\n";
+    }
+    writeAll(baskets + "/two.tb2", records);
+
+    QProcess* program = session_->start(pixmoor::test::builtFile(kProgram));
+    const QString window = findWindow(QStringLiteral("^Tarvik Pixmoor$"));
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+    QThread::msleep(2000);
+
+    chooseTaskBasketItem(window, 1);  // Open Task Basket
+    ASSERT_TRUE(answerFileDialog(QStringLiteral("Open task basket"), baskets + "/two.tb2"));
+    chooseTaskBasketItem(window, 2);  // Save Task Basket
+    ASSERT_TRUE(answerFileDialog(QStringLiteral("Save task basket"), baskets + "/saved"));
+    ASSERT_TRUE(waitForFile(baskets + "/saved.tb2"));
+    EXPECT_EQ(readAll(baskets + "/saved.tb2"), records);
+
+    // The saved basket opens again: saving it once more gives the same records.
+    chooseTaskBasketItem(window, 1);
+    ASSERT_TRUE(answerFileDialog(QStringLiteral("Open task basket"), baskets + "/saved.tb2"));
+    session_->xdotool({"windowactivate", "--sync", window});
+    session_->xdotool({"key", "--clearmodifiers", "alt+k"});
+    QThread::msleep(700);
+    session_->screenshot(pixmoor::test::builtFile(kShots) + "/task-basket-menu.png");
+    session_->xdotool({"key", "Escape"});
+    chooseTaskBasketItem(window, 2);
+    ASSERT_TRUE(answerFileDialog(QStringLiteral("Save task basket"), baskets + "/again.tb2"));
+    ASSERT_TRUE(waitForFile(baskets + "/again.tb2"));
+    EXPECT_EQ(readAll(baskets + "/again.tb2"), records);
+
+    session_->xdotool({"windowactivate", "--sync", window});
+    session_->xdotool({"key", "--clearmodifiers", "alt+F4"});
+    EXPECT_EQ(waitForExit(program, 60000), 0);
 }
 
 }  // namespace

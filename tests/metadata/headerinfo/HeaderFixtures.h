@@ -38,6 +38,12 @@ inline QByteArray bmp(std::int32_t width, std::int32_t height, std::uint16_t bit
            le32(2835) + le32(0) + le32(0) + QByteArray(4, '\x7F');
 }
 
+// An OS/2 1.x bitmap: the 12-byte header with 16-bit sizes.
+inline QByteArray os2Bmp(std::uint16_t width, std::uint16_t height, std::uint16_t bits) {
+    return "BM" + le32(26 + 4) + le32(0) + le32(26) + le32(12) + le16(width) + le16(height) +
+           le16(1) + le16(bits) + QByteArray(4, '\x7F');
+}
+
 // JPEG segments: one marker with its data (length = data + 2).
 inline QByteArray segment(std::uint8_t code, const QByteArray& data) {
     return bytes({char(0xFF), char(code)}) + be16(std::uint32_t(data.size()) + 2) + data;

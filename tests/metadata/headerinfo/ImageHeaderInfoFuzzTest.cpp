@@ -79,6 +79,9 @@ TEST(ImageHeaderInfoFuzz, DamagedHeadersEndCleanlyWithinTheFileSize) {
              chunk("IEND", {})}),
         gif("89a", 320, 200, 0xF7),
         bmp(640, 480, 24),
+        jpeg({frame(0xC4, 9, 9, 1), frame(0xC2, 480, 640, 3)}),
+        bmp(640, -480, 24),
+        os2Bmp(127, 33, 8),
     };
     test::ScratchDir dir;
     const QString path = dir.file("damaged.bin");

@@ -61,7 +61,8 @@ TEST(ImageHeaderInfo, EdgeCasesOfEveryFormat) {
         {"GIF89a alike", GB, gif("89a", 320, 200, 0x91), true, 320, 200, 2, 300, true},
         {"BMP 640x480x24", GB, bmp(640, 480, 24), true, 640, 480, 24, 300, true},
         {"BMP low 16 bits of the width", GB, bmp(65536 + 12, 480, 8), true, 12, 480, 8, 300, true},
-        {"top-down BMP overflows its height", GB, bmp(640, -480, 24), false, 640, 0, 0, 300, true},
+        {"top-down BMP", GB, bmp(640, -480, 24), true, 640, 480, 24, 300, true},
+        {"OS/2 1.x BMP", GB, os2Bmp(127, 33, 8), true, 127, 33, 8, 300, true},
         {"GIF width above 32767", GB, gif("89a", 40000, 10, 0), false, 0, 0, 0, 300, true},
         {"PNG is neither GIF nor BMP", GB, png({ihdr(5, 5, 8, 2), idat()}), true, 0, 0, 0, 300,
          true},
@@ -74,8 +75,15 @@ TEST(ImageHeaderInfo, EdgeCasesOfEveryFormat) {
          254, false},
         {"APP0 without unit", JTP, jpeg({app0(0, 72), frame(0xC0, 48, 64, 3)}), true, 64, 48, 24, 1,
          false},
-        {"progressive JPEG has no size", JTP, jpeg({app0(1, 72), frame(0xC2, 48, 64, 3)}), true, 0,
-         0, 24, 72, false},
+        {"progressive JPEG", JTP, jpeg({app0(1, 72), frame(0xC2, 48, 64, 3)}), true, 64, 48, 24,
+         72, false},
+        {"extended JPEG", JTP, jpeg({frame(0xC1, 48, 64, 1)}), true, 64, 48, 24, 1, true},
+        {"lossless JPEG", JTP, jpeg({frame(0xC3, 7, 9, 3)}), true, 9, 7, 24, 1, false},
+        {"arithmetic progressive JPEG", JTP, jpeg({frame(0xCA, 7, 9, 3)}), true, 9, 7, 24, 1, false},
+        {"DHT, JPG and DAC are no frames", JTP,
+         jpeg({segment(0xC4, frame(0xC0, 9, 9, 1).mid(4)), segment(0xC8, frame(0xC0, 9, 9, 1).mid(4)),
+               segment(0xCC, frame(0xC0, 9, 9, 1).mid(4)), frame(0xC2, 48, 64, 3)}),
+         true, 64, 48, 24, 1, false},
         {"later APP0 and SOF0 override", JTP,
          jpeg({app0(1, 72), frame(0xC0, 10, 20, 1), app0(1, 96), frame(0xC0, 48, 64, 3)}), true, 64,
          48, 24, 96, true},
@@ -207,5 +215,39 @@ TEST(ImageHeaderInfo, FilesOfTheUsualWritersRead) {
         EXPECT_EQ(info.BitsPerPixel(), f.bits);
         EXPECT_EQ(info.dpi(), f.dpi);
         EXPECT_EQ(info.IsGray(), f.gray);
+    }
+}
+
+// JPEG frames of other codings and OS/2 bitmaps as other writers make them: the sizes agree
+// with what ImageMagick's identify reads.
+TEST(ImageHeaderInfo, FramesAndBitmapHeadersOfOtherWritersRead) {
+    test::ScratchDir dir;
+    QImage picture(37, 23, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 140, 220));
+    const QString ppm = dir.file("source.ppm");
+    ASSERT_TRUE(picture.save(ppm));
+    const struct {
+        const char* name;
+        QString program;
+        QStringList args;
+        bool gifBmp;
+    } files[] = {
+        {"progressive.jpg", "cjpeg", {"-progressive", "-outfile", dir.file("progressive.jpg"), ppm}, false},
+        {"arithmetic.jpg", "cjpeg", {"-arithmetic", "-outfile", dir.file("arithmetic.jpg"), ppm}, false},
+        {"os2.bmp", "convert", {ppm, "BMP2:" + dir.file("os2.bmp")}, true},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir.file(f.name);
+        ASSERT_EQ(test::runProgram(f.program, f.args), 0);
+        QByteArray identified;
+        ASSERT_EQ(test::runProgram("identify", {"-format", "%w %h", path}, &identified), 0);
+        clsImageHeaderInfo info;
+        if (f.gifBmp)
+            info.ReadGIF_BMP_Header(path);
+        else
+            EXPECT_TRUE(info.ReadJPEG_TIFF_PNG_Header(path));
+        EXPECT_EQ(QByteArray::number(info.Width()) + " " + QByteArray::number(info.Height()), identified);
+        EXPECT_EQ(info.BitsPerPixel(), 24);
     }
 }

@@ -90,6 +90,57 @@ TEST(GraphicEngineJpeg, TransformEdgeCasesAndFailures) {
     EXPECT_THROW(engine.TransformJPEG(dir.file("missing.jpg"), file, 1), GraphicEngineError);
 }
 
+TEST(GraphicEngineJpeg, PartialEdgesAreNamedAndTrimmedOrKeptAsJpegtranDoes) {
+    ScratchDir dir;
+    // 100 x 75 pixels: 4:2:0 chroma (16-pixel blocks) below quality 90, full chroma (8-pixel
+    // blocks) from 90 on.
+    struct Source {
+        const char* name;
+        int quality;
+        int columns, rows;  // the partial right and bottom edge
+    };
+    const QStringList jpegtranOperation[] = {{"-rotate", "90"},        {"-rotate", "180"},
+                                             {"-rotate", "270"},       {"-flip", "horizontal"},
+                                             {"-flip", "vertical"},    {"-transpose"},
+                                             {"-transverse"}};
+    // Which edge each operation moves to the left or top: right (columns), bottom (rows).
+    const bool movesRight[] = {false, true, true, true, false, false, true};
+    const bool movesBottom[] = {true, true, false, false, true, false, true};
+    for (const Source& source : {Source{"subsampled", 80, 4, 11}, Source{"full", 95, 4, 3}}) {
+        const QString original = dir.file(QString("%1.jpg").arg(source.name));
+        writeAll(original, JpegCodec::encode(patternImage(100, 75), source.quality));
+        const QByteArray jpeg = readAll(original);
+        for (int operation = 1; operation <= 7; ++operation) {
+            SCOPED_TRACE(QString("%1, operation %2").arg(source.name).arg(operation).toStdString());
+            const JpegTransform::PartialEdge edge = JpegTransform::partialEdge(jpeg, operation);
+            EXPECT_EQ(edge.columns, movesRight[operation - 1] ? source.columns : 0);
+            EXPECT_EQ(edge.rows, movesBottom[operation - 1] ? source.rows : 0);
+            // jpegtran -perfect refuses exactly the transforms with a partial edge.
+            const QStringList op = jpegtranOperation[operation - 1];
+            EXPECT_EQ(runProgram("jpegtran", QStringList{"-perfect"} + op +
+                                                 QStringList{"-outfile", dir.file("p.jpg"), original}) == 0,
+                      !edge.any());
+            // Kept, the partial edge stays as jpegtran leaves it by default; trimmed, the
+            // picture is what jpegtran -trim gives.
+            for (const bool trim : {false, true}) {
+                const QString reference = dir.file("reference.jpg");
+                ASSERT_EQ(runProgram("jpegtran", (trim ? QStringList{"-trim"} : QStringList{}) + op +
+                                                     QStringList{"-outfile", reference, original}),
+                          0);
+                const QImage result = JpegCodec::decode(JpegTransform::transform(
+                    jpeg, operation,
+                    trim ? JpegTransform::EdgeBlocks::Trim : JpegTransform::EdgeBlocks::Keep));
+                EXPECT_EQ(result, JpegCodec::decode(readAll(reference))) << "trim " << trim;
+            }
+        }
+    }
+    // The file form, and a file whose header cannot be read.
+    EXPECT_EQ(JpegTransform::partialEdgeOfFile(dir.file("full.jpg"), 1).rows, 3);
+    writeAll(dir.file("header.jpg"), readAll(dir.file("full.jpg")).left(20));
+    EXPECT_THROW(JpegTransform::partialEdgeOfFile(dir.file("header.jpg"), 1), GraphicEngineError);
+    EXPECT_THROW(JpegTransform::partialEdge(readAll(dir.file("full.jpg")), 8), GraphicEngineError);
+}
+
 TEST(GraphicEngineJpeg, CommentRoundTrip) {
     ScratchDir dir;
     const QString file = dir.file("photo.jpg");
@@ -177,6 +228,11 @@ TEST(GraphicEngineJpegFuzz, DamagedHeadersNeverCrash) {
         tryIt([&] { JpegMetadata::withExifOf(data, plain); });
         tryIt([&] { JpegMetadata::withIptcOf(data, plain); });
         tryIt([&] { JpegMetadata::withIptcOf(rich, data); });
+        for (int operation = 1; operation <= 7; ++operation)
+            tryIt([&] {
+                const JpegTransform::PartialEdge edge = JpegTransform::partialEdge(data, operation);
+                EXPECT_TRUE(edge.columns >= 0 && edge.columns < 32 && edge.rows >= 0 && edge.rows < 32);
+            });
     };
     for (qsizetype cut = 0; cut < rich.size(); cut += 7)
         exercise(rich.left(cut));

@@ -20,7 +20,7 @@ namespace {
 struct RecordingWriter : PdfPageWriter {
     QList<QSize> pages;
     bool succeed = true;
-    void addPage(const QImage& page) override { pages << page.size(); }
+    void addPage(const QImage& page, QSize) override { pages << page.size(); }
     bool save(const QString& path) override {
         if (!succeed)
             return false;
@@ -76,4 +76,36 @@ TEST(GraphicEngineTiffToPdf, EveryPageReachesAnInstalledWriter) {
     TiffToPdf::setWriterFactory(nullptr);
     EXPECT_THROW(engine.ConvertTIFFToPDF(tiff, dir.file("none.pdf"), "x"), GraphicEngineError);
     EXPECT_FALSE(QFile::exists(dir.file("none.pdf")));
+}
+
+TEST(GraphicEngineTiffToPdf, EveryPageTakesItsOwnResolutionOrNone) {
+    ScratchDir dir;
+    const QString tiff = dir.file("scan.tif");
+    const QString first = dir.file("p1.tif"), second = dir.file("p2.tif");
+    TiffFile::write(first, patternImage(30, 20));
+    TiffFile::write(second, patternImage(30, 20));
+    ASSERT_EQ(runProgram("tiffcp", {first, second, tiff}), 0);
+    // The first page has no resolution, the second 300 x 150 dpi.
+    for (const char* tag : {"282", "283", "296"})
+        ASSERT_EQ(runProgram("tiffset", {"-d", "0", "-u", tag, tiff}), 0);
+    for (const QStringList& set : {QStringList{"282", "300"}, {"283", "150"}, {"296", "2"}})
+        ASSERT_EQ(runProgram("tiffset", QStringList{"-d", "1", "-s"} + set + QStringList{tiff}), 0);
+    EXPECT_EQ(TiffFile::pageResolution(tiff, 1), QSize(0, 0));
+    EXPECT_EQ(TiffFile::pageResolution(tiff, 2), QSize(11811, 5906));
+    EXPECT_THROW(TiffFile::pageResolution(tiff, 3), GraphicEngineError);
+
+    QList<QSize> seen;
+    struct Recording : PdfPageWriter {
+        QList<QSize>* sink = nullptr;
+        void addPage(const QImage&, QSize dotsPerMetre) override { *sink << dotsPerMetre; }
+        bool save(const QString&) override { return true; }
+    };
+    TiffToPdf::setWriterFactory([&](const QString&) {
+        auto writer = std::make_unique<Recording>();
+        writer->sink = &seen;
+        return std::unique_ptr<PdfPageWriter>(std::move(writer));
+    });
+    GraphicEngine().ConvertTIFFToPDF(tiff, dir.file("scan.pdf"), "x");
+    TiffToPdf::setWriterFactory(nullptr);
+    EXPECT_EQ(seen, (QList<QSize>{{0, 0}, {11811, 5906}}));
 }

@@ -113,9 +113,12 @@ TEST(GraphicEngineVideo, AviWrittenWithEachEncodableCodecReadsBack) {
     struct Case {
         const char* fourcc;
         AVCodecID codec;
+        QSize size;  // 66 x 50 padded to what the codec takes
     };
-    for (const Case& c : {Case{"msvc", AV_CODEC_ID_MSVIDEO1}, Case{"cvid", AV_CODEC_ID_CINEPAK},
-                          Case{"DIVX", AV_CODEC_ID_MPEG4}}) {
+    for (const Case& c : {Case{"msvc", AV_CODEC_ID_MSVIDEO1, {68, 52}},
+                          Case{"cvid", AV_CODEC_ID_CINEPAK, {68, 52}},
+                          Case{"mrle", AV_CODEC_ID_MSRLE, {66, 50}},
+                          Case{"DIVX", AV_CODEC_ID_MPEG4, {66, 50}}}) {
         ASSERT_TRUE(AviWriter::isAvailable(c.fourcc)) << c.fourcc;
         const QString movie = dir.file(QStringLiteral("%1.avi").arg(c.fourcc));
         writeAll(movie, "an older movie");
@@ -134,8 +137,8 @@ TEST(GraphicEngineVideo, AviWrittenWithEachEncodableCodecReadsBack) {
         EXPECT_EQ(facts.codec, c.codec) << c.fourcc;
         EXPECT_EQ(facts.packets, 3) << c.fourcc;
         EXPECT_DOUBLE_EQ(facts.rate, 0.5) << c.fourcc;
-        EXPECT_EQ(facts.width, 64) << c.fourcc;  // rounded down to a multiple of 4
-        EXPECT_EQ(facts.height, 48) << c.fourcc;
+        EXPECT_EQ(facts.width, c.size.width()) << c.fourcc;
+        EXPECT_EQ(facts.height, c.size.height()) << c.fourcc;
         const QByteArray tag = QByteArray(c.fourcc);
         EXPECT_EQ(facts.tag, unsigned(MKTAG(tag[0], tag[1], tag[2], tag[3]))) << c.fourcc;
     }
@@ -145,7 +148,7 @@ TEST(GraphicEngineVideo, AviWrittenWithEachEncodableCodecReadsBack) {
 TEST(GraphicEngineVideo, AviCodecsThatCannotBeWrittenAreReported) {
     ScratchDir dir;
     GraphicEngine engine;
-    for (const char* fourcc : {"iv50", "mrle"}) {
+    for (const char* fourcc : {"iv50"}) {
         EXPECT_FALSE(AviWriter::isAvailable(fourcc));
         try {
             engine.OpenAVI(dir.file("x.avi"), 2, fourcc);

@@ -207,6 +207,38 @@ TEST(ListView, HitTestClickAndLabelEditInReportView) {
     EXPECT_EQ(clicked->Text(), "renamed");
 }
 
+// Without full-row selection a click on any cell of a row selects that row: the rows that the
+// list's commands use are the rows the user clicked, whichever column.
+TEST(ListView, AClickOnAnyCellSelectsItsRow) {
+    ListView lv;
+    lv.setView(lvwReport);
+    lv.setMultiSelect(true);
+    for (const char* caption : {"File Name", "Resolution", "Size"})
+        lv.columnHeaders().Add(0, "", caption, 1200);
+    for (int i = 1; i <= 3; ++i)
+        lv.listItems().Add(0, "", QString("row %1").arg(i))->setSubItems(1, "64 X 48");
+    lv.resize(300, 200);
+    lv.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lv));
+    QAbstractItemView* view = lv.itemView();
+    const auto cell = [&](int row, int column) {
+        return view->visualRect(view->model()->index(row, column)).center();
+    };
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(1, 1));
+    EXPECT_TRUE(lv.listItems().Item(2)->Selected());
+    EXPECT_EQ(lv.SelectedItem(), lv.listItems().Item(2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(2, 2));
+    EXPECT_TRUE(lv.listItems().Item(2)->Selected());
+    EXPECT_TRUE(lv.listItems().Item(3)->Selected());
+    EXPECT_FALSE(lv.listItems().Item(1)->Selected());
+    // A plain click on another row's cell leaves that row alone selected.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(0, 2));
+    EXPECT_TRUE(lv.listItems().Item(1)->Selected());
+    EXPECT_FALSE(lv.listItems().Item(2)->Selected());
+    EXPECT_FALSE(lv.listItems().Item(3)->Selected());
+}
+
 TEST(ListView, IconsComeFromTheImageListsByKeyOrIndex) {
     ImageList small;
     small.listImages().Add(0, "/pics/a.jpg", solid(16, 16, qRgb(255, 0, 0)));

@@ -81,7 +81,12 @@ TEST(DesktopWallpaper, DesktopIsChosenFromTheSession) {
         {"", ":0", "", Desktop::PlainX11},
         {"", ":0", "wayland-0", Desktop::Unsupported},
         {"", "", "", Desktop::Unsupported},
-        {"LXQt", ":0", "", Desktop::Unsupported},
+        // X11 desktops of no known kind get feh; a Wayland one of no known kind gets nothing.
+        {"LXQt", ":0", "", Desktop::PlainX11},
+        {"LXDE", ":0.0", "", Desktop::PlainX11},
+        {"i3", ":1", "", Desktop::PlainX11},
+        {"sway", "", "wayland-1", Desktop::Unsupported},
+        {"LXQt", ":0", "wayland-0", Desktop::Unsupported},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fncDesktopFromEnvironment(c.current, c.display, c.wayland), c.desktop)
@@ -187,7 +192,9 @@ TEST(DesktopWallpaper, FailuresGiveAMessageWithThePicturePath) {
     };
     QString message =
         DesktopWallpaperPrograms(missing, Desktop::PlainX11).setWallpaper("/p.bmp", wsTile);
+    EXPECT_TRUE(message.startsWith("The desktop wallpaper cannot be set on this desktop"));
     EXPECT_TRUE(message.contains("feh could not be started (No such file or directory)"));
+    EXPECT_TRUE(message.contains("Install feh"));
     EXPECT_TRUE(message.endsWith("\r\n/p.bmp"));
 
     RecordingRunner refused;

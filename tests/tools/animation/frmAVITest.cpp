@@ -26,7 +26,8 @@ QMap<QString, QString> probe(const QString& movie) {
     QByteArray out;
     test::runProgram("ffprobe",
                      {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                      "stream=codec_tag_string,width,height,nb_read_frames,r_frame_rate,duration",
+                      "stream=codec_name,codec_tag_string,width,height,nb_read_frames,r_frame_rate,"
+                      "duration",
                       "-of", "default=noprint_wrappers=1", movie},
                      &out);
     QMap<QString, QString> fields;
@@ -65,10 +66,14 @@ TEST(frmAVITest, MoviesOfTheWritableCodecsReadBackWithTheirSizeAndTiming) {
         int codec;
         int resolution;
         const char* tag;
-        const char* size;  // the movie's size: a side that is no multiple of 4 is rounded down
+        const char* name;
+        const char* size;  // a side the codec cannot take is padded up to what it takes
     };
-    for (const Case& c : {Case{0, 3, "msvc", "720x540"}, Case{1, 7, "cvid", "312x192"},
-                          Case{4, 0, "DIVX", "340x240"}, Case{4, 8, "DIVX", "500x312"}}) {
+    for (const Case& c : {Case{0, 3, "msvc", "msvideo1", "720x540"},
+                          Case{1, 7, "cvid", "cinepak", "312x196"},
+                          Case{3, 7, "mrle", "msrle", "312x195"},
+                          Case{4, 0, "DIVX", "mpeg4", "340x240"},
+                          Case{4, 7, "DIVX", "mpeg4", "312x196"}}) {
         SCOPED_TRACE(c.tag);
         ToolEnvironment env;
         for (QRgb colour : {qRgb(220, 40, 40), qRgb(40, 220, 40), qRgb(40, 40, 220)})
@@ -83,6 +88,7 @@ TEST(frmAVITest, MoviesOfTheWritableCodecsReadBackWithTheirSizeAndTiming) {
         EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
         const QMap<QString, QString> stream = probe(env.dir.file("movie.avi"));
         EXPECT_EQ(stream.value("codec_tag_string"), c.tag);
+        EXPECT_EQ(stream.value("codec_name"), c.name);
         EXPECT_EQ(stream.value("width") + "x" + stream.value("height"), c.size);
         EXPECT_EQ(stream.value("nb_read_frames"), "3");
         EXPECT_EQ(stream.value("r_frame_rate"), "1/2");  // two seconds per image
@@ -125,27 +131,71 @@ TEST(frmAVITest, FramesAreFittedWithoutEnlargingAndCentredOnBlack) {
         EXPECT_EQ(wrong, 0);
         QFile::remove(frame);
 
-        // The movie's first frame as ffmpeg decodes it: the same placement.
+        // The movie's first frame as ffmpeg decodes it: the same placement, in a frame that
+        // is at most padded below and on the right.
         generateAvi(env, form, env.dir.file("placed.avi"));
         const QImage decoded = firstFrame(env.dir.file("placed.avi"), env.dir.file("first.png"));
         ASSERT_FALSE(decoded.isNull());
-        if (decoded.size() == bmp.size()) {
-            const QRect inside = c.placed.adjusted(4, 4, -4, -4);
-            EXPECT_TRUE(near(decoded.pixel(inside.center()), colour));
-            EXPECT_TRUE(near(decoded.pixel(inside.topLeft()), colour));
-            EXPECT_TRUE(near(decoded.pixel(inside.bottomRight()), colour));
-            if (c.placed.left() >= 8) {
-                EXPECT_TRUE(
-                    near(decoded.pixel(c.placed.left() - 4, c.placed.center().y()), qRgb(0, 0, 0)));
-            }
-            if (c.placed.top() >= 8) {
-                EXPECT_TRUE(
-                    near(decoded.pixel(c.placed.center().x(), c.placed.top() - 4), qRgb(0, 0, 0)));
-            }
-        } else {
-            EXPECT_EQ(decoded.size(), QSize(312, 192));  // rounded down to multiples of 4
+        EXPECT_EQ(decoded.size(), QSize((bmp.width() + 3) / 4 * 4, (bmp.height() + 3) / 4 * 4));
+        const QRect inside = c.placed.adjusted(4, 4, -4, -4);
+        EXPECT_TRUE(near(decoded.pixel(inside.center()), colour));
+        EXPECT_TRUE(near(decoded.pixel(inside.topLeft()), colour));
+        EXPECT_TRUE(near(decoded.pixel(inside.bottomRight()), colour));
+        if (c.placed.left() >= 8) {
+            EXPECT_TRUE(
+                near(decoded.pixel(c.placed.left() - 4, c.placed.center().y()), qRgb(0, 0, 0)));
+        }
+        if (c.placed.top() >= 8) {
+            EXPECT_TRUE(
+                near(decoded.pixel(c.placed.center().x(), c.placed.top() - 4), qRgb(0, 0, 0)));
         }
     }
+}
+
+// Microsoft RLE frames are 8-bit pictures of at most 256 colours: a picture of few colours
+// comes back exactly, a photo-like one closely, and a palette change between frames reaches
+// the player.
+TEST(frmAVITest, MicrosoftRleFramesDecodeToTheirPictures) {
+    ToolEnvironment env;
+    // Stripes of every run and block length the encoder chooses between, then a gradient of
+    // more than 256 colours.
+    QImage stripes(312, 195, QImage::Format_RGB32);
+    const QRgb inks[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, inks[(x / (1 + y % 7) + y) % 4]);
+    QImage gradient(312, 195, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x * 255 / 311, y * 255 / 194, (x + y) % 256));
+    env.addToBasket(env.image("stripes.png", stripes));
+    env.addToBasket(env.image("gradient.png", gradient));
+    frmAVI form;
+    form.cboCodecs->setCurrentIndex(3);
+    form.cboResolution->setCurrentIndex(7);
+    form.chkProcessTaskBasket->setChecked(false);
+    generateAvi(env, form, env.dir.file("rle.avi"));
+    ASSERT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
+
+    QByteArray out;
+    ASSERT_EQ(test::runProgram("ffmpeg", {"-v", "error", "-y", "-i", env.dir.file("rle.avi"),
+                                          env.dir.file("frame%d.png")},
+                               &out),
+              0)
+        << out.toStdString();
+    const QImage first(env.dir.file("frame1.png"));
+    const QImage second(env.dir.file("frame2.png"));
+    ASSERT_EQ(first.size(), stripes.size());
+    ASSERT_EQ(second.size(), gradient.size());
+    int wrong = 0;
+    qint64 error = 0;
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x) {
+            wrong += first.pixel(x, y) != stripes.pixel(x, y);
+            error += std::abs(qGray(second.pixel(x, y)) - qGray(gradient.pixel(x, y)));
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(double(error) / (312 * 195), 6.0);
 }
 
 TEST(frmAVITest, OneImageMakesAMovieOfOneFrame) {
@@ -174,30 +224,44 @@ TEST(frmAVITest, CancelAfterTheThirdImageClosesAMovieOfThreeImages) {
     EXPECT_EQ(modMain::gblnStopProcess, 0);
 }
 
-TEST(frmAVITest, AFailureBeforeTheSecondImageWritesNothing) {
-    struct Case {
-        const char* name;
-        int codec;
-        bool firstReadable;
-        const char* message;
-    };
-    for (const Case& c :
-         {Case{"Indeo", 2, true, "not available"}, Case{"RLE", 3, true, "not available"},
-          Case{"first image unreadable", 0, false, ""}}) {
-        SCOPED_TRACE(c.name);
-        ToolEnvironment env;
-        env.addTwoImagesFirst(c.firstReadable, "kept.avi");
-        frmAVI form;
-        form.cboCodecs->setCurrentIndex(c.codec);
-        generateAvi(env, form, env.dir.file("kept.avi"));
-        ASSERT_EQ(env.reports.size(), 1);
-        EXPECT_TRUE(env.reports.front().startsWith("frmAVI.subWriteAVI: "));
-        EXPECT_TRUE(env.reports.front().contains(c.message)) << env.reports.front().toStdString();
-        EXPECT_EQ(test::readAll(env.dir.file("kept.avi")), "the user's file");
-        EXPECT_FALSE(form.picPB->isVisibleTo(&form));
-        EXPECT_EQ(tempFrames(), QStringList());
-        EXPECT_EQ(ToolEnvironment::tempFiles("*.avi"), QStringList());
-    }
+// Indeo video 5 has no encoder on Linux: it stays in the list, and choosing it, or generating
+// with it, says so before any save dialog.
+TEST(frmAVITest, IndeoIsRefusedAtOnceWhenChosenAndBeforeTheSaveDialog) {
+    ToolEnvironment env;
+    env.addToBasket(env.image("i.png", filled(16, 16, qRgb(0, 0, 0))));
+    gAVI.iCodec = 2;
+    frmAVI form;
+    EXPECT_EQ(form.cboCodecs->currentText(), "Indeo video 5");
+    EXPECT_TRUE(env.messages.isEmpty()) << "opening with it stored asks nothing";
+
+    form.cboCodecs->activated(2);
+    ASSERT_EQ(env.messages.size(), 1);
+    EXPECT_TRUE(env.messages[0].startsWith("\"Indeo video 5\" cannot be written on Linux"));
+    form.cboCodecs->activated(3);
+    EXPECT_EQ(env.messages.size(), 1) << "Microsoft RLE is written here";
+
+    form.cboCodecs->setCurrentIndex(2);
+    generateAvi(env, form, env.dir.file("indeo.avi"));
+    EXPECT_EQ(env.messages.size(), 2);
+    EXPECT_TRUE(env.saveTitles.isEmpty());
+    EXPECT_FALSE(QFile::exists(env.dir.file("indeo.avi")));
+    EXPECT_TRUE(env.reports.isEmpty());
+    EXPECT_EQ(gAVI.iCodec, 2);  // the settings were written all the same
+}
+
+// A first image that no loader reads gives no movie; the user is told so, with the file.
+TEST(frmAVITest, AFirstImageThatDoesNotLoadWritesNothingAndSaysWhy) {
+    ToolEnvironment env;
+    env.addTwoImagesFirst(false, "kept.avi");
+    frmAVI form;
+    generateAvi(env, form, env.dir.file("kept.avi"));
+    EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
+    ASSERT_EQ(env.messages.size(), 1);
+    EXPECT_TRUE(env.messages.front().contains("was not created: the first image of the basket gave no frame."));
+    EXPECT_TRUE(env.messages.front().endsWith("1 item(s) could not be loaded and were skipped:\r\nfirst.png (unknown format)"));
+    EXPECT_EQ(test::readAll(env.dir.file("kept.avi")), "the user's file");
+    EXPECT_FALSE(form.picPB->isVisibleTo(&form));
+    EXPECT_EQ(tempFrames(), QStringList());
 }
 
 TEST(frmAVITest, TargetNamesFollowTheAviRule) {

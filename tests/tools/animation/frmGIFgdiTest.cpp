@@ -220,6 +220,81 @@ TEST(frmGIFgdiTest, DefaultColourReachesTheWorkBoxAsTheSystemColour) {
     EXPECT_EQ(readGif(env.dir.file("default.gif")).frames.size(), 2u);
 }
 
+// The frames of a GIF as ImageMagick composes them for display (-coalesce), read back from
+// the PNG files it writes.
+std::vector<QImage> coalesced(const ToolEnvironment& env, const QString& gif) {
+    EXPECT_EQ(test::runProgram("convert", {gif, "-coalesce", env.dir.file("coalesced-%d.png")}),
+              0);
+    std::vector<QImage> frames;
+    for (int i = 0;; ++i) {
+        const QString frame = env.dir.file(QString("coalesced-%1.png").arg(i));
+        if (!QFile::exists(frame))
+            break;
+        frames.push_back(QImage(frame).convertToFormat(QImage::Format_ARGB32));
+        QFile::remove(frame);
+    }
+    return frames;
+}
+
+// The dominant channel of a pixel, or what it is when no channel dominates.
+char tone(QRgb pixel) {
+    if (qAlpha(pixel) < 128)
+        return 't';
+    if (qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200)
+        return 'w';
+    if (qRed(pixel) > 150 && qGreen(pixel) < 100 && qBlue(pixel) < 100)
+        return 'r';
+    if (qGreen(pixel) > 150 && qRed(pixel) < 100 && qBlue(pixel) < 100)
+        return 'g';
+    if (qBlue(pixel) > 150 && qRed(pixel) < 100 && qGreen(pixel) < 100)
+        return 'b';
+    return '?';
+}
+
+TEST(frmGIFgdiTest, FramesOfOtherSizesCoverTheWholeScreenAndNeverShowAnEarlierFrame) {
+    struct Case {
+        const char* name;
+        bool transparency;
+        char surround;  // what shows around a smaller frame
+    };
+    for (const Case& c : {Case{"opaque", false, 'w'}, Case{"transparent", true, 't'}}) {
+        SCOPED_TRACE(c.name);
+        ToolEnvironment env;
+        gAnimatedGIF.bAllowTransparency = c.transparency ? 1 : 0;
+        // Red, the right edge of every picture, is the transparent colour of every frame.
+        const QRgb red = qRgb(255, 0, 0);
+        gAnimatedGIF.lngTransparentColor = 0x0000FF;
+        env.addToBasket(env.image("big.png", split(60, 40, 50, qRgb(0, 0, 255), red)));
+        env.addToBasket(env.image("small.png", split(30, 20, 25, qRgb(0, 255, 0), red)));
+        env.addToBasket(env.image("wide.png", split(80, 20, 70, qRgb(0, 0, 255), red)));
+        frmGIFgdi form;
+        const QString gif = env.dir.file(QString("%1.gif").arg(c.name));
+        generateGif(env, form, gif);
+
+        // Every frame is the whole 60 x 40 screen at +0+0, and is cleared to the background
+        // before the next one.
+        QByteArray geometry;
+        ASSERT_EQ(test::runProgram("identify", {"-format", "%W %H %w %h %X%Y %D;", gif}, &geometry),
+                  0);
+        EXPECT_EQ(geometry, "60 40 60 40 +0+0 Background;60 40 60 40 +0+0 Background;"
+                            "60 40 60 40 +0+0 Background;");
+
+        const std::vector<QImage> frames = coalesced(env, gif);
+        ASSERT_EQ(frames.size(), 3u);
+        EXPECT_EQ(frames[0].size(), QSize(60, 40));
+        EXPECT_EQ(tone(frames[0].pixel(45, 30)), 'b');
+        EXPECT_EQ(tone(frames[0].pixel(55, 30)), c.transparency ? 't' : 'r');
+        // The smaller frame at the top left, the background where the first frame was.
+        EXPECT_EQ(tone(frames[1].pixel(10, 10)), 'g');
+        EXPECT_EQ(tone(frames[1].pixel(45, 30)), c.surround);
+        EXPECT_EQ(tone(frames[1].pixel(10, 30)), c.surround);
+        // The wider frame cut at the right edge, the background below it.
+        EXPECT_EQ(tone(frames[2].pixel(59, 10)), 'b');
+        EXPECT_EQ(tone(frames[2].pixel(10, 30)), c.surround);
+        EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
+    }
+}
+
 TEST(frmGIFgdiTest, CancelAfterTheSecondFrameJoinsTwoFrames) {
     ToolEnvironment env;
     for (int i = 0; i < 4; ++i)
@@ -262,7 +337,8 @@ TEST(frmGIFgdiTest, UnreadableFileIsSkippedAndLaterFramesKeepTheirRowsDelays) {
     const GifRead read = readGif(env.dir.file("skip.gif"));
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.delays(), (std::vector<int>{10, 30}));
-    EXPECT_TRUE(env.messages.isEmpty()) << env.messages.join("; ").toStdString();
+    // The run ends by naming the file it could not load.
+    EXPECT_EQ(env.messages, QStringList{"1 item(s) could not be loaded and were skipped:\r\nbroken.png (unknown format)"});
     EXPECT_TRUE(env.reports.isEmpty()) << env.reports.join("; ").toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/File.h"
 #include "core/settings/SettingsRecords.h"
+#include "platform/screen/XScreenGrabber.h"
 #include "platform/shell/ShellWindows.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/SideToolWindow.h"
@@ -53,6 +54,8 @@ protected:
     void SetUp() override {
         if (!hasDisplay())
             GTEST_SKIP() << "needs an X display";
+        // The X server's pixels, also when the test runs inside a Wayland session.
+        screen::setGrabber(std::make_unique<screen::XScreenGrabber>());
         ASSERT_EQ(test::runProgram("xsetroot", {"-solid", kRoot.name()}), 0);
         gCapture.folderPath = folder_.path();
         gCapture.GenericName = QStringLiteral("Captured");
@@ -66,6 +69,7 @@ protected:
         screen_ = QGuiApplication::primaryScreen()->geometry().size();
     }
     void TearDown() override {
+        screen::setGrabber(nullptr);
         frmCapture::Unload();
         fCaptureRectangle::Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

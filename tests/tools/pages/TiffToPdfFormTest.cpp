@@ -69,11 +69,15 @@ TEST(TiffToPdfForm, ListsTheFolderAndConvertsEachFileWithItsStatus) {
                                       {"scan.TIFF", "scan.pdf", ""}}));
     EXPECT_TRUE(form.pb->isHidden());
     form.cmdConvert_Click();
-    // A file the engine cannot convert is marked and the next one is still converted.
+    // A file the engine cannot convert is marked, the next one is still converted, and the run
+    // ends with one report that names the file and the engine's reason.
     EXPECT_EQ(rows(form), (QList<Row>{{"a.b.tif", "a.b.pdf", "Converted"},
                                       {"broken.tif", "broken.pdf", "Failed"},
                                       {"scan.TIFF", "scan.pdf", "Converted"}}));
-    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join("|").toStdString();
+    ASSERT_EQ(f.messages.size(), 1) << f.messages.join("|").toStdString();
+    EXPECT_TRUE(f.messages[0].startsWith("1 item(s) could not be written:\r\nbroken.tif ("))
+        << f.messages[0].toStdString();
+    EXPECT_FALSE(f.messages[0].contains("scan.TIFF"));
     const QString info = pdfInfo(f.output + "/a.b.pdf");
     EXPECT_TRUE(info.contains("Pages: 3")) << info.toStdString();
     EXPECT_TRUE(info.contains("Producer: Tarvik Pixmoor")) << info.toStdString();

@@ -1,3 +1,4 @@
+#include "batch/output/modSaveToAllFormat.h"
 #include "core/settings/SettingsRecords.h"
 #include "metadata/modMetadata.h"
 #include "platform/ui/ListView.h"
@@ -104,9 +105,7 @@ TEST(JpegFromRaw, ExistingTargetsQualityAndUnwritableFolders) {
     form.cmdConvert_Click();
     EXPECT_EQ(f.statuses(form), (QStringList{"a.jpg|Failed", "c.jpg|Failed"}));
     EXPECT_EQ(f.messages,
-              QStringList{"You don't seem to have adequate permission to save file in "
-                          "that selected folder!\r\n\r\nPlease select a folder with "
-                          "write permission or run this application as administrator."});
+              QStringList{modSaveToAllFormat::kPermissionMessage});
 }
 
 TEST(JpegFromRaw, EmptyListsChangeNothing) {

@@ -1,3 +1,4 @@
+#include "batch/output/modSaveToAllFormat.h"
 #include "batch/loading/cGDIP.h"
 #include "core/errors/modMain.h"
 #include "core/settings/SettingsRecords.h"
@@ -144,9 +145,7 @@ TEST(RawConverter, TwoFailedWritesEndTheRunWithThePermissionMessage) {
     form.cmdConvert_Click();
     EXPECT_EQ(f.targets(form), (QStringList{"a.tif|Failed", "c.tif|Failed", "d.tif|"}));
     EXPECT_EQ(f.messages,
-              QStringList{"You don't seem to have adequate permission to save file in "
-                          "that selected folder!\r\n\r\nPlease select a folder with "
-                          "write permission or run this application as administrator."});
+              QStringList{modSaveToAllFormat::kPermissionMessage});
     EXPECT_TRUE(form.pb->isHidden());
 }
 

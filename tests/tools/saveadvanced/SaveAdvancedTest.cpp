@@ -23,6 +23,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
+
+#include <algorithm>
 
 using namespace pixmoor;
 using imagebox::ImageBox;
@@ -185,16 +188,25 @@ TEST_F(SaveAdvancedTest, APickedColourBecomesTheTransparentColourOnceTransparenc
     EXPECT_EQ(qAlpha(transparent.pixel(30, 20)), 0);
 }
 
-TEST_F(SaveAdvancedTest, SaveAppendsTheExtensionAndReportsAFailure) {
+TEST_F(SaveAdvancedTest, SaveAddsTheExtensionOnceAndReportsAFailure) {
     auto form = open();  // JPG
     answerSave(out_.file("photo"));
     form->cmdSave_Click();
     EXPECT_TRUE(QFileInfo::exists(out_.file("photo.jpg")));
     EXPECT_EQ(saveRequests_, QStringList{"Save Optimized image|JPEG group (*.jpg)|*.jpg|5"});
-    answerSave(out_.file("photo.jpg"));
-    form->cmdSave_Click();
-    EXPECT_TRUE(QFileInfo::exists(out_.file("photo.jpg.jpg")));
-    EXPECT_EQ(toolOutput("exiftool", {"-s3", "-FileType", out_.file("photo.jpg.jpg")}), "JPEG");
+    // A typed extension of the format is not doubled; another one is no extension of it.
+    const std::pair<const char*, const char*> names[] = {{"typed.jpg", "typed.jpg"},
+                                                         {"upper.JPEG", "upper.JPEG"},
+                                                         {"short.jpe", "short.jpe"},
+                                                         {"other.png", "other.png.jpg"}};
+    for (const auto& [typed, written] : names) {
+        answerSave(out_.file(typed));
+        form->cmdSave_Click();
+        EXPECT_EQ(toolOutput("exiftool", {"-s3", "-FileType", out_.file(written)}), "JPEG") << typed;
+    }
+    EXPECT_EQ(frmSaveAdvanced::fncOutputFileName("/a/scan.TIFF", "tif"), "/a/scan.TIFF");
+    EXPECT_EQ(frmSaveAdvanced::fncOutputFileName("/a.tif/scan", "tif"), "/a.tif/scan.tif");
+    EXPECT_EQ(frmSaveAdvanced::fncOutputFileName("/a/scan.tif", "pdf"), "/a/scan.tif.pdf");
 
     answerSave(QString());  // cancelled
     form->cmdSave_Click();
@@ -203,7 +215,7 @@ TEST_F(SaveAdvancedTest, SaveAppendsTheExtensionAndReportsAFailure) {
     form->cmdSave_Click();
     ASSERT_EQ(main_.prompts.size(), 1);
     EXPECT_TRUE(main_.prompts[0].startsWith("You don't seem to have adequate permission"));
-    EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files).size(), 6);
 }
 
 TEST_F(SaveAdvancedTest, PanelsNeverShownKeepTheirStoredChoices) {
@@ -235,6 +247,31 @@ TEST_F(SaveAdvancedTest, PanelsNeverShownKeepTheirStoredChoices) {
     EXPECT_EQ(form->cboColorFormat->currentIndex(), 4);
 }
 
+// Best Fit fits a large photo into each view once the dialog is shown: the zoom follows the
+// size of the view, not the size the box had before the dialog was laid out.
+TEST_F(SaveAdvancedTest, BestFitFitsALargePhotoIntoEachView) {
+    QImage large(1600, 1200, QImage::Format_RGB32);
+    large.fill(qRgb(30, 90, 160));
+    const gdi::PicturePtr picture = gdi::Picture::fromImage(large);
+    main_.ibMain.setBMPHandle(picture->handle());
+    auto form = open();  // Best Fit
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const std::pair<ToolImageBox*, QWidget*> views[] = {
+        {form->ibOriginal.get(), form->picContainerOriginal},
+        {form->ibOptimized.get(), form->picContainerOptimized}};
+    for (const auto& [box, container] : views) {
+        const double expected =
+            std::min(container->width() * 100.0 / 1600, container->height() * 100.0 / 1200);
+        ASSERT_GT(expected, 10.0);
+        EXPECT_NEAR(box->get<double>(&ImageBox::Get_Zoom), expected, 0.5);
+        EXPECT_NEAR(box->widget()->width(), 1600 * expected / 100, 2);
+    }
+    EXPECT_EQ(form->fncPanelText("zoom"),
+              QString::number(vb::roundHalfEven(form->ibOriginal->get<double>(&ImageBox::Get_Zoom))) +
+                  "%");
+}
+
 TEST_F(SaveAdvancedTest, TheViewsFitOrShowActualSizeAndStoreTheChoice) {
     auto form = open();
     form->mnuPreview_Click(1);
@@ -250,3 +287,19 @@ TEST_F(SaveAdvancedTest, TheViewsFitOrShowActualSizeAndStoreTheChoice) {
 }
 
 }  // namespace
+
+// The optimized save writes the preview's metadata as the other JPEG writers do: its comment
+// and its EXIF, as exiftool reads them.
+TEST_F(SaveAdvancedTest, TheSavedJpegKeepsTheCommentAndTheExif) {
+    const QString source = out_.file("source.jpg");
+    photo_.save(source, "JPG", 90);
+    ASSERT_EQ(test::runProgram("exiftool", {"-q", "-overwrite_original", "-Comment=harbour at dawn",
+                                            "-Make=Canon", source}),
+              0);
+    main_.ibMain.LoadFromFile(source);
+    auto form = open();
+    answerSave(out_.file("saved"));
+    form->cmdSave_Click();
+    EXPECT_EQ(toolOutput("exiftool", {"-s3", "-Comment", "-Make", out_.file("saved.jpg")}),
+              "harbour at dawn\nCanon");
+}

@@ -1,10 +1,14 @@
 // Scanning with the scanner library's "test" backend, whose feeder holds ten pages: single
 // files, one multi-page TIFF or PDF per acquisition, the basket, kept files, the typed name,
-// an unwritable folder, a cancelled source selection and the settings. The library reads its
+// an unwritable folder, a cancelled source selection, the settings, the device's settings
+// dialog, and the messages of a missing, busy or failing device. The library reads its
 // configuration once per process, so each test runs in a process of its own (as ctest runs
 // them).
 #include "core/settings/SettingsRecords.h"
 #include "platform/app/TempFolder.h"
+#include "platform/scan/ScanDevice.h"
+#include "platform/scan/ScanSession.h"
+#include "platform/scan/ScanSettingsDialog.h"
 #include "platform/scan/ScanSourceDialog.h"
 #include "tests/batch/support/TiffFixtures.h"
 #include "tests/platform/scan/SaneTestConfig.h"
@@ -22,9 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QDoubleSpinBox>
+#include <QTest>
 
 using namespace pixmoor;
 
@@ -32,21 +39,32 @@ namespace {
 
 constexpr int kFeederPages = 10;
 
+using SettingsAction = std::function<void(scan::ScanSettingsDialog&)>;
+
+// The device's settings dialog answered with "Scan" as it stands.
+void pressScan(scan::ScanSettingsDialog& dialog) {
+    dialog.scanButton()->click();
+}
+
 class TwainTest : public ::testing::Test {
 protected:
     TwainTest() { gTwain = {1, 0, QStringLiteral("Scan"), 1, 0, 1, folder_.path()}; }
-    // Opens the dialog, lets it be set up, picks the first device and acquires.
-    void acquire(const std::function<void(frmTwain&)>& setUp, bool pickDevice = true) {
+    // Opens the dialog, lets it be set up, picks the device of row `deviceRow_` and acquires;
+    // `settings` answers the device's settings dialog (none is expected without it).
+    void acquire(const std::function<void(frmTwain&)>& setUp, bool pickDevice = true,
+                 const SettingsAction& settings = pressScan) {
         frmTwain form;
         form.Form_Load();
         setUp(form);
-        test::whenModal<scan::ScanSourceDialog>([pickDevice](scan::ScanSourceDialog& dialog) {
-            dialog.list()->setCurrentRow(0);
+        test::whenModal<scan::ScanSourceDialog>([this, pickDevice](scan::ScanSourceDialog& dialog) {
+            dialog.list()->setCurrentRow(deviceRow_);
             if (pickDevice)
                 dialog.accept();
             else
                 dialog.reject();
         });
+        if (pickDevice && settings)
+            test::whenModal<scan::ScanSettingsDialog>(settings);
         form.cmdAcquire_Click();
         lastSize_ = form.lblSize->text();
     }
@@ -60,7 +78,9 @@ protected:
         return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    test::SaneTestConfig config_;
+    // Tests that need another configuration put theirs before anything starts the library.
+    std::unique_ptr<test::SaneTestConfig> config_ = std::make_unique<test::SaneTestConfig>();
+    int deviceRow_ = 0;
     test::SideToolWindow main_;
     test::ScratchDir folder_;
     QString lastSize_;
@@ -199,7 +219,7 @@ TEST_F(TwainTest, ACancelledSourceSelectionScansNothingButStoresTheSettings) {
             toDisk(form, 1, "PDF");
             form.txtFileName->setText(QStringLiteral("Later"));
         },
-        false);
+        false, nullptr);
     EXPECT_TRUE(files().isEmpty());
     EXPECT_EQ(gTwain.GenericName, QStringLiteral("Later"));
     EXPECT_EQ(gTwain.OptionSaveType, 1);
@@ -234,6 +254,118 @@ TEST_F(TwainTest, OpeningShowsTheStoredChoices) {
     form.cmdExit_Click();
     EXPECT_EQ(gTwain.OptionAcquireType, 0);
     EXPECT_EQ(gTwain.folderPath, QStringLiteral("/tmp/scans/"));
+}
+
+// "Use the device's interface": the settings dialog of the device decides the scan, and what
+// was set is shown again the next time, for that device only; its Cancel scans nothing and
+// remembers nothing.
+TEST_F(TwainTest, TheDevicesSettingsDialogSetsTheScanAndIsRememberedPerDevice) {
+    const auto setScan = [](scan::ScanSettingsDialog& dialog) {
+        EXPECT_EQ(dialog.sections().mid(0, 2), (QStringList{"Scan", "Scan area"}));
+        auto* source = qobject_cast<QComboBox*>(dialog.field("source"));
+        auto* resolution = qobject_cast<QDoubleSpinBox*>(dialog.field("resolution"));
+        ASSERT_TRUE(source && resolution);
+        EXPECT_EQ(source->currentText(), "Automatic Document Feeder");  // UseADF
+        EXPECT_EQ(resolution->value(), 50);
+        source->setCurrentText("Flatbed");
+        resolution->setValue(100);
+        dialog.scanButton()->click();
+    };
+    acquire([](frmTwain& form) { toDisk(form, 0, "JPG"); }, true, setScan);
+    // The flatbed gives one page, at twice the resolution.
+    EXPECT_EQ(files(), QStringList{"Scan1.jpg"});
+    EXPECT_EQ(QImage(folder_.file("Scan1.jpg")).size(), QSize(78, 39));
+
+    // Shown again for this device; cancelled, nothing is scanned and nothing remembered.
+    const auto cancel = [](scan::ScanSettingsDialog& dialog) {
+        auto* source = qobject_cast<QComboBox*>(dialog.field("source"));
+        auto* resolution = qobject_cast<QDoubleSpinBox*>(dialog.field("resolution"));
+        ASSERT_TRUE(source && resolution);
+        EXPECT_EQ(source->currentText(), "Flatbed");
+        EXPECT_EQ(resolution->value(), 100);
+        resolution->setValue(300);
+        dialog.reject();
+    };
+    acquire([](frmTwain& form) { toDisk(form, 0, "TIF"); }, true, cancel);
+    EXPECT_EQ(files(), QStringList{"Scan1.jpg"});
+    EXPECT_TRUE(main_.prompts.isEmpty());
+    acquire([](frmTwain& form) { toDisk(form, 0, "TIF"); }, true,
+            [](scan::ScanSettingsDialog& dialog) {
+                EXPECT_EQ(qobject_cast<QDoubleSpinBox*>(dialog.field("resolution"))->value(), 100);
+                dialog.reject();
+            });
+
+    // The other device keeps its own settings.
+    deviceRow_ = 1;
+    acquire([](frmTwain& form) { toDisk(form, 0, "TIF"); }, true,
+            [](scan::ScanSettingsDialog& dialog) {
+                EXPECT_EQ(qobject_cast<QDoubleSpinBox*>(dialog.field("resolution"))->value(), 50);
+                dialog.reject();
+            });
+    EXPECT_EQ(files(), QStringList{"Scan1.jpg"});
+}
+
+TEST_F(TwainTest, WithoutAScannerTheUserIsToldSo) {
+    config_.reset();
+    config_ = std::make_unique<test::SaneTestConfig>(QByteArray(), false);
+    frmTwain form;
+    form.Form_Load();
+    form.cmdAcquire_Click();
+    ASSERT_EQ(main_.prompts.size(), 1);
+    EXPECT_TRUE(main_.prompts[0].startsWith("No scanner was found")) << main_.prompts[0].toStdString();
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(main_.reports.isEmpty());
+}
+
+TEST_F(TwainTest, ADeviceInUseElsewhereIsNamedBusy) {
+    const auto session = scan::ScanSession::open();
+    ASSERT_TRUE(session);
+    const auto devices = session->devices();
+    ASSERT_FALSE(devices.empty());
+    QString error;
+    const auto holder = scan::ScanDevice::open(devices[0].name, &error);
+    ASSERT_TRUE(holder) << error.toStdString();
+    acquire([](frmTwain& form) { toDisk(form, 0, "JPG"); }, true, nullptr);
+    ASSERT_EQ(main_.prompts.size(), 1);
+    EXPECT_TRUE(main_.prompts[0].startsWith("The scanner \""));
+    EXPECT_TRUE(main_.prompts[0].contains("the device is busy")) << main_.prompts[0].toStdString();
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(TwainTest, AScanThatFailsNamesTheCause) {
+    config_.reset();
+    config_ = std::make_unique<test::SaneTestConfig>("read-status-code \"SANE_STATUS_JAMMED\"\n");
+    acquire([](frmTwain& form) { toDisk(form, 0, "JPG"); });
+    ASSERT_EQ(main_.prompts.size(), 1);
+    EXPECT_EQ(main_.prompts[0], "Scanning stopped: the document feeder is jammed.");
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(main_.reports.isEmpty());
+}
+
+// Cancel while a page is being read: the scan stops, no part of the page is kept, and no
+// message follows.
+TEST_F(TwainTest, CancelDuringTheScanStopsItAndKeepsNothing) {
+    config_.reset();
+    config_ = std::make_unique<test::SaneTestConfig>(
+        "read-limit true\nread-limit-size 16\nread-delay true\nread-delay-duration 5000\n");
+    bool cancelled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+                progress && progress->isVisible() && !cancelled) {
+                cancelled = true;
+                progress->findChild<QPushButton*>()->click();
+            }
+    });
+    poll.start();
+    acquire([](frmTwain& form) { toDisk(form, 0, "JPG"); });
+    poll.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(main_.prompts.isEmpty());
+    EXPECT_TRUE(main_.reports.isEmpty());
 }
 
 }  // namespace
