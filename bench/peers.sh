@@ -112,8 +112,10 @@ peer() { best_of peer_loop "$@"; }
 
 # peer_loop with CORES photos at once, one process each, every process under /usr/bin/time: the
 # largest peak memory of the processes (kB) goes to $WORK/out-$1/peak.
+# Bash's `wait -n` in a command substitution misses children that ended before it is called:
+# the processes still running are found with kill -0, and every exit status is taken at the end.
 peer_cores_loop() {
-  local name=$1 dir="$WORK/out-$1" ext=$2 running=0
+  local name=$1 dir="$WORK/out-$1" ext=$2 pids=() active=() live a
   shift 2
   rm -rf "$dir" && mkdir -p "$dir"
   for p in "${photos[@]}"; do
@@ -123,15 +125,16 @@ peer_cores_loop() {
     args=("${args[@]//OUT/$dir/$b.$ext}")
     args=("${args[@]//TMP/$dir/$b}")
     /usr/bin/time -f %M -o "$dir/$b.rss" "${args[@]}" &
-    if ((++running >= CORES)); then
-      wait -n || return 1
-      ((running--))
-    fi
+    pids+=($!)
+    active+=($!)
+    while ((${#active[@]} >= CORES)); do
+      live=()
+      for a in "${active[@]}"; do kill -0 "$a" 2>/dev/null && live+=("$a"); done
+      active=("${live[@]}")
+      ((${#active[@]} >= CORES)) && { wait -n 2>/dev/null || sleep 0.005; }
+    done
   done
-  while ((running > 0)); do
-    wait -n || return 1
-    ((running--))
-  done
+  for a in "${pids[@]}"; do wait "$a" || return 1; done
   cat "$dir"/*.rss | sort -n | tail -1 >"$dir/peak"
 }
 peer_cores() { best_of peer_cores_loop "$@"; }
