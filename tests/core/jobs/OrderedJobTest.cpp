@@ -112,19 +112,23 @@ TEST(OrderedJob, AStopStartsNoMoreItemsAndDropsTheirResults) {
 }
 
 TEST(OrderedJob, AStopRequestHoldsTheItemsBack) {
+    // The request comes as the third result is taken (a Stop click while the loop shows it):
+    // items still waiting for a worker never start, the results come in order until the first
+    // item held back.
     std::atomic<bool> stopRequested = false;
     std::atomic<int> started = 0;
     OrderedJob<int> job(50, 4, [&](int index, int) {
         ++started;
-        if (index == 3)
-            stopRequested = true;
         std::this_thread::sleep_for(1ms);
         return index;
     });
     job.setStopTest([&] { return stopRequested.load(); });
     int taken = 0;
-    while (job.next())
-        ++taken;
+    while (const std::optional<int> index = job.next()) {
+        EXPECT_EQ(*index, ++taken);
+        if (taken == 3)
+            stopRequested = true;
+    }
     EXPECT_GE(taken, 3);
     EXPECT_LT(taken, 50);
     EXPECT_LE(started, 3 + 2 * 4) << "items started after the request";
