@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace pixmoor {
 
@@ -75,6 +76,15 @@ enum FFOListField : int { ffoKeywords, ffoSuppCat };
 class BatchImageBox {
 public:
     virtual ~BatchImageBox() = default;
+
+    // Boxes for items worked on side by side. NewWorkBox: a new box of the same kind with this
+    // box's settings and no image, made on any thread; nullptr when the box cannot make one (a
+    // job then works on this box alone). Settings: everything one item leaves on the box for
+    // the next (every property but the image and its own records), as bytes that compare equal
+    // exactly when the settings do; setSettings puts such bytes back.
+    virtual std::unique_ptr<BatchImageBox> NewWorkBox() const { return nullptr; }
+    virtual QByteArray Settings() const { return {}; }
+    virtual void setSettings(const QByteArray& settings) { (void)settings; }
 
     virtual bool ImageLoaded() const = 0;
     virtual std::int32_t ImageWidth() const = 0;

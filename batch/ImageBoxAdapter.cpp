@@ -4,6 +4,7 @@
 #include "platform/com/HResult.h"
 #include "platform/vb/Err.h"
 
+#include <QDataStream>
 #include <QWidget>
 
 #include <array>
@@ -51,6 +52,40 @@ ImageBoxAdapter::ImageBoxAdapter() : box_(ImageBox::Create()) {
 }
 
 ImageBoxAdapter::ImageBoxAdapter(std::shared_ptr<ImageBox> box) : box_(std::move(box)) {}
+
+std::unique_ptr<BatchImageBox> ImageBoxAdapter::NewWorkBox() const {
+    auto box = std::make_unique<ImageBoxAdapter>();
+    box->setSettings(Settings());
+    return box;
+}
+
+QByteArray ImageBoxAdapter::Settings() const {
+    QByteArray properties;
+    checked(box_->SaveToStream(properties));
+    std::int32_t filter = 0;
+    checked(box_->Get_FilterType(filter));
+    std::int32_t page = 0;
+    checked(box_->Get_ReadImageNumber(page));
+    const auto& control = box_->Control();
+    QByteArray settings;
+    QDataStream out(&settings, QIODevice::WriteOnly);
+    out << properties << qint32(control.ClientWidth()) << qint32(control.ClientHeight()) << qint32(filter)
+        << qint32(page);
+    return settings;
+}
+
+void ImageBoxAdapter::setSettings(const QByteArray& settings) {
+    QDataStream in(settings);
+    QByteArray properties;
+    qint32 width = 0, height = 0, filter = 0, page = 0;
+    in >> properties >> width >> height >> filter >> page;
+    if (in.status() != QDataStream::Ok)
+        throw vb::Err(vb::vbErrInvalidPropertyValue, QStringLiteral("Invalid box settings"));
+    box_->Control().SetClientSize(width, height);
+    checked(box_->RestoreFromStream(properties));
+    checked(box_->Set_FilterType(filter));
+    checked(box_->Set_ReadImageNumber(page));
+}
 
 bool ImageBoxAdapter::ImageLoaded() const {
     return get<bool>(*box_, &ImageBox::Get_ImageLoaded);

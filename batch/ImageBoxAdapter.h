@@ -23,6 +23,14 @@ public:
     static void check(com::HRESULT result);
     const std::shared_ptr<imagebox::ImageBox>& shared() const { return box_; }
 
+    // A new box of the class factory with this box's settings (the adapter's kind: a derived
+    // adapter that needs its own kind of work box makes it itself).
+    std::unique_ptr<BatchImageBox> NewWorkBox() const override;
+    // The control's stored properties (its component stream), the size of its window, its
+    // resampling filter and the page its next load reads.
+    QByteArray Settings() const override;
+    void setSettings(const QByteArray& settings) override;
+
     bool ImageLoaded() const override;
     std::int32_t ImageWidth() const override;
     std::int32_t ImageHeight() const override;

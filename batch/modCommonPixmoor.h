@@ -20,8 +20,19 @@ namespace pixmoor::modCommonPixmoor {
 // loop runs once and a stop request ends the run. Two failed writes end the run before the
 // next write. True when the loop ran to its end or the user stopped it; False when failures
 // or an error ended it, in which case the user is told how many images were written and why.
+// What the items could not do fully is told once, at the end (RunReport).
+//
+// The rows are worked on side by side by fncBatchWorkers workers (work boxes made from `box`),
+// with everything the user sees and every file written as the rows one after the other on
+// `box` would give: output names and counters, the progress, the messages and their order, the
+// failure count, the stop request (no row starts after it; rows under way are dropped whole)
+// and the bytes of every file.
 bool fncSaveSinglePage(ui::ListView& pages, ui::ListView& tasks, BatchImageBox& box,
                        ui::ProgressBar& progress, ui::PictureBox& picture);
+
+// The workers of a run of `items` rows: fncJobWorkers (the SaveSingle setting iWorkers), or 1
+// (the rows one after the other on the calling thread) when `box` cannot make work boxes.
+int fncBatchWorkers(std::int64_t items, const BatchImageBox& box);
 
 // Failed writes after which a run ends.
 inline constexpr std::int64_t kFailureLimit = 2;

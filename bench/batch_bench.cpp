@@ -1,12 +1,15 @@
 // The batch output of image documents, run as the main window runs it.
 //
-//   batch_bench BASKET.ibf [TASKS.tb2]
+//   batch_bench [--jobs N] BASKET.ibf [TASKS.tb2]
 //       Loads every setting from the settings hive ($XDG_CONFIG_HOME), fills the image basket
 //       from the ".ibf" file and the task basket from the ".tb2" file, starts the services,
 //       tables and image session that the main window starts, and runs the batch driver over
 //       it with the SaveSingle settings, offscreen, on a real image box as the main window's
-//       work box. Prints the wall time of every item, the total and the peak memory; messages
-//       (the closing report among them) go to standard error.
+//       work box. Prints the wall time of every item (with one worker), the total and the peak
+//       memory; messages (the closing report among them) go to standard error. --jobs N sets
+//       the workers of the run (SaveSingle iWorkers): 1 runs the rows one after the other on
+//       the program's thread; without it the hive's setting holds (by default one worker per
+//       core).
 //   batch_bench [benchmark options]
 //       Google Benchmark cases of the writer and the driver on generated photos.
 #include "batch/BatchServices.h"
@@ -40,6 +43,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 using namespace pixmoor;
 
@@ -82,9 +87,14 @@ long peakMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
+// The --jobs of the command line; 0 when it gave none.
+int gJobs = 0;
+
 int runBasket(const QString& basket, const QString& taskBasket) {
     modFSO::subSetupFS();
     modINI::subLoadAllSettings();
+    if (gJobs > 0)
+        gSaveSingle.iWorkers = std::int16_t(gJobs);
     // What the main window starts before a batch can run: the batch services, the metadata and
     // RAW EXIF tables of its set-up, and its image session.
     BatchSession::subBindServices();
@@ -194,6 +204,13 @@ BENCHMARK(BM_DriverJpegToPng)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "--jobs N" before the basket: taken out before the rest is read.
+    if (argc > 2 && std::string_view(argv[1]) == "--jobs") {
+        gJobs = std::atoi(argv[2]);
+        for (int i = 3; i <= argc; ++i)
+            argv[i - 2] = argv[i];
+        argc -= 2;
+    }
     return bench::fncProgramMain(argc, argv, 1, [](const QStringList& args) {
         return runBasket(args[0], args.value(1));
     });

@@ -1,7 +1,8 @@
 // The main window's hot paths on a real window (private settings and runtime folders):
-// - the folder listing in the thumbnail view over 1,000 JPEG photos, timed against vipsthumbnail
-//   making thumbnails of the same box size from the same files on one thread, in the same run
-//   (counters: ours and vips in seconds per listing, ratio = ours / vips);
+// - the folder listing in the thumbnail view over 1,000 JPEG photos on all the cores allowed,
+//   timed against vipsthumbnail making thumbnails of the same box size from the same files, as
+//   many processes at once as there are cores, each on one thread over its share of the files,
+//   in the same run (counters: ours and vips in seconds per listing, ratio = ours / vips, cores);
 // - the preview of a 24-megapixel JPEG: loaded, kept as the original image, fitted and painted
 //   (counter djpeg_ms: libjpeg-turbo's djpeg decoding the same file once, on a busy machine the
 //   yardstick for the time; ratio = preview / djpeg);
@@ -11,6 +12,7 @@
 #include "batch/ImageBoxAdapter.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/tasks/modProcessAllTasks.h"
+#include "core/jobs/WorkerPool.h"
 #include "core/settings/SettingsRecords.h"
 #include "mainwindow/frmMain.h"
 #include "tasks/EditGlobals.h"
@@ -33,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -97,20 +100,27 @@ struct PhotoFolder {
     }
 };
 
-// vipsthumbnail over the whole folder in one process, on one thread; 0 when it is not there.
-double vipsSeconds(const QStringList& files, const QString& outDir, int width, int height) {
-    QProcess vips;
+// vipsthumbnail over the whole folder, `processes` processes at once on one thread each, every
+// process over its share of the files; 0 when it is not there.
+double vipsSeconds(const QStringList& files, const QString& outDir, int width, int height,
+                   int processes) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
-    vips.setProcessEnvironment(env);
-    QStringList args{QStringLiteral("--size=%1x%2").arg(width).arg(height), QStringLiteral("-o"),
-                     outDir + QStringLiteral("/%s_t.jpg")};
-    args << files;
+    std::vector<std::unique_ptr<QProcess>> running;
     QElapsedTimer timer;
     timer.start();
-    vips.start(QStringLiteral("vipsthumbnail"), args);
-    if (!vips.waitForFinished(-1) || vips.exitCode() != 0)
-        return 0;
+    for (int p = 0; p < processes; ++p) {
+        QStringList args{QStringLiteral("--size=%1x%2").arg(width).arg(height), QStringLiteral("-o"),
+                         outDir + QStringLiteral("/%s_t.jpg")};
+        for (qsizetype i = p; i < files.size(); i += processes)
+            args << files[i];
+        running.push_back(std::make_unique<QProcess>());
+        running.back()->setProcessEnvironment(env);
+        running.back()->start(QStringLiteral("vipsthumbnail"), args);
+    }
+    for (const auto& vips : running)
+        if (!vips->waitForFinished(-1) || vips->exitCode() != 0)
+            return 0;
     return timer.nsecsElapsed() / 1e9;
 }
 
@@ -130,13 +140,14 @@ void BM_ThumbnailListingVersusVips(benchmark::State& state) {
             state.SkipWithError("the listing did not list every photo");
         ours += o;
         vips += vipsSeconds(folder.files, out.path(), pixmoor::gFolder.ThumbnailWidth,
-                            pixmoor::gFolder.ThumbnailHeight);
+                            pixmoor::gFolder.ThumbnailHeight, pixmoor::WorkerPool::fncAllowedCores());
         state.SetIterationTime(o);
     }
     const double n = double(state.iterations());
     state.counters["ours_s"] = ours / n;
     state.counters["vips_s"] = vips / n;
     state.counters["ratio"] = vips > 0 ? ours / vips : 0;
+    state.counters["cores"] = pixmoor::WorkerPool::fncAllowedCores();
     state.SetItemsProcessed(state.iterations() * folder.files.size());
 }
 BENCHMARK(BM_ThumbnailListingVersusVips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Batch workloads of this program against ImageMagick, GraphicsMagick and libvips on the same
-# photos, everything single-threaded; prints the times and the ratios.
+# photos: first everything single-threaded (our batch with --jobs 1), then our batch on all the
+# cores allowed beside libvips run as that many processes at once, one photo each; prints the
+# times, the ratios and the peak memory.
 #
 #   bench/peers.sh            (as root, or with the packages below already installed)
 #
@@ -8,7 +10,9 @@
 # BATCH_BENCH, ANIMGIF_BENCH, ALBUM_BENCH and THUMBPAGES_BENCH (the benchmark programs;
 # default: built here in build-bench, Release), WORKLOADS (default "W1 W2 W3 W4 W5 G1 A1 P1"),
 # PAGE_PHOTOS (photos of P1, default 200, the photo set repeated), REPEAT (runs of each
-# measure, the best CPU time and the best wall time are kept; default 3).
+# measure, the best CPU time and the best wall time are kept; default 3), ALLCORES (the batch
+# workloads of W1..W5 measured on all cores; default "W1 W2 W3 W4 W5", empty for none), CORES
+# (the cores of that part; default the cores allowed, as our batch takes them).
 # Each workload runs ours and the peers back to back, so a busy machine weighs on all alike.
 #
 # W1 JPEG -> PNG; W2 fit into 1024 x 1024 (Lanczos3) and JPEG 85; W3 W2 plus sharpen;
@@ -27,6 +31,8 @@ PHOTOS="${PHOTOS:-40}"
 WORKLOADS="${WORKLOADS:-W1 W2 W3 W4 W5 G1 A1 P1}"
 PAGE_PHOTOS="${PAGE_PHOTOS:-200}"
 REPEAT="${REPEAT:-3}"
+ALLCORES="${ALLCORES-W1 W2 W3 W4 W5}"
+CORES="${CORES:-$(nproc)}"
 
 # Peers and photos from Debian.
 need=()
@@ -104,6 +110,35 @@ best_of() {
 }
 peer() { best_of peer_loop "$@"; }
 
+# peer_loop with CORES photos at once, one process each, every process under /usr/bin/time: the
+# largest peak memory of the processes (kB) goes to $WORK/out-$1/peak.
+# Bash's `wait -n` in a command substitution misses children that ended before it is called:
+# the processes still running are found with kill -0, and every exit status is taken at the end.
+peer_cores_loop() {
+  local name=$1 dir="$WORK/out-$1" ext=$2 pids=() active=() live a
+  shift 2
+  rm -rf "$dir" && mkdir -p "$dir"
+  for p in "${photos[@]}"; do
+    local b args
+    b=$(basename "$p" .jpg)
+    args=("${@//IN/$p}")
+    args=("${args[@]//OUT/$dir/$b.$ext}")
+    args=("${args[@]//TMP/$dir/$b}")
+    /usr/bin/time -f %M -o "$dir/$b.rss" "${args[@]}" &
+    pids+=($!)
+    active+=($!)
+    while ((${#active[@]} >= CORES)); do
+      live=()
+      for a in "${active[@]}"; do kill -0 "$a" 2>/dev/null && live+=("$a"); done
+      active=("${live[@]}")
+      ((${#active[@]} >= CORES)) && { wait -n 2>/dev/null || sleep 0.005; }
+    done
+  done
+  for a in "${pids[@]}"; do wait "$a" || return 1; done
+  cat "$dir"/*.rss | sort -n | tail -1 >"$dir/peak"
+}
+peer_cores() { best_of peer_cores_loop "$@"; }
+
 vips_chain() {  # vips commands joined by ";" words
   local cmd=()
   for word in "$@"; do
@@ -111,6 +146,18 @@ vips_chain() {  # vips commands joined by ";" words
   done
   "${cmd[@]}"
 }
+# The same as a program, for commands started through /usr/bin/time.
+VIPS_CHAIN="$WORK/vips_chain.sh"
+mkdir -p "$WORK"
+cat >"$VIPS_CHAIN" <<'CHAIN'
+#!/usr/bin/env bash
+cmd=()
+for word in "$@"; do
+  if [[ $word == ";" ]]; then "${cmd[@]}" || exit 1; cmd=(); else cmd+=("$word"); fi
+done
+"${cmd[@]}"
+CHAIN
+chmod +x "$VIPS_CHAIN"
 
 # This program: settings hive, image basket and task basket of a workload, then batch_bench.
 # $1 name, $2 output format index, then the task records.
@@ -137,11 +184,19 @@ ours() {
     tasks=("$WORK/$name.tb2")
   fi
   run_ours() {
-    XDG_CONFIG_HOME="$cfg" "$BATCH_BENCH" "$WORK/$name.ibf" "${tasks[@]}" >"$WORK/$name-ours.log" 2>&1 &&
+    # Every run writes new files, as every peer's run does.
+    rm -rf "$dir" && mkdir -p "$dir"
+    XDG_CONFIG_HOME="$cfg" "$BATCH_BENCH" "${jobs[@]}" "$WORK/$name.ibf" "${tasks[@]}" >"$WORK/$name-ours.log" 2>&1 &&
       (($(find "$dir" -type f | wc -l) == ${#photos[@]}))
   }
   best_of run_ours
 }
+# Our batch with one worker (the program's own thread) and on all the cores allowed.
+jobs=(--jobs 1)
+ours_one() { jobs=(--jobs 1); ours "$@"; }
+ours_cores() { jobs=(); ours "$@"; }
+# Our peak memory in the last run of a workload (MB), from batch_bench's total line.
+ours_peak() { sed -n 's/.*peak \([0-9]*\) MB.*/\1/p' "$WORK/$1-ours.log" | tail -1; }
 
 blank14=$(printf ',""%.0s' {1..14})
 resize() { echo "\"2\",\"resize\",\"True\",\"$1\",\"$2\"$blank14"; }
@@ -152,35 +207,35 @@ brightness='"8","brightness","60","True","True","True"'$(printf ',""%.0s' {1..13
 
 declare -A T
 if [[ " $WORKLOADS " == *" W1 "* ]]; then
-  T[W1,ours]=$(ours W1 6)
+  T[W1,ours]=$(ours_one W1 6)
   T[W1,im]=$(peer W1-im png "$IM" IN OUT)
   T[W1,gm]=$(peer W1-gm png "$GM" convert IN OUT)
   T[W1,vips]=$(peer W1-vips png vips copy IN OUT)
 fi
 
 if [[ " $WORKLOADS " == *" W2 "* ]]; then
-  T[W2,ours]=$(ours W2 2 "$(resize 1024 1024)")
+  T[W2,ours]=$(ours_one W2 2 "$(resize 1024 1024)")
   T[W2,im]=$(peer W2-im jpg "$IM" IN -filter Lanczos -resize 1024x1024 -quality 85 OUT)
   T[W2,gm]=$(peer W2-gm jpg "$GM" convert IN -filter Lanczos -resize 1024x1024 -quality 85 OUT)
   T[W2,vips]=$(peer W2-vips jpg vips thumbnail IN "OUT[Q=85]" 1024 --height 1024)
 fi
 
 if [[ " $WORKLOADS " == *" W3 "* ]]; then
-  T[W3,ours]=$(ours W3 2 "$(resize 1024 1024)" "$sharpen")
+  T[W3,ours]=$(ours_one W3 2 "$(resize 1024 1024)" "$sharpen")
   T[W3,im]=$(peer W3-im jpg "$IM" IN -filter Lanczos -resize 1024x1024 -sharpen 0x1 -quality 85 OUT)
   T[W3,gm]=$(peer W3-gm jpg "$GM" convert IN -filter Lanczos -resize 1024x1024 -sharpen 0x1 -quality 85 OUT)
   T[W3,vips]=$(peer W3-vips jpg vips_chain vips thumbnail IN TMP.v 1024 --height 1024 ";" vips sharpen TMP.v "OUT[Q=85]")
 fi
 
 if [[ " $WORKLOADS " == *" W4 "* ]]; then
-  T[W4,ours]=$(ours W4 3 "$rotate" "$brightness")
+  T[W4,ours]=$(ours_one W4 3 "$rotate" "$brightness")
   T[W4,im]=$(peer W4-im jpg "$IM" IN -rotate -90 -colorspace Gray -modulate 120 -quality 85 OUT)
   T[W4,gm]=$(peer W4-gm jpg "$GM" convert IN -rotate -90 -colorspace Gray -modulate 120 -quality 85 OUT)
   T[W4,vips]=$(peer W4-vips jpg vips_chain vips rot IN TMP.v d270 ";" vips colourspace TMP.v TMP2.v b-w ";" vips linear TMP2.v "OUT[Q=85]" 1 20)
 fi
 
 if [[ " $WORKLOADS " == *" W5 "* ]]; then
-  T[W5,ours]=$(ours W5 2 "$(resize 160 160)")
+  T[W5,ours]=$(ours_one W5 2 "$(resize 160 160)")
   T[W5,im]=$(peer W5-im jpg "$IM" -define jpeg:size=320x320 IN -thumbnail 160x160 -quality 85 OUT)
   T[W5,gm]=$(peer W5-gm jpg "$GM" convert -size 320x320 IN -thumbnail 160x160 -quality 85 OUT)
   T[W5,vips]=$(peer W5-vips jpg vipsthumbnail IN -s 160x160 -o "OUT[Q=85]")
@@ -224,6 +279,25 @@ if [[ " $WORKLOADS " == *" P1 "* ]]; then
   T[P1,im]=$(best_of pages_im)
 fi
 
+# All cores: our batch beside libvips as CORES processes at once.
+declare -A C
+for w in $ALLCORES; do
+  case $w in
+    W1) C[W1,ours]=$(ours_cores W1 6)
+        C[W1,vips]=$(peer_cores W1-vips-cores png vips copy IN OUT) ;;
+    W2) C[W2,ours]=$(ours_cores W2 2 "$(resize 1024 1024)")
+        C[W2,vips]=$(peer_cores W2-vips-cores jpg vips thumbnail IN "OUT[Q=85]" 1024 --height 1024) ;;
+    W3) C[W3,ours]=$(ours_cores W3 2 "$(resize 1024 1024)" "$sharpen")
+        C[W3,vips]=$(peer_cores W3-vips-cores jpg "$VIPS_CHAIN" vips thumbnail IN TMP.v 1024 --height 1024 ";" vips sharpen TMP.v "OUT[Q=85]") ;;
+    W4) C[W4,ours]=$(ours_cores W4 3 "$rotate" "$brightness")
+        C[W4,vips]=$(peer_cores W4-vips-cores jpg "$VIPS_CHAIN" vips rot IN TMP.v d270 ";" vips colourspace TMP.v TMP2.v b-w ";" vips linear TMP2.v "OUT[Q=85]" 1 20) ;;
+    W5) C[W5,ours]=$(ours_cores W5 2 "$(resize 160 160)")
+        C[W5,vips]=$(peer_cores W5-vips-cores jpg vipsthumbnail IN -s 160x160 -o "OUT[Q=85]") ;;
+  esac
+  C[$w,ours_mb]=$(ours_peak "$w")
+  C[$w,vips_mb]=$(awk '{ printf "%d", $1 / 1024 }' "$WORK/out-$w-vips-cores/peak" 2>/dev/null || echo n/a)
+done
+
 ratio() { [[ ${1:-n/a} == n/a || ${2:-n/a} == n/a ]] && echo n/a || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # Field 1 (CPU) or 2 (wall) of a "cpu wall" measure.
 part() { [[ ${1:-n/a} == n/a ]] && echo n/a || echo "$1" | cut -d' ' -f"$2"; }
@@ -248,3 +322,15 @@ printf '\nCPU seconds (user + system)\n'
 table 1
 printf '\nWall seconds (meaningful on an otherwise idle machine)\n'
 table 2
+
+if [[ -n $ALLCORES ]]; then
+  printf '\n%d cores: our batch on all of them beside libvips as %d processes at once (one photo\n' "$CORES" "$CORES"
+  printf 'each, one thread each); wall seconds, best of %d runs, and peak memory (ours: the process;\n' "$REPEAT"
+  printf 'vips: its largest process) in MB\n'
+  printf '%-4s %8s %8s %9s %8s %8s\n' load ours vips ours/vips oursMB vipsMB
+  for w in $ALLCORES; do
+    o=$(part "${C[$w,ours]:-}" 2)
+    v=$(part "${C[$w,vips]:-}" 2)
+    printf '%-4s %8s %8s %9s %8s %8s\n' "$w" "$o" "$v" "$(ratio "$o" "$v")" "${C[$w,ours_mb]:-n/a}" "${C[$w,vips_mb]:-n/a}"
+  done
+fi

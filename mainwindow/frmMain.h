@@ -35,6 +35,7 @@ class Splitter;
 class TaskEditor;
 class frmDummy;
 class frmFrameDummy;
+struct FolderThumbnail;
 class zuZudozodiDid;
 
 namespace ui {
@@ -519,7 +520,9 @@ private:
     void subConnectFolderList();
     void subShowFilesInFolder(QString path);
     void subListFolder(const QString& path);
-    bool fncListFile(const QString& folder, const QString& name);
+    // One name of the listed folder; `thumbnail` is the file's thumbnail made on a worker (the
+    // thumbnail view) or nullptr (the detail view).
+    bool fncListFile(const QString& folder, const QString& name, FolderThumbnail* thumbnail);
     // The detail view's Resolution text of a file: width X height X bits per pixel from its
     // header; empty for an extension whose header is not read.
     static QString fncDetailResolution(const QString& fullPath, const QString& extension);

@@ -207,6 +207,10 @@ void frmMain::cmdAddToQueue_Click() {
                 if (row->Selected())
                     selected.emplace_back(row->Index(),
                                           BasketAdding::fncTakeFolderRow(row, *ilFolder));
+            std::vector<BasketAdding::FolderRow> rows;
+            for (const auto& entry : selected)
+                rows.push_back(entry.second);
+            BasketAdding::ThumbnailsAhead ahead(rows);
             BasketAdding::Target into{*lvPages,
                                       *ilPages,
                                       *LTemp,
@@ -214,7 +218,8 @@ void frmMain::cmdAddToQueue_Click() {
                                       [this](const QString& text) {
                                           sbMain->Panels(QStringLiteral("folder")).setText(text);
                                       },
-                                      nullptr};
+                                      nullptr,
+                                      &ahead};
             auto next = selected.begin();
             line = 30;
             for (int i = 1; i <= count; ++i) {

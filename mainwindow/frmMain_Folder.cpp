@@ -7,6 +7,9 @@
 #include "core/errors/modMain.h"
 #include "core/helpers/modListViewDrapDrop.h"
 #include "core/helpers/modFileSystem.h"
+#include "core/jobs/DeferredMessages.h"
+#include "core/jobs/JobWorkers.h"
+#include "core/jobs/OrderedJob.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/modFSO.h"
 #include "mainwindow/Extensions.h"
@@ -28,6 +31,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -35,6 +39,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
@@ -74,6 +79,66 @@ QString fncListDate(const QDateTime& date) {
 }
 
 constexpr const char* kListingRoutine = "FrmMain.subShowFilesInFolder";
+
+}  // namespace
+
+// A thumbnail of the folder list, made on a worker: the loading pipeline's picture of a listed
+// file fitted into the thumbnail box, the size it reported, and the messages its load raised
+// (shown when the file's row is made). Empty for a name the list does not show.
+struct FolderThumbnail {
+    gdi::PicturePtr picture;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    DeferredMessages messages;
+};
+
+namespace {
+
+// While a listing runs, its list and its progress bar are painted at most every 100 ms:
+// painting them after every file costs more than listing the file. The rows still come one by
+// one in order and every yield stays, so a click still stops the listing at the next file.
+class ListingPaints {
+public:
+    ListingPaints(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets)
+            widgets_.push_back(widget);
+        setPainted(false);
+        clock_.start();
+    }
+    ~ListingPaints() { setPainted(true); }
+    ListingPaints(const ListingPaints&) = delete;
+    ListingPaints& operator=(const ListingPaints&) = delete;
+
+    // Around the listing's yield before each file: every 100 ms that yield paints.
+    void beforeYield() {
+        if (clock_.elapsed() < 100)
+            return;
+        setPainted(true);
+        clock_.restart();
+    }
+    void afterYield() { setPainted(false); }
+
+private:
+    void setPainted(bool on) {
+        for (const QPointer<QWidget>& widget : widgets_)
+            if (widget && widget->updatesEnabled() != on)
+                widget->setUpdatesEnabled(on);
+    }
+    std::vector<QPointer<QWidget>> widgets_;
+    QElapsedTimer clock_;
+};
+
+// On a worker: the thumbnail of one name of the folder, when its extension is listed.
+FolderThumbnail fncMakeFolderThumbnail(const QString& fullPath, std::int32_t width,
+                                       std::int32_t height) {
+    FolderThumbnail made;
+    if (!fncIsFolderListExtension(modFSO::gobjFSO->GetExtensionName(fullPath).toLower()))
+        return made;
+    const DeferredMessages::Capture capture(made.messages);
+    made.picture = modBitmapPro::LoadPic(fullPath, modBitmapPro::kLoadInBox, width, height,
+                                         0xFFFFFF, made.width, made.height);
+    return made;
+}
 
 }  // namespace
 
@@ -325,6 +390,23 @@ void frmMain::subListFolder(const QString& path) {
         pbQueue->setMax(count);
         pbQueue->show();
     });
+    // The thumbnail view decodes every file: the thumbnails are made on the workers, ahead of
+    // the rows, which are made here in the order of the list as the thumbnails come.
+    std::optional<OrderedJob<FolderThumbnail>> thumbnails;
+    if (gFolder.view == 0) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            QString fullPath = folder;
+            modFileSystem::fncAddBackslash(fullPath);
+            paths << fullPath + (fileMain->item(i) ? fileMain->item(i)->text() : QString());
+        }
+        const std::int32_t width = modMain::glngFolderThumbWidth;
+        const std::int32_t height = modMain::glngFolderThumbHeight;
+        thumbnails.emplace(count, fncJobWorkers(count), [paths, width, height](int index, int) {
+            return fncMakeFolderThumbnail(paths[index - 1], width, height);
+        });
+    }
+    ListingPaints paints{lvFolder, pbQueue};
     for (int i = 0; i < count; ++i) {
         if (modMain::gblnStopProcess == -1) {
             modMain::gblnStopProcess = 0;
@@ -333,19 +415,24 @@ void frmMain::subListFolder(const QString& path) {
         // The window went away during a yield: nothing is left to list into.
         if (ended_)
             break;
+        paints.beforeYield();
         vb::DoEvents();
+        paints.afterYield();
         const QListWidgetItem* entry = fileMain->item(i);
         if (!entry)
             break;
-        if (fncListFile(folder, entry->text()))
+        std::optional<FolderThumbnail> thumbnail;
+        if (thumbnails && !(thumbnail = thumbnails->next()))
+            break;
+        if (ended_)
+            break;
+        if (fncListFile(folder, entry->text(), thumbnail ? &*thumbnail : nullptr))
             vb::ResumeNext([&] { pbQueue->setValue(i + 1); });
     }
     vb::ResumeNext([&] { pbQueue->hide(); });
     modMain::gblnStopProcess = 0;
 }
 
-// One name of the listed folder: its row when the extension is listed. False when the
-// extension is not listed (the progress bar does not count it).
 QString frmMain::fncDetailResolution(const QString& fullPath, const QString& extension) {
     clsImageHeaderInfo header;
     const auto headerText = [&] {
@@ -364,7 +451,9 @@ QString frmMain::fncDetailResolution(const QString& fullPath, const QString& ext
     return {};
 }
 
-bool frmMain::fncListFile(const QString& folder, const QString& name) {
+// One name of the listed folder: its row when the extension is listed. False when the
+// extension is not listed (the progress bar does not count it).
+bool frmMain::fncListFile(const QString& folder, const QString& name, FolderThumbnail* thumbnail) {
     std::int32_t pages = 1;
     QString fullPath = folder;
     modFileSystem::fncAddBackslash(fullPath);
@@ -397,13 +486,19 @@ bool frmMain::fncListFile(const QString& folder, const QString& name) {
         vb::ResumeNext([&] { lvFolder->setSmallIcons(illvFolder); });
         vb::ResumeNext([&] { row = lvFolder->listItems().Add(0, fullPath, file->Name(), {}, 1); });
     } else {
-        std::int32_t width = 0, height = 0;
-        gdi::PicturePtr picture =
-            modBitmapPro::LoadPic(fullPath, modBitmapPro::kLoadInBox, modMain::glngFolderThumbWidth,
-                                  modMain::glngFolderThumbHeight, 0xFFFFFF, width, height);
+        // A listing begun in the detail view makes the thumbnails of a switch to this view here.
+        FolderThumbnail made;
+        if (!thumbnail) {
+            made = fncMakeFolderThumbnail(fullPath, modMain::glngFolderThumbWidth,
+                                          modMain::glngFolderThumbHeight);
+            thumbnail = &made;
+        }
+        thumbnail->messages.show();
+        const gdi::PicturePtr picture = thumbnail->picture;
         if (!picture)
             return true;
-        resolution = QString::number(width) + QStringLiteral(" x ") + QString::number(height);
+        resolution = QString::number(thumbnail->width) + QStringLiteral(" x ") +
+                     QString::number(thumbnail->height);
         vb::ResumeNext([&] { ilFolder->listImages().Add(0, fullPath, picture); });
         vb::ResumeNext([&] { lvFolder->setSmallIcons(ilFolder); });
         vb::ResumeNext(

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <memory>
+#include <mutex>
 
 namespace pixmoor {
 
@@ -18,6 +19,8 @@ std::unique_ptr<DevILLibrary>& devilSlot() {
 }  // namespace
 
 DevILLibrary& DevILLibrary::instance() {
+    static std::mutex made;
+    std::lock_guard lock(made);
     if (!devilSlot())
         devilSlot().reset(new DevILLibrary(QString::fromLatin1(kDevILFile)));
     return *devilSlot();
@@ -36,8 +39,14 @@ bool DevILLibrary::resolveAll() {
     return ok;
 }
 
+std::mutex& fncDevILLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 QImage DevILLibrary::loadImage(const QString& path, imageformat::Kind kind) {
     require();
+    std::lock_guard lock(fncDevILLock());
     ilInit();
     // Every picture arrives top row first, whatever the file stores.
     ilEnable(IL_ORIGIN_SET);
@@ -142,6 +151,10 @@ ILenum DevILLibrary::typeOfContent(const QString& path, imageformat::Kind kind) 
 }
 
 bool DevILLibrary::readsContent(const QString& path, imageformat::Kind kind) {
+    if (kind == imageformat::Kind::Unknown)
+        return false;
+    require();
+    std::lock_guard lock(fncDevILLock());
     return typeOfContent(path, kind) != IL_TYPE_UNKNOWN;
 }
 

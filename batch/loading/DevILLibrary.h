@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <mutex>
+
 namespace pixmoor {
 
 // The DevIL routines the program calls, resolved from the shared library at first use.
@@ -39,10 +41,16 @@ public:
 private:
     explicit DevILLibrary(const QString& fileName) : OutsideLibrary(fileName) {}
     // DevIL's type for the content of `path` when it is the format `kind`; IL_TYPE_UNKNOWN else.
+    // The caller holds fncDevILLock().
     ILenum typeOfContent(const QString& path, imageformat::Kind kind);
     bool resolveAll() override;
 };
 
 inline constexpr const char* kDevILFile = "libIL.so.1";
+
+// DevIL keeps one current image and one set of switches for the whole process: every use of it
+// (the loader's and the SGI writer's) holds this lock, so that items worked on side by side
+// take turns.
+std::mutex& fncDevILLock();
 
 }  // namespace pixmoor

@@ -1,6 +1,7 @@
 #include "batch/loading/FreeImageLibrary.h"
 
 #include <memory>
+#include <mutex>
 
 namespace pixmoor {
 
@@ -14,6 +15,8 @@ std::unique_ptr<FreeImageLibrary>& freeImageSlot() {
 }  // namespace
 
 FreeImageLibrary& FreeImageLibrary::instance() {
+    static std::mutex made;
+    std::lock_guard lock(made);
     if (!freeImageSlot())
         freeImageSlot().reset(new FreeImageLibrary(QString::fromLatin1(kFreeImageFile)));
     return *freeImageSlot();

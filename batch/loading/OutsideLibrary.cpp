@@ -5,6 +5,7 @@
 namespace pixmoor {
 
 bool OutsideLibrary::available() {
+    std::lock_guard lock(loading_);
     if (state_ == State::Untried) {
         library_.setFileName(fileName_);
         state_ = library_.load() && resolveAll() ? State::Loaded : State::Missing;

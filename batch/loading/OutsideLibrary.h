@@ -3,6 +3,9 @@
 #include <QLibrary>
 #include <QString>
 
+#include <atomic>
+#include <mutex>
+
 namespace pixmoor {
 
 // A decoder library loaded at run time by its file name (FreeImage, DevIL). A library that is
@@ -16,14 +19,15 @@ public:
     OutsideLibrary& operator=(const OutsideLibrary&) = delete;
 
     const QString& fileName() const { return fileName_; }
-    // Loads the library on first use; false when it (or a routine) is missing.
+    // Loads the library on first use; false when it (or a routine) is missing. Safe to call
+    // from several threads.
     bool available();
     // Throws vb::Err 53 naming the file unless the library is available.
     void require();
 
-    // True once the missing-library message was shown for this library; set by its caller.
-    bool messageShown() const { return messageShown_; }
-    void setMessageShown() { messageShown_ = true; }
+    // Marks the missing-library message as shown for this library; true for the one caller
+    // that marked it first, which shows the message.
+    bool fncMarkMessageShown() { return !messageShown_.exchange(true); }
 
 protected:
     // Resolves every routine into the table of the derived class; false when one is missing.
@@ -39,8 +43,9 @@ private:
     enum class State { Untried, Loaded, Missing };
     QString fileName_;
     QLibrary library_;
+    std::mutex loading_;
     State state_ = State::Untried;
-    bool messageShown_ = false;
+    std::atomic<bool> messageShown_ = false;
 };
 
 }  // namespace pixmoor

@@ -1,5 +1,6 @@
 #include "batch/loading/ScaledJpeg.h"
 
+#include "imagebox/icBitmap/codecs/JpegEighth.h"
 #include "platform/graphicengine/ImageLimits.h"
 
 #include <turbojpeg.h>
@@ -82,12 +83,19 @@ QImage decode(const QByteArray& jpeg, QSize atLeast) {
     if (!d.handle || !readHeader(d.handle, jpeg, header))
         return {};
     const tjscalingfactor scale = chooseScale(header, atLeast);
+    const bool cmyk = header.colorspace == TJCS_CMYK || header.colorspace == TJCS_YCCK;
+    if (scale.num == 1 && scale.denom == 8 && !cmyk) {
+        // A thumbnail at 1/8: only the coefficients that size needs are read.
+        QImage eighth = imagebox::codecs::JpegEighth::fncDecodeFile(
+            reinterpret_cast<const std::uint8_t*>(jpeg.constData()), std::size_t(jpeg.size()));
+        if (!eighth.isNull())
+            return eighth;
+    }
     const bool reduced = scale.num != scale.denom;
     const int width = TJSCALED(header.width, scale), height = TJSCALED(header.height, scale);
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return {};
-    const bool cmyk = header.colorspace == TJCS_CMYK || header.colorspace == TJCS_YCCK;
     // A reduced picture is smoothed down further by the caller, so the fast inverse DCT and
     // plain upsampling cost nothing visible there.
     const int flags = reduced ? TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE : 0;

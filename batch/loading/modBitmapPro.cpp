@@ -73,8 +73,7 @@ cGDIP& session() {
 bool libraryAvailable(OutsideLibrary& library) {
     if (library.available())
         return true;
-    if (!library.messageShown()) {
-        library.setMessageShown();
+    if (library.fncMarkMessageShown()) {
         const QString title = QString::fromUtf8(app::kTitle);
         vb::MsgBox(
             QStringLiteral("An application library file is either corrupted/not registered!\r\n"

@@ -44,9 +44,11 @@ QString exifDate(BatchImageBox& box, bool withTime) {
     return today(withTime);
 }
 
+// The source file's own file object: items named side by side on worker threads must not
+// share the program's scratch file object.
 QString sourceDate(const QString& path, QDateTime (Scripting::File::*date)() const) {
-    modFSO::gobjFile = modFSO::gobjFSO->GetFile(path);
-    return formatDate(vb::toOleDate((*modFSO::gobjFile.*date)()), true);
+    const std::shared_ptr<Scripting::File> file = modFSO::gobjFSO->GetFile(path);
+    return formatDate(vb::toOleDate(((*file).*date)()), true);
 }
 
 QString resultingSize(BatchImageBox& box, const QString& extension) {
@@ -126,8 +128,8 @@ QString computedToken(BatchImageBox& box, const QString& token, const QString& s
     if (token == QLatin1String("[Source resolution]"))
         return box.Tag();
     if (token == QLatin1String("[Source size]")) {
-        modFSO::gobjFile = modFSO::gobjFSO->GetFile(sourcePath);
-        return modFileSystem::fncFormatFileSize(modFSO::gobjFile->Size(), gFolder.FileSize);
+        const std::shared_ptr<Scripting::File> file = modFSO::gobjFSO->GetFile(sourcePath);
+        return modFileSystem::fncFormatFileSize(file->Size(), gFolder.FileSize);
     }
     if (token == QLatin1String("[Source Date Created]"))
         return sourceDate(sourcePath, &Scripting::File::DateCreated);

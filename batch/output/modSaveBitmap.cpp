@@ -1,5 +1,6 @@
 #include "batch/output/modSaveBitmap.h"
 
+#include "batch/loading/DevILLibrary.h"
 #include "platform/app/ReplaceFile.h"
 
 #include <QFile>
@@ -37,9 +38,10 @@ void initialiseDevIL() {
 }  // namespace
 
 bool fncReencodeWithDevIL(const QString& source, const QString& target, std::uint32_t type) {
-    initialiseDevIL();
     bool written = false;
     {
+        std::lock_guard lock(fncDevILLock());
+        initialiseDevIL();
         const ILImage image;
         const QByteArray sourceName = QFile::encodeName(source);
         if (ilLoadImage(sourceName.constData()) == IL_TRUE) {

@@ -1,5 +1,8 @@
 #include "batch/tasks/frmFrameDummy.h"
 
+#include "core/jobs/WorkerPool.h"
+#include "platform/vb/Err.h"
+
 #include <QMenu>
 #include <QMenuBar>
 
@@ -45,6 +48,17 @@ frmFrameDummy* frmFrameDummy::instance() {
     return gLoaded;
 }
 
+BatchImageBox& frmFrameDummy::ibTemp() {
+    if (!WorkerPool::onWorkerThread())
+        return *ibTemp_;
+    thread_local std::unique_ptr<BatchImageBox> own;
+    if (!own)
+        own = ibTemp_->NewWorkBox();
+    if (!own)
+        throw vb::Err(vb::vbErrObjectNotSet, QStringLiteral("The mask scratch box has no copy"));
+    return *own;
+}
+
 void frmFrameDummy::loadPictures() {
     using namespace FrameArtwork;
     Tiles* const arrays[kTileCount] = {&pTop_left, &pTop_middle,    &pTop_right,
@@ -61,6 +75,8 @@ void frmFrameDummy::loadPictures() {
 }
 
 const gdi::PicturePtr& frmFrameDummy::Mask(int number) {
+    // Items of a batch worked on side by side may ask for a mask at the same time.
+    std::lock_guard lock(masksDrawn_);
     gdi::PicturePtr& mask = masks_.at(static_cast<std::size_t>(number));
     if (!mask)
         mask = pictureOf(FrameArtwork::drawMask(number));

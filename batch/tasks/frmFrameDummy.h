@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QAction;
 class QMenu;
@@ -37,8 +38,9 @@ public:
     gdi::PicturePtr left_top, right_top, left_bottom, right_bottom;
     // Mask picture `number` (0 .. 7), 800 x 600, drawn when first asked for.
     const gdi::PicturePtr& Mask(int number);
-    // Scratch box of the mask task (never the work box of a batch).
-    BatchImageBox& ibTemp() { return *ibTemp_; }
+    // Scratch box of the mask task (never the work box of a batch). A worker thread of a batch
+    // gets a box of its own, made from this one on its first mask.
+    BatchImageBox& ibTemp();
 
     // The popup menus the main window shows ("Metatada" holds the EXIF and IPTC menus), and
     // the items of each.
@@ -65,6 +67,7 @@ private:
 
     std::unique_ptr<BatchImageBox> ibTemp_;
     std::array<gdi::PicturePtr, FrameArtwork::kMaskCount> masks_;
+    std::mutex masksDrawn_;
 };
 
 }  // namespace pixmoor

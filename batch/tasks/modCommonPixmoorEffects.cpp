@@ -30,4 +30,23 @@ void subApplyEffect(std::int32_t id, BatchImageBox& box, ui::PictureBox& source,
         box.setBMPHandleKeepingMetadata(result->handle());
 }
 
+void subApplyEffect(std::int32_t id, BatchImageBox& box, QImage& destination, std::int32_t a,
+                    std::int32_t b) {
+    const std::optional<EffectCall> call = fncEffectCall(id, a, b);
+    if (!call || !box.ImageLoaded())
+        return;
+    const gdi::PicturePtr source = box.Picture();
+    if (!source)
+        return;
+    const QSize size = QSize(box.ImageWidth(), box.ImageHeight()).expandedTo(QSize(1, 1));
+    if (destination.size() != size || destination.format() != QImage::Format_RGB32) {
+        destination = QImage(size, QImage::Format_RGB32);
+        destination.fill(Qt::black);
+    }
+    effectsLibrary()(*call, destination, source->image());
+    const gdi::PicturePtr result = gdi::Picture::fromImage(destination);
+    if (result)
+        box.setBMPHandle(result->handle());
+}
+
 }  // namespace pixmoor::modCommonPixmoor

@@ -3,6 +3,8 @@
 #include "batch/BatchImageBox.h"
 #include "platform/ui/PictureBox.h"
 
+#include <QImage>
+
 #include <cstdint>
 
 namespace pixmoor::modCommonPixmoor {
@@ -15,5 +17,11 @@ namespace pixmoor::modCommonPixmoor {
 // arguments (vb::Err 6) is thrown before anything changes, box failures pass through.
 void subApplyEffect(std::int32_t id, BatchImageBox& box, ui::PictureBox& source,
                     ui::PictureBox& destination, std::int32_t a, std::int32_t b);
+
+// The same with a plain picture as the destination, for items worked on away from the
+// user-interface thread (whose picture boxes are its own): `destination` is the drawing surface,
+// kept by the caller between effects and reused while the size stays.
+void subApplyEffect(std::int32_t id, BatchImageBox& box, QImage& destination, std::int32_t a,
+                    std::int32_t b);
 
 }  // namespace pixmoor::modCommonPixmoor

@@ -5,13 +5,14 @@
 #include "batch/tasks/TaskSteps.h"
 #include "batch/tasks/modCommonPixmoorEffects.h"
 #include "core/errors/modGlobalErrorHandling.h"
+#include "core/jobs/WorkerPool.h"
 #include "core/helpers/modFileSystem.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DoEvents.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QSet>
+#include <QThread>
 
 #include <cmath>
 #include <optional>
@@ -58,12 +59,8 @@ std::int32_t negated(std::int32_t a) {
 // Reports a problem of the task basket once per process for the same row, so that a batch of
 // many images does not repeat it for every image.
 void reportOnce(std::int32_t number, const QString& description, std::int32_t line) {
-    static QSet<QString> reported;
-    const QString key = description + QLatin1Char('\n') + gstrTrappingString;
-    if (reported.contains(key))
-        return;
-    reported.insert(key);
-    modGlobalErrorHandling::subGlobalErrorHandler(description, number, line, kRoutine);
+    modGlobalErrorHandling::subGlobalErrorHandlerOnce(description + QLatin1Char('\n') + gstrTrappingString,
+                                                      description, number, line, kRoutine);
 }
 
 void checkBounds(const BatchImageBox& box, std::int64_t width, std::int64_t height) {
@@ -342,6 +339,13 @@ void taskText(BatchImageBox& box, const Params& p) {
 void taskEffect(std::int32_t id, BatchImageBox& box, const Params& p) {
     step([&] {
         const std::int32_t a = vb::CLng(p[0]), b = vb::CLng(p[1]);
+        if (WorkerPool::onWorkerThread()) {
+            // A worker of a batch draws into a picture of its own: the main window's work
+            // pictures belong to the user-interface thread.
+            thread_local QImage drawn;
+            modCommonPixmoor::subApplyEffect(id, box, drawn, a, b);
+            return;
+        }
         MainWindowBaskets& w = frmMainBaskets();
         if (!w.pTemp || !w.pDest)
             throw vb::Err(vb::vbErrObjectNotSet);
@@ -388,10 +392,13 @@ bool stopAfter(int row, ui::ListView* selectionList, ui::ListView* previewList) 
     return list->listItems().Item(row)->Selected();
 }
 
-// The busy pointer while rows run, put back however the run ends.
+// The busy pointer while rows run, put back however the run ends; a worker thread of a batch
+// leaves the pointer alone.
 class BusyPointer {
 public:
-    BusyPointer() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    BusyPointer()
+        : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+              QThread::currentThread() == QCoreApplication::instance()->thread()) {
         if (on_)
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }

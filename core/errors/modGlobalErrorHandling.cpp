@@ -6,6 +6,7 @@
 #include "platform/vb/Err.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QSysInfo>
 #include <QWidget>
 #include <QtGlobal>
@@ -15,7 +16,7 @@
 
 namespace pixmoor::modGlobalErrorHandling {
 
-QString gstrTrappingString;
+thread_local QString gstrTrappingString;
 QString gstrMessageTitle;
 std::array<QString, 6> gstrSuccessTitles;
 QString gstrErrorRoutine;
@@ -41,6 +42,32 @@ void showReportDialog() {
 
 bool gblnReporting = false;
 
+std::function<void(const ErrorReport&)>& capture() {
+    thread_local std::function<void(const ErrorReport&)> record;
+    return record;
+}
+
+// The keys of the once-per-key reports shown so far (user-interface thread only: worker
+// threads record their reports).
+QSet<QString>& reportedKeys() {
+    static QSet<QString> keys;
+    return keys;
+}
+
+void subReport(const QString& description, std::int32_t number, std::int32_t line,
+               const QString& routine, const QString& onceKey) {
+    if (const auto& record = capture()) {
+        record(ErrorReport{description, number, line, routine, gstrTrappingString, onceKey});
+        return;
+    }
+    if (!onceKey.isNull()) {
+        if (reportedKeys().contains(onceKey))
+            return;
+        reportedKeys().insert(onceKey);
+    }
+    subGlobalErrorHandler(description, number, line, routine);
+}
+
 }  // namespace
 
 void subInitErrorHandling() {
@@ -59,6 +86,10 @@ QString fncGetWindowsVersion() {
 
 void subGlobalErrorHandler(const QString& description, std::int32_t number, std::int32_t line,
                            const QString& routine) {
+    if (const auto& record = capture()) {
+        record(ErrorReport{description, number, line, routine, gstrTrappingString, QString()});
+        return;
+    }
     const QString text = QString::number(number) + " - " + description;
     if (gblnReporting) {
         qWarning("Error while an error report is shown: %s in %s, line %d", qUtf8Printable(text),
@@ -89,6 +120,23 @@ void subGlobalErrorHandler(const QString& description, std::int32_t number, std:
                  qUtf8Printable(routine), line);
     }
     gblnReporting = false;
+}
+
+void subGlobalErrorHandlerOnce(const QString& key, const QString& description,
+                               std::int32_t number, std::int32_t line, const QString& routine) {
+    subReport(description, number, line, routine, key.isNull() ? QStringLiteral("") : key);
+}
+
+ScopedReportCapture::ScopedReportCapture(std::function<void(const ErrorReport&)> record)
+    : previous_(std::exchange(capture(), std::move(record))) {}
+
+ScopedReportCapture::~ScopedReportCapture() {
+    capture() = std::move(previous_);
+}
+
+void subShowReport(const ErrorReport& report) {
+    gstrTrappingString = report.trappingString;
+    subReport(report.description, report.number, report.line, report.routine, report.onceKey);
 }
 
 void subHandleCurrentException(std::int32_t line, const QString& routine) {

@@ -32,7 +32,8 @@
 namespace pixmoor::modGlobalErrorHandling {
 
 // The step in progress, written by any procedure before a risky step; copied into reports.
-extern QString gstrTrappingString;
+// Each thread has its own: a worker's steps never show in another thread's report.
+extern thread_local QString gstrTrappingString;
 // Application title, a blank and the comments text; title of the report's messages.
 extern QString gstrMessageTitle;
 // Window titles of a report server's answer page, searched in index order.
@@ -54,6 +55,41 @@ void subInitErrorHandling();
 // the sending) is only written to the log, so reports never stack up or loop.
 void subGlobalErrorHandler(const QString& description, std::int32_t number, std::int32_t line,
                            const QString& routine);
+
+// subGlobalErrorHandler once per process for the same `key` (a problem of the task basket that
+// every image of a batch meets is reported for the first one only).
+void subGlobalErrorHandlerOnce(const QString& key, const QString& description,
+                               std::int32_t number, std::int32_t line, const QString& routine);
+
+// One report as subGlobalErrorHandler received it, with the step text in force then.
+struct ErrorReport {
+    QString description;
+    std::int32_t number = 0;
+    std::int32_t line = 0;
+    QString routine;
+    QString trappingString;
+    // Not empty for a report made once per key (subGlobalErrorHandlerOnce).
+    QString onceKey;
+};
+
+// While it lives, the reports raised on the calling thread go to `record` instead of the
+// dialog: a worker thread keeps them for the user-interface thread, which shows them in item
+// order with subShowReport.
+class ScopedReportCapture {
+public:
+    explicit ScopedReportCapture(std::function<void(const ErrorReport&)> record);
+    ~ScopedReportCapture();
+    ScopedReportCapture(const ScopedReportCapture&) = delete;
+    ScopedReportCapture& operator=(const ScopedReportCapture&) = delete;
+
+private:
+    std::function<void(const ErrorReport&)> previous_;
+};
+
+// Shows a recorded report as it would have been shown where it was raised (its step text
+// becomes the calling thread's gstrTrappingString); a once-per-key report whose key was
+// reported already is dropped.
+void subShowReport(const ErrorReport& report);
 
 // Inside a catch block: reports the exception being handled through subGlobalErrorHandler
 // (a vb::Err with its number and description; std::bad_alloc as error 7; any other exception

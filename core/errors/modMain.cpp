@@ -4,7 +4,7 @@
 
 namespace pixmoor::modMain {
 
-std::int16_t gblnStopProcess = 0;
+std::atomic<std::int16_t> gblnStopProcess = 0;
 QString gstrTipBrowse;
 QString gstrTipFolder;
 QString gstrTipPreview;

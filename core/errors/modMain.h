@@ -2,14 +2,16 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 // The process-wide stop flag of long jobs, and the tip texts of the main window's panes.
 namespace pixmoor::modMain {
 
 // 0 = run, -1 = stop requested. Cleared by every job at its start and when it sees -1; set by
-// the Cancel buttons of the status window and of the tools that run their own loops.
-extern std::int16_t gblnStopProcess;
+// the Cancel buttons of the status window and of the tools that run their own loops. Atomic:
+// the workers of a job read it to start no item after a stop request.
+extern std::atomic<std::int16_t> gblnStopProcess;
 
 // One turn of a job's loop protocol, before each item: lets pending events run once (this is
 // when a Cancel click is handled), then tests the flag. When a stop was requested the flag is

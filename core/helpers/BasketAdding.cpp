@@ -1,6 +1,9 @@
 #include "core/helpers/BasketAdding.h"
 
 #include "core/errors/modMain.h"
+#include "core/jobs/DeferredMessages.h"
+#include "core/jobs/JobWorkers.h"
+#include "core/jobs/OrderedJob.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
 #include "core/settings/modFSO.h"
@@ -114,7 +117,8 @@ Outcome fncAddOnePage(const FolderRow& source, const AddStyle& style, Target& ta
                                                      source.folderThumbnail->image().height())
                             : source.folderThumbnail;
     } else {
-        thumbnail = fncLoadIntoBasketBox(row.Tag(), width, height);
+        if (!target.ahead || !target.ahead->fncTake(row.Tag(), thumbnail, width, height))
+            thumbnail = fncLoadIntoBasketBox(row.Tag(), width, height);
         loaded = true;
     }
     if (!thumbnail) {
@@ -210,6 +214,58 @@ Outcome fncAddPages(const FolderRow& source, const AddStyle& style, Target& targ
 Services& services() {
     static Services bindings;
     return bindings;
+}
+
+struct ThumbnailsAhead::Made {
+    gdi::PicturePtr picture;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    DeferredMessages messages;
+};
+
+struct ThumbnailsAhead::Job {
+    OrderedJob<Made> thumbnails;
+};
+
+ThumbnailsAhead::ThumbnailsAhead(const std::vector<FolderRow>& rows) {
+    for (const FolderRow& row : rows)
+        if (row.row && !row.folderShowsThumbnails && fncPagesOf(*row.row) < 2)
+            paths_ << row.row->Tag();
+    if (paths_.isEmpty())
+        return;
+    const auto load = bound(services().LoadPic, "modBitmapPro.LoadPic");
+    const std::int32_t width = modMain::glngQueueThumbWidth;
+    const std::int32_t height = modMain::glngQueueThumbHeight;
+    const QStringList paths = paths_;
+    job_.reset(new Job{OrderedJob<Made>(
+        int(paths.size()), fncJobWorkers(paths.size()), [=](int index, int) {
+            Made made;
+            const DeferredMessages::Capture capture(made.messages);
+            made.picture = load(paths[index - 1], kLoadInBox, width, height, kWhite, made.width,
+                                made.height);
+            return made;
+        })});
+}
+
+ThumbnailsAhead::~ThumbnailsAhead() = default;
+
+bool ThumbnailsAhead::fncTake(const QString& path, gdi::PicturePtr& thumbnail,
+                              std::int32_t& width, std::int32_t& height) {
+    const qsizetype at = paths_.indexOf(path, taken_);
+    if (at < 0 || !job_)
+        return false;
+    std::optional<Made> made;
+    while (taken_ <= at) {
+        made = job_->thumbnails.next();
+        ++taken_;
+    }
+    if (!made)
+        return false;
+    made->messages.show();
+    thumbnail = made->picture;
+    width = made->width;
+    height = made->height;
+    return true;
 }
 
 FolderRow fncTakeFolderRow(const ui::ListItemPtr& row, const ui::ImageList& folderThumbnails) {

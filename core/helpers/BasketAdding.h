@@ -4,10 +4,12 @@
 #include "platform/ui/ListItem.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pixmoor::ui {
 class ImageList;
@@ -90,6 +92,32 @@ struct AddStyle {
     bool notAddedByPath = true;
 };
 
+// Basket thumbnails of one-page files made ahead on the workers while an add goes through its
+// rows: the files that the add reads through the loading pipeline (those of a folder listed
+// without thumbnails), in the order of the add.
+class ThumbnailsAhead {
+public:
+    // Starts making the thumbnails of `rows` (in the order of the add) that need a load.
+    explicit ThumbnailsAhead(const std::vector<FolderRow>& rows);
+    ~ThumbnailsAhead();
+    ThumbnailsAhead(const ThumbnailsAhead&) = delete;
+    ThumbnailsAhead& operator=(const ThumbnailsAhead&) = delete;
+
+    // The thumbnail of `path` made ahead, as the loading pipeline gave it (nullptr when it read
+    // nothing), with the size it reported; the load's messages are shown now. Thumbnails of
+    // rows passed over (already in the basket) are dropped unseen. False when `path` is none
+    // of those made ahead.
+    bool fncTake(const QString& path, gdi::PicturePtr& thumbnail, std::int32_t& width,
+                 std::int32_t& height);
+
+private:
+    struct Made;
+    struct Job;
+    QStringList paths_;
+    std::unique_ptr<Job> job_;
+    int taken_ = 0;
+};
+
 // Where the rows go, and the controls an add reports to.
 struct Target {
     ui::ListView& basket;
@@ -102,6 +130,8 @@ struct Target {
     std::function<void(const QString& text)> setFolderStatus;
     // The work box, made when the first multi-page file is split.
     std::unique_ptr<PageWorkBox> workBox;
+    // Thumbnails made ahead, or nullptr.
+    ThumbnailsAhead* ahead = nullptr;
 };
 
 enum class Outcome { Added, Duplicate, NotAdded, Stopped };

@@ -157,6 +157,7 @@ void subDragFilesToNewControl_OwnImageList(ui::ListView* source, ui::ImageList* 
         progress->setValue(0);
         progress->setMax(count);
         progress->show();
+        BasketAdding::ThumbnailsAhead ahead(rows);
         BasketAdding::Target into{*target,
                                   *targetImages,
                                   *scratch,
@@ -164,7 +165,8 @@ void subDragFilesToNewControl_OwnImageList(ui::ListView* source, ui::ImageList* 
                                   [status](const QString& text) {
                                       status->Panels(QStringLiteral("folder")).setText(text);
                                   },
-                                  nullptr};
+                                  nullptr,
+                                  &ahead};
         const auto& closed = BasketAdding::services().fncWindowClosed;
         line = 40;
         for (int i = 1; i <= count; ++i) {

@@ -509,6 +509,7 @@ constinit const SettingDescriptor kSettings[] = {
     row("SaveSingle", "IPTCFile", Text, &gSaveSingle.IPTCFile, 13, ""),
     row("SaveSingle", "EXIFFile", Text, &gSaveSingle.EXIFFile, 12, ""),
     row("SaveSingle", "ProcessEditingList", UInt8, &gSaveSingle.ProcessEditingList, 11, "1"),
+    row("SaveSingle", "iWorkers", Int16, &gSaveSingle.iWorkers, 18, "0"),
     // General
     row("General", "allowTip", UInt8, &gGeneral.allowTip, 1, "1"),
     // Window

@@ -496,6 +496,7 @@ struct tSaveSingle {
     QString IPTCFile;
     QString EXIFFile;
     std::uint8_t ProcessEditingList{};
+    std::int16_t iWorkers{};  // workers of a batch; 0 = one per core
 };
 
 struct tGeneral {

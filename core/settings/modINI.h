@@ -19,7 +19,7 @@ void subSaveAllSettings();
 // be opened is reported and ends the load.
 void subLoadRegistrySettings();
 
-// The save: all 406 values in the save order, written to the store in one replacement of its
+// The save: all 407 values in the save order, written to the store in one replacement of its
 // file. A value the store refuses (text holding NUL) is reported and keeps its stored text; a
 // store that cannot be written is reported and keeps its old file.
 void subSaveRegistrySettings();

@@ -323,10 +323,29 @@ HRESULT ImageBox::SaveToStream(QByteArray& Value) {
 }
 
 HRESULT ImageBox::LoadFromStream(const QByteArray& Data) {
+    return LoadStream(Data, false);
+}
+
+HRESULT ImageBox::RestoreFromStream(const QByteArray& Data) {
+    return LoadStream(Data, true);
+}
+
+HRESULT ImageBox::LoadStream(const QByteArray& Data, bool defaultsForMissing) {
     return Guard([&] {
         const TComponentImage component = TComponentStream::Read(Data);
         if (component.ClassName != QLatin1String("TzmImage"))
             throw EImageBoxError(QStringLiteral("Invalid stream format"));
+        if (defaultsForMissing) {
+            for (const StoredProperty& p : storedProperties()) {
+                const bool stored = std::any_of(
+                    component.Properties.begin(), component.Properties.end(),
+                    [&](const TStreamProperty& s) {
+                        return s.Name.compare(QLatin1String(p.Name), Qt::CaseInsensitive) == 0;
+                    });
+                if (!stored && p.Default)
+                    p.Write(*FImage, *p.Default);
+            }
+        }
         for (const TStreamProperty& stored : component.Properties) {
             const auto& all = storedProperties();
             const auto it = std::find_if(all.begin(), all.end(), [&](const StoredProperty& p) {

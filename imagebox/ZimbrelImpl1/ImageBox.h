@@ -65,6 +65,9 @@ public:
     // read-write properties. The URL credentials are in neither form.
     HRESULT SaveToStream(QByteArray& Value);
     HRESULT LoadFromStream(const QByteArray& Data);
+    // LoadFromStream over properties set before: those the stream leaves out (they were at
+    // their defaults when it was saved) go back to their defaults.
+    HRESULT RestoreFromStream(const QByteArray& Data);
     HRESULT SavePropertyBag(com::PropertyBag& Value);
     HRESULT LoadPropertyBag(const com::PropertyBag& Bag);
 
@@ -537,6 +540,7 @@ private:
     static com::Variant BytesOut(const QByteArray& bytes);
     static QByteArray BytesIn(const com::Variant& value);
     void InitializeControl();
+    HRESULT LoadStream(const QByteArray& Data, bool defaultsForMissing);
     com::OleFontPtr TextFontObject();
     void BindTextFont(com::OleFontPtr font);
     void FontToControl();

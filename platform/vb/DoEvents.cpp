@@ -1,11 +1,13 @@
 #include "platform/vb/DoEvents.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace pixmoor::vb {
 
 void DoEvents() {
-    if (QCoreApplication::instance())
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

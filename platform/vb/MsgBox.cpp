@@ -84,13 +84,33 @@ MsgBoxHandler& currentHandler() {
     return handler;
 }
 
+MsgBoxHandler& threadHandler() {
+    thread_local MsgBoxHandler handler;
+    return handler;
+}
+
 }  // namespace
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
     MsgBoxRequest request{prompt, buttons,
                           title.isEmpty() ? QString::fromUtf8(app::kTitle) : title};
+    if (const MsgBoxHandler& own = threadHandler())
+        return own(request);
     const MsgBoxHandler& handler = currentHandler();
     return handler ? handler(request) : showRealMessageBox(request);
+}
+
+ScopedThreadMsgBoxHandler::ScopedThreadMsgBoxHandler(MsgBoxHandler handler)
+    : previous_(std::exchange(threadHandler(), std::move(handler))) {}
+
+ScopedThreadMsgBoxHandler::~ScopedThreadMsgBoxHandler() {
+    threadHandler() = std::move(previous_);
+}
+
+int fncDefaultAnswer(int buttons) {
+    const std::vector<ButtonChoice> choices = buttonsOf(buttons);
+    const std::size_t index = static_cast<std::size_t>((buttons >> 8) & 0x3);
+    return choices[index < choices.size() ? index : 0].result;
 }
 
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler) {

@@ -64,4 +64,21 @@ private:
     MsgBoxHandler previous_;
 };
 
+// Message boxes raised on the calling thread go to `handler` instead (before the handler of
+// setMsgBoxHandler) while the object lives. Worker threads record their messages this way, for
+// the user-interface thread to show them in order.
+class ScopedThreadMsgBoxHandler {
+public:
+    explicit ScopedThreadMsgBoxHandler(MsgBoxHandler handler);
+    ~ScopedThreadMsgBoxHandler();
+    ScopedThreadMsgBoxHandler(const ScopedThreadMsgBoxHandler&) = delete;
+    ScopedThreadMsgBoxHandler& operator=(const ScopedThreadMsgBoxHandler&) = delete;
+
+private:
+    MsgBoxHandler previous_;
+};
+
+// The answer of a message box's default button (vbDefaultButton1..3 of its style).
+int fncDefaultAnswer(int buttons);
+
 }  // namespace pixmoor::vb

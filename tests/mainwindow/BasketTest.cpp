@@ -30,6 +30,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <mutex>
+
 namespace pixmoor::test {
 namespace {
 
@@ -128,15 +130,21 @@ protected:
         QApplication::processEvents();
     }
 
-    // Counts the calls of the loading pipeline that adding makes from now on.
+    // Counts the calls of the loading pipeline that adding makes from now on (the workers that
+    // make thumbnails ahead call it side by side, in any order: the names are kept sorted).
     QStringList* recordLoadPic() {
         auto& slot = BasketAdding::services().LoadPic;
         auto real = slot;
         auto calls = std::make_shared<QStringList>();
-        slot = [real, calls](const QString& path, std::int32_t mode, std::int32_t width,
-                             std::int32_t height, std::uint32_t back, std::int32_t& outWidth,
-                             std::int32_t& outHeight) {
-            *calls << QFileInfo(path).fileName();
+        auto guard = std::make_shared<std::mutex>();
+        slot = [real, calls, guard](const QString& path, std::int32_t mode, std::int32_t width,
+                                    std::int32_t height, std::uint32_t back,
+                                    std::int32_t& outWidth, std::int32_t& outHeight) {
+            {
+                const std::lock_guard lock(*guard);
+                *calls << QFileInfo(path).fileName();
+                calls->sort();
+            }
             return real(path, mode, width, height, back, outWidth, outHeight);
         };
         loadPicCalls_ = calls;
@@ -284,21 +292,15 @@ TEST_F(BasketTest, AFolderChangeDuringTheAddWaitsForItAndTheAddKeepsItsRows) {
     list(*w, folder_, kDetailView);
     select(w->lvFolder, {"a.png", "c.png", "scan.tif"});
 
-    // The user picks another folder while the first file is added.
+    // The user picks another folder while the files are added: in the add's first yield.
     bool asked = false;
-    auto& slot = BasketAdding::services().LoadPic;
-    auto real = slot;
-    slot = [&, real](const QString& path, std::int32_t mode, std::int32_t width,
-                     std::int32_t height, std::uint32_t back, std::int32_t& outWidth,
-                     std::int32_t& outHeight) {
-        if (!asked) {
-            asked = true;
-            w->ftvBrowse_FolderChange(other);
-            w->timerShowFiles_Timer();
-            EXPECT_EQ(w->lvFolder->listItems().Count(), 3) << "no listing while the add runs";
-        }
-        return real(path, mode, width, height, back, outWidth, outHeight);
-    };
+    QTimer::singleShot(0, w.get(), [&] {
+        asked = true;
+        EXPECT_TRUE(w->fncAddRuns());
+        w->ftvBrowse_FolderChange(other);
+        w->timerShowFiles_Timer();
+        EXPECT_EQ(w->lvFolder->listItems().Count(), 3) << "no listing while the add runs";
+    });
     w->cmdAddToQueue_Click();
     EXPECT_TRUE(asked);
     EXPECT_EQ(texts(w->lvPages), QStringList({"a", "c", "scan1", "scan2", "scan3"}));

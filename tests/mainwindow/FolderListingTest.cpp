@@ -144,6 +144,43 @@ TEST_F(FolderListingTest, BothViewsListTheImagesOfTheFolderWithTheirTexts) {
               QLocale::system().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
 }
 
+// The thumbnails are made on the workers: the rows still come in the order of the list, with the
+// pictures and sizes of a listing on one thread.
+TEST_F(FolderListingTest, ThumbnailsMadeOnWorkersFillTheRowsInTheOrderOfTheList) {
+    const QString folder = dir_.file("workers");
+    QDir().mkpath(folder);
+    QStringList names;
+    for (int i = 0; i < 24; ++i) {
+        names << QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        // The first files are the largest: they are ready last.
+        writeJpeg(folder + QLatin1Char('/') + names.last(), 400 - 12 * i, 300 - 9 * i);
+    }
+    writeAll(folder + "/p05x.jpg", "not a picture");
+    gFolder.view = 0;
+    const std::int16_t workers = gSaveSingle.iWorkers;
+    std::vector<QStringList> orders;
+    std::vector<std::vector<QImage>> pictures;
+    for (const std::int16_t count : {4, 1}) {
+        gSaveSingle.iWorkers = count;
+        list(folder);
+        QStringList order;
+        std::vector<QImage> images;
+        for (const ui::ListItemPtr& row : window_->lvFolder->listItems().items()) {
+            order << row->Text() + QLatin1Char(' ') + row->SubItems(1);
+            images.push_back(window_->ilFolder->listImages().find(row->Tag())->Picture()->image());
+        }
+        orders.push_back(order);
+        pictures.push_back(images);
+    }
+    gSaveSingle.iWorkers = workers;
+    ASSERT_EQ(orders[0].size(), 24);
+    EXPECT_EQ(orders[0].first(), QStringLiteral("p00.jpg 400 x 300"));
+    EXPECT_EQ(orders[0][6], QStringLiteral("p06.jpg 328 x 246"));
+    EXPECT_EQ(orders[0], orders[1]);
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    EXPECT_FALSE(window_->pbQueue->Visible());
+}
+
 TEST_F(FolderListingTest, FolderChangesWithin200msListTheLastFolderOnce) {
     const QString first = dir_.file("first"), second = dir_.file("second");
     QDir().mkpath(first);

@@ -1,5 +1,6 @@
 #include "imagebox/icBitmap/codecs/JpegCodec.h"
 
+#include "imagebox/icBitmap/codecs/JpegEighth.h"
 #include "imagebox/icBitmap/codecs/JpegQuality.h"
 #include "imagebox/icBitmap/icErrors.h"
 #include "imagebox/icBitmap/icFitSize.h"
@@ -246,6 +247,19 @@ void Read(ByteSpan data, TBitmap& image, ReadResult& result, const ReadOptions& 
     if (fullHeight)
         *fullHeight = std::int32_t(cinfo.image_height);
     chooseFitScale(cinfo, options.fitWidth, options.fitHeight, options.fitResample, depth);
+    if (cinfo.scale_num == 1 && cinfo.scale_denom == 8 && !result.wasCMYK &&
+        JpegEighth::fncSupported(cinfo)) {
+        // The strongest reduction reads only what that size needs; a file whose data breaks is
+        // decoded again by libjpeg below, which deals with it as with any other.
+        image.SetSize(JpegEighth::fncWidth(cinfo), JpegEighth::fncHeight(cinfo), depth);
+        if (grey)
+            image.SetPalette(GreyPalette(256));
+        if (JpegEighth::fncDecode(&cinfo, grey ? 1 : 3,
+                                  [&image](int y) { return image.ScanLine(y); })) {
+            jpeg_destroy_decompress(&cinfo);
+            return;
+        }
+    }
     jpeg_start_decompress(&cinfo);
     image.SetSize(int(cinfo.output_width), int(cinfo.output_height), depth);
     if (grey)

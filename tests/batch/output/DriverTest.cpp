@@ -39,6 +39,9 @@ protected:
         gSaveSingle.GenericName = QStringLiteral("Sample");
         gSaveSingle.GenericIdentityToken = QStringLiteral("[Starting 1]");
         gSaveSingle.Separator1 = gSaveSingle.Separator2 = QStringLiteral("_");
+        // The rows one after the other: these tests count and steer the executor's calls and
+        // the box's loads (ParallelDriverTest compares the runs with workers to these).
+        gSaveSingle.iWorkers = 1;
         // The task basket of these runs: fit into 320 x 320.
         batchServices().subProcessPages = [this](ui::ListView*, ui::ListView&, BatchImageBox& box,
                                                  ui::ListView*, std::int32_t mode) {

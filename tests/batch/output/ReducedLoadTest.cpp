@@ -116,6 +116,8 @@ protected:
         gSaveSingle.Prefix = QStringLiteral("[Source resolution]");
         gSaveSingle.Suffix = QStringLiteral("[Resulting resolution]");
         gSaveSingle.Separator1 = gSaveSingle.Separator2 = QStringLiteral("_");
+        // The rows one after the other on box_, whose loads the tests read.
+        gSaveSingle.iWorkers = 1;
         batchServices().subProcessPages = [](ui::ListView* first, ui::ListView& tasks,
                                              BatchImageBox& box, ui::ListView* second,
                                              std::int32_t mode) {

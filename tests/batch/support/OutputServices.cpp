@@ -11,8 +11,9 @@
 namespace pixmoor::test {
 namespace {
 
+// One engine per thread, as the program's own binding gives the workers of a batch theirs.
 graphicengine::GraphicEngine& engine() {
-    static graphicengine::GraphicEngine instance;
+    thread_local graphicengine::GraphicEngine instance;
     return instance;
 }
 

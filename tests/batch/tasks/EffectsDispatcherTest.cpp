@@ -97,3 +97,24 @@ TEST(EffectsDispatcher, RealEffectOnTheBox) {
     modCommonPixmoor::subApplyEffect(tfMosaic, box, source, destination, 8, 0);
     EXPECT_EQ(box.image(), after);
 }
+
+// A worker of a batch draws effects into a picture of its own instead of the main window's work
+// pictures: every effect gives the same image either way, whatever the picture held before.
+TEST(EffectsDispatcher, APlainDestinationDrawsWhatThePictureBoxesDraw) {
+    const QImage photo = photoLike(41, 29);
+    for (const TaskCatalogueEntry& task : taskCatalogue()) {
+        if (task.action != TaskAction::Effect)
+            continue;
+        SCOPED_TRACE(task.id);
+        ui::PictureBox source, destination;
+        EngineImageBox boxes(photo);
+        modCommonPixmoor::subApplyEffect(task.id, boxes, source, destination, 40, 0x2040C0);
+        for (const QRgb before : {qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
+            QImage drawn(41, 29, QImage::Format_RGB32);
+            drawn.fill(before);
+            EngineImageBox plain(photo);
+            modCommonPixmoor::subApplyEffect(task.id, plain, drawn, 40, 0x2040C0);
+            ASSERT_EQ(plain.image(), boxes.image());
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/BasketAdding.h"
 #include "core/helpers/modListViewDrapDrop.h"
+#include "core/jobs/WorkerPool.h"
 #include "core/settings/modFSO.h"
 #include "platform/app/TempFolder.h"
 #include "platform/com/HResult.h"
@@ -11,14 +12,19 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/vb/Err.h"
+#include "platform/vb/MsgBox.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <set>
+#include <thread>
 
 using namespace pixmoor;
 namespace ba = pixmoor::BasketAdding;
@@ -183,6 +189,52 @@ TEST_F(BasketAddingTest, AnUnexpectedErrorIsReportedAndKeepsTheRowsAddedSoFar) {
         status.Panels(QStringLiteral("folder")).Text().contains(QLatin1String("Pages 2 of 3")));
     for (const QString& file : pageFiles())
         QFile::remove(app::TempFolder::path() + "/" + file);
+}
+
+// The thumbnails of one-page files are made ahead on the workers: the rows come in the order of
+// the add, each with its own thumbnail, and a load's message is shown at its row's turn.
+TEST_F(BasketAddingTest, ThumbnailsMadeAheadComeInTheOrderOfTheAdd) {
+    std::atomic<int> onWorkers = 0;
+    ba::services().LoadPic = [&](const QString& path, std::int32_t, std::int32_t, std::int32_t,
+                                 std::uint32_t, std::int32_t& width,
+                                 std::int32_t& height) -> gdi::PicturePtr {
+        onWorkers += WorkerPool::onWorkerThread() ? 1 : 0;
+        const int n = QFileInfo(path).completeBaseName().mid(1).toInt();
+        // Early files take longest: they are ready last.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * (12 - n)));
+        if (n == 5)
+            vb::MsgBox(QStringLiteral("file 5 is odd"));
+        if (n == 7)
+            return nullptr;
+        width = 10 + n;
+        height = 10;
+        QImage image(55, 40, QImage::Format_RGB32);
+        image.fill(qRgb(n * 20, 0, 0));
+        return gdi::Picture::fromImage(image);
+    };
+    QStringList messages;
+    vb::ScopedMsgBoxHandler answer([&](const vb::MsgBoxRequest& request) {
+        messages << request.prompt + QStringLiteral(" after ") + texts(basket).join(',');
+        return int(vb::vbOK);
+    });
+    QStringList expected;
+    for (int n = 1; n <= 12; ++n) {
+        folderRow(QStringLiteral("f%1.png").arg(n), 1);
+        if (n != 7)
+            expected << QStringLiteral("f%1").arg(n);
+    }
+    drop();
+    EXPECT_EQ(texts(basket), expected);
+    EXPECT_EQ(texts(scratch), QStringList{"f7.png"});
+    EXPECT_EQ(messages, QStringList{"file 5 is odd after f1,f2,f3,f4"});
+    for (const ui::ListItemPtr& row : basket.listItems().items()) {
+        const int n = row->Text().mid(1).toInt();
+        EXPECT_EQ(basketImages.listImages().find(row->Key())->Picture()->image().pixel(0, 0),
+                  qRgb(n * 20, 0, 0))
+            << row->Text().toStdString();
+    }
+    EXPECT_GT(onWorkers, 0);
+    EXPECT_TRUE(reports.isEmpty());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(SettingsCatalogue, HoldsTheThirtyTwoSectionsInSaveOrderWithTheirKeyCounts) 
         {"Edit", 53},
         {"SavePreview", 25},
         {"SaveSingle.tSetting", 27},
-        {"SaveSingle", 17},
+        {"SaveSingle", 18},
         {"General", 1},
         {"Window", 3},
         {"Browse", 1},
@@ -49,8 +49,8 @@ TEST(SettingsCatalogue, HoldsTheThirtyTwoSectionsInSaveOrderWithTheirKeyCounts) 
         EXPECT_STREQ(sections[i].name, expected[i].first);
         EXPECT_EQ(sections[i].saveOrder.size(), expected[i].second) << expected[i].first;
     }
-    EXPECT_EQ(settingsCatalogue().size(), 406u);
-    EXPECT_EQ(settingsInSaveOrder().size(), 406u);
+    EXPECT_EQ(settingsCatalogue().size(), 407u);
+    EXPECT_EQ(settingsInSaveOrder().size(), 407u);
 }
 
 TEST(SettingsCatalogue, OrdersAreCompleteAndKeysAndMembersUnique) {

@@ -126,7 +126,7 @@ TEST_F(ModINI, FirstRunSetsTheDefaultsWritesNothingAndMakesTwoFolders) {
         order.push_back(QString("%1\\%2").arg(d->section, d->key));
     EXPECT_EQ(s.sections, sectionNames);
     EXPECT_EQ(s.order, order);
-    EXPECT_EQ(s.order.size(), 406u);
+    EXPECT_EQ(s.order.size(), 407u);
     EXPECT_EQ(s.nonText, 0);
 
     const std::pair<const char*, QString> texts[] = {
@@ -347,7 +347,7 @@ TEST_F(ModINI, ADamagedStoreIsReportedOnceAndStartsAnew) {
 
     modINI::subSaveAllSettings();
     EXPECT_EQ(reports_.size(), 1u);
-    EXPECT_EQ(stored().order.size(), 406u);
+    EXPECT_EQ(stored().order.size(), 407u);
 }
 
 TEST_F(ModINI, AStoreThatCannotBeReadIsReportedAndNeverReplaced) {
