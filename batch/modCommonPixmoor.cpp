@@ -124,14 +124,15 @@ Outcome processItem(Run& run, const ui::ListItem& row, std::int64_t position, bo
     importSideFiles(run);
     if (run.failures >= kFailureLimit)
         return Outcome::FailureLimit;
-    if (!modSaveToAllFormat::fncSaveToManyFormats(run.box, target, &run.refusal)) {
+    QString lost;
+    if (!modSaveToAllFormat::fncSaveToManyFormats(run.box, target, &run.refusal, &lost)) {
         ++run.failures;
         return Outcome::WriteFailed;
     }
     ++run.written;
     if (!damage.isEmpty())
         run.report.add(RunReport::Kind::Damaged, row.Text(), damage);
-    if (const QString lost = run.box.LostMetadata(); !lost.isEmpty())
+    if (!lost.isEmpty())
         run.report.add(RunReport::Kind::LostMetadata, row.Text(), lost);
     return Outcome::Written;
 }
