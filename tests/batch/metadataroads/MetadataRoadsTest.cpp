@@ -36,8 +36,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace pixmoor {
@@ -276,7 +276,8 @@ TEST_F(MetadataRoadsTest, TiffWrittenByFreeImageIsReportedWithoutItsBlocks) {
         EXPECT_TRUE(QString::fromLatin1(tiffinfo.readAllStandardOutput()).contains(c.tiffinfo));
         const QSet<QString> dump = test::exifDumps({output}).value(0);
         for (const QString& tag : fixtures().dumps["canon"])
-            EXPECT_FALSE(tag.startsWith(QLatin1String("ExifIFD:")) && dump.contains(tag)) << tag.toStdString();
+            EXPECT_FALSE(tag.startsWith(QLatin1String("ExifIFD:")) && dump.contains(tag))
+                << tag.toStdString();
         ASSERT_EQ(messages_.size(), 1);
         EXPECT_TRUE(messages_[0].contains(
             QStringLiteral("canon (EXIF, IPTC, XMP, ICC profile, JPEG comment)")))

@@ -153,7 +153,9 @@ TEST(TiffSamples, TwentyFourBitSamplesReadAsTheirSourcePicture) {
         {"rgb24.tif", false, {"-depth", "24"}},
         {"rgb24-msb.tif", false, {"-depth", "24", "-define", "tiff:endian=msb"}},
         {"rgb24-planar.tif", false, {"-depth", "24", "-interlace", "Plane"}},
-        {"rgb24-tiled-lzw.tif", false, {"-depth", "24", "-compress", "LZW", "-define", "tiff:tile-geometry=16x16"}},
+        {"rgb24-tiled-lzw.tif",
+         false,
+         {"-depth", "24", "-compress", "LZW", "-define", "tiff:tile-geometry=16x16"}},
         {"grey24-msb.tif", true, {"-depth", "24", "-define", "tiff:endian=msb"}},
     };
     for (const auto& c : converted) {
@@ -162,7 +164,9 @@ TEST(TiffSamples, TwentyFourBitSamplesReadAsTheirSourcePicture) {
         ASSERT_TRUE(convertWithImageMagick(c.grey ? grey : source, c.options, path));
         const QImage ours = readWithSamples(path);
         ASSERT_FALSE(ours.isNull());
-        EXPECT_LE(largestDifference(ours, QImage(c.grey ? grey : source).convertToFormat(QImage::Format_RGB32)), 1);
+        EXPECT_LE(largestDifference(
+                      ours, QImage(c.grey ? grey : source).convertToFormat(QImage::Format_RGB32)),
+                  1);
     }
     // The same packing with low bytes unlike the high ones, in both byte orders.
     QImage expected(7, 5, QImage::Format_RGB32);
