@@ -51,20 +51,27 @@ void TaskEditor::CmdPreviewEdit_Click() {
 
 void TaskEditor::subEnterEditMode() {
     MainWindowBaskets& w = frmMainBaskets();
-    BatchImageBox& box = *w.ibMain;
     window_.splMain->setLeftOrTopControl(nullptr);
     window_.splRight->setRightOrBottomControl(nullptr);
     window_.splView->setLeftOrTopControl(nullptr);
     window_.picToolbarFilters->show();
     w.glngEditMode = 1;
-    lngEditWidth = box.ImageWidth();
-    lngEditHeight = box.ImageHeight();
-    txtResizeWidth->setText(QString::number(lngEditWidth));
-    txtResizeHeight->setText(QString::number(lngEditHeight));
     window_.cmdPreviewType->setEnabled(false);
     window_.cmdPreviewType->repaint();
     gCurrentTask.functionID = 0;
     subLoadFilters();
+    subEditLoadedImage();
+    window_.CmdPreviewEdit->setText(QStringLiteral("     Finish"));
+    window_.subResize();
+}
+
+void TaskEditor::subEditLoadedImage() {
+    MainWindowBaskets& w = frmMainBaskets();
+    BatchImageBox& box = *w.ibMain;
+    lngEditWidth = box.ImageWidth();
+    lngEditHeight = box.ImageHeight();
+    txtResizeWidth->setText(QString::number(lngEditWidth));
+    txtResizeHeight->setText(QString::number(lngEditHeight));
     w.blnPreviewed = false;
     // In the Original view the preview shows the image as loaded: every task of the basket is
     // applied, so that the confirmed image is what the batch will make of it.
@@ -74,8 +81,6 @@ void TaskEditor::subEnterEditMode() {
     }
     box.setJPEGQuality(100);
     w.gvarConfirmedImage = box.WriteBinary(kJpegFormat);
-    window_.CmdPreviewEdit->setText(QStringLiteral("     Finish"));
-    window_.subResize();
 }
 
 void TaskEditor::subLeaveEditMode() {

@@ -107,6 +107,9 @@ public:
     // Edit mode (TaskEditor.cpp) -----------------------------------------------------------
     // True while both splView's and splMain's first panes are empty.
     bool fncInEditMode() const;
+    // Edit mode takes up the image just loaded into the preview (the next or previous photo):
+    // its edit size, its confirmed image with the task basket applied, no pending preview.
+    void subEditLoadedImage();
     void CmdPreviewEdit_Click();
     void cmdOriginalImage_Click();
     void lvEdit_ItemClick(const ui::ListItemPtr& item);
