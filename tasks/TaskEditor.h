@@ -311,6 +311,11 @@ private:
 
     // Edit mode.
     void subEnterEditMode();
+    // The preview's size as the edit size, in the resize fields too.
+    void subTakeEditSize();
+    // No pending preview; the preview, with the task basket applied in the Original view, as
+    // the confirmed image.
+    void subConfirmLoadedImage();
     void subLeaveEditMode();
     void subTaskRowClick(bool fromPreviewList);
 
