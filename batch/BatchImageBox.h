@@ -118,6 +118,9 @@ public:
     // The metadata blocks ("EXIF", "XMP", "ICC profile", "JPEG comment" ...) the last
     // SaveToFile could not put into its file, joined by ", "; empty when it took them all.
     virtual QString LostMetadata() const = 0;
+    // The metadata blocks the image carries ("EXIF", "IPTC", "XMP", "ICC profile", "JPEG
+    // comment"), joined by ", ": what a writer outside the box leaves out.
+    virtual QString HeldMetadata() const { return {}; }
 
     // A picture of the current image (its handle is a bitmap the caller may read).
     virtual gdi::PicturePtr Picture() = 0;

@@ -126,7 +126,7 @@ public:
         mark(Gate::Write, {});
         return true;
     }
-    bool fncWrite(BatchImageBox& box, const QString& target) override {
+    bool fncWrite(BatchImageBox& box, const QString& target, QString& lost) override {
         log_.messagesBeforeWrite = log_.messages.size();
         log_.reportBeforeWrite = log_.report.entries().size();
         const QString beside = fncNameBeside(target);
@@ -134,7 +134,7 @@ public:
         try {
             // A refusal is told by the row done again on the run's own box.
             QString refusal;
-            ok = modSaveToAllFormat::fncSaveToManyFormats(box, beside, &refusal);
+            ok = modSaveToAllFormat::fncSaveToManyFormats(box, beside, &refusal, &lost);
         } catch (...) {
             ok = false;
         }
@@ -420,8 +420,8 @@ private:
     public:
         WritingGates(BatchItem::Run& run, QSet<QString>& written)
             : LiveGates(run), written_(written) {}
-        bool fncWrite(BatchImageBox& box, const QString& target) override {
-            const bool ok = LiveGates::fncWrite(box, target);
+        bool fncWrite(BatchImageBox& box, const QString& target, QString& lost) override {
+            const bool ok = LiveGates::fncWrite(box, target, lost);
             if (ok)
                 written_.insert(fncCanonical(target));
             return ok;

@@ -44,8 +44,9 @@ public:
     virtual bool fncSkipExisting(const QString& target) = 0;
     // True when the item may be written (the run's failures are below the limit).
     virtual bool fncMayWrite() = 0;
-    // Writes the box's image for `target`; the writer's result (a failed write counts).
-    virtual bool fncWrite(BatchImageBox& box, const QString& target) = 0;
+    // Writes the box's image for `target`; the writer's result (a failed write counts). `lost`
+    // names the metadata blocks the written file could not carry.
+    virtual bool fncWrite(BatchImageBox& box, const QString& target, QString& lost) = 0;
 };
 
 // What one item works with.
@@ -93,7 +94,7 @@ public:
     bool fncGoOnAfterBoxFailure(bool counts) override;
     bool fncSkipExisting(const QString& target) override;
     bool fncMayWrite() override;
-    bool fncWrite(BatchImageBox& box, const QString& target) override;
+    bool fncWrite(BatchImageBox& box, const QString& target, QString& lost) override;
 
 private:
     Run& run_;

@@ -130,6 +130,9 @@ void ImageBoxAdapter::SaveToFile(const QString& fileName) {
 QString ImageBoxAdapter::LostMetadata() const {
     return get<QString>(*box_, &ImageBox::Get_LostMetadata);
 }
+QString ImageBoxAdapter::HeldMetadata() const {
+    return get<QString>(*box_, &ImageBox::Get_HeldMetadata);
+}
 
 gdi::PicturePtr ImageBoxAdapter::Picture() {
     com::OlePicturePtr picture;

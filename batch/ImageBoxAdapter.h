@@ -45,6 +45,7 @@ public:
     void SaveToFile(const QString& fileName) override;
     QString JPEGDamage() const override;
     QString LostMetadata() const override;
+    QString HeldMetadata() const override;
 
     gdi::PicturePtr Picture() override;
     void setBMPHandle(gdi::Handle handle) override;

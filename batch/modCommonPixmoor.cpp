@@ -114,11 +114,12 @@ Outcome processItem(Context& item, const Row& row, bool throughPipeline) {
     importSideFiles(item);
     if (!item.gates.fncMayWrite())
         return Outcome::FailureLimit;
-    if (!item.gates.fncWrite(item.box, target))
+    QString lost;
+    if (!item.gates.fncWrite(item.box, target, lost))
         return Outcome::WriteFailed;
     if (!damage.isEmpty())
         item.report.add(RunReport::Kind::Damaged, row.text, damage);
-    if (const QString lost = item.box.LostMetadata(); !lost.isEmpty())
+    if (!lost.isEmpty())
         item.report.add(RunReport::Kind::LostMetadata, row.text, lost);
     return Outcome::Written;
 }
@@ -173,8 +174,8 @@ bool LiveGates::fncMayWrite() {
     return run_.failures < modCommonPixmoor::kFailureLimit;
 }
 
-bool LiveGates::fncWrite(BatchImageBox& box, const QString& target) {
-    if (!modSaveToAllFormat::fncSaveToManyFormats(box, target, &run_.refusal)) {
+bool LiveGates::fncWrite(BatchImageBox& box, const QString& target, QString& lost) {
+    if (!modSaveToAllFormat::fncSaveToManyFormats(box, target, &run_.refusal, &lost)) {
         ++run_.failures;
         return false;
     }

@@ -23,6 +23,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/vb/Err.h"
 #include "platform/vb/ResumeNext.h"
+#include "tasks/TaskEditor.h"
 #include "tools/modCImageX.h"
 
 #include <QAbstractItemView>
@@ -392,6 +393,10 @@ void frmMain::subFinishReadFile(const QString& path, std::int32_t& line) {
     line = 70;
     if (blnOptimizedView)
         modProcessAllTasks::subProcessPages(lvEdit, *lvEditBatch, *ibMain, lvEditPreview, 0);
+    // In edit mode (Next and Previous browse there too) the confirmed image becomes this
+    // photo's, so Preview, Reset and Finish work on the photo shown.
+    if (taskEditor && taskEditor->fncInEditMode())
+        taskEditor->subEditLoadedImage();
     line = 80;
     modResize::subFitImageBox(PicViewImage, *previewFit_, vsbView, hsbView);
     line = 90;

@@ -51,20 +51,39 @@ void TaskEditor::CmdPreviewEdit_Click() {
 
 void TaskEditor::subEnterEditMode() {
     MainWindowBaskets& w = frmMainBaskets();
-    BatchImageBox& box = *w.ibMain;
     window_.splMain->setLeftOrTopControl(nullptr);
     window_.splRight->setRightOrBottomControl(nullptr);
     window_.splView->setLeftOrTopControl(nullptr);
     window_.picToolbarFilters->show();
     w.glngEditMode = 1;
-    lngEditWidth = box.ImageWidth();
-    lngEditHeight = box.ImageHeight();
-    txtResizeWidth->setText(QString::number(lngEditWidth));
-    txtResizeHeight->setText(QString::number(lngEditHeight));
+    // The edit size goes into the resize fields before the panel is loaded, which then
+    // starts with no settings changed.
+    subTakeEditSize();
     window_.cmdPreviewType->setEnabled(false);
     window_.cmdPreviewType->repaint();
     gCurrentTask.functionID = 0;
     subLoadFilters();
+    subConfirmLoadedImage();
+    window_.CmdPreviewEdit->setText(QStringLiteral("     Finish"));
+    window_.subResize();
+}
+
+void TaskEditor::subEditLoadedImage() {
+    subTakeEditSize();
+    subConfirmLoadedImage();
+}
+
+void TaskEditor::subTakeEditSize() {
+    const BatchImageBox& box = *frmMainBaskets().ibMain;
+    lngEditWidth = box.ImageWidth();
+    lngEditHeight = box.ImageHeight();
+    txtResizeWidth->setText(QString::number(lngEditWidth));
+    txtResizeHeight->setText(QString::number(lngEditHeight));
+}
+
+void TaskEditor::subConfirmLoadedImage() {
+    MainWindowBaskets& w = frmMainBaskets();
+    BatchImageBox& box = *w.ibMain;
     w.blnPreviewed = false;
     // In the Original view the preview shows the image as loaded: every task of the basket is
     // applied, so that the confirmed image is what the batch will make of it.
@@ -74,8 +93,6 @@ void TaskEditor::subEnterEditMode() {
     }
     box.setJPEGQuality(100);
     w.gvarConfirmedImage = box.WriteBinary(kJpegFormat);
-    window_.CmdPreviewEdit->setText(QStringLiteral("     Finish"));
-    window_.subResize();
 }
 
 void TaskEditor::subLeaveEditMode() {

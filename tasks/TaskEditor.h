@@ -107,6 +107,9 @@ public:
     // Edit mode (TaskEditor.cpp) -----------------------------------------------------------
     // True while both splView's and splMain's first panes are empty.
     bool fncInEditMode() const;
+    // Edit mode takes up the image just loaded into the preview (the next or previous photo):
+    // its edit size, its confirmed image with the task basket applied, no pending preview.
+    void subEditLoadedImage();
     void CmdPreviewEdit_Click();
     void cmdOriginalImage_Click();
     void lvEdit_ItemClick(const ui::ListItemPtr& item);
@@ -308,6 +311,11 @@ private:
 
     // Edit mode.
     void subEnterEditMode();
+    // The preview's size as the edit size, in the resize fields too.
+    void subTakeEditSize();
+    // No pending preview; the preview, with the task basket applied in the Original view, as
+    // the confirmed image.
+    void subConfirmLoadedImage();
     void subLeaveEditMode();
     void subTaskRowClick(bool fromPreviewList);
 

@@ -3,6 +3,7 @@
 #include "platform/graphicengine/ImageLimits.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 #include <mutex>
@@ -14,6 +15,47 @@ namespace {
 std::unique_ptr<DevILLibrary>& devilSlot() {
     static std::unique_ptr<DevILLibrary> library;
     return library;
+}
+
+// DevIL's Alias PIX reader writes every run of the file without checking it against the end of
+// the picture, so a damaged run count writes past its buffer. The runs are walked here first:
+// the file is handed over only when its header is one DevIL reads (24 bits, a size within the
+// limits) and its runs fill the picture exactly, each run inside the file.
+bool devilPixRunsFitPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size < 10)
+        return false;
+    const uchar* data = file.map(0, size);
+    if (!data)
+        return false;
+    const auto be16 = [data](int at) { return (data[at] << 8) | data[at + 1]; };
+    const qint64 width = be16(0), height = be16(2);
+    if (be16(8) != 24 || !graphicengine::fitsLimits(width, height))
+        return false;
+    qint64 left = width * height;
+    for (qint64 at = 10; left > 0; at += 4) {
+        if (at + 4 > size)
+            return false;
+        const int run = data[at];
+        if (run > left)
+            return false;
+        left -= run;
+    }
+    return true;
+}
+
+// True when DevIL would read `path` with its Alias PIX reader: by the extension, or by what
+// DevIL makes of the file.
+bool devilReadsAsPix(DevILLibrary& il, const QString& path, const QByteArray& file) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("pix"), Qt::CaseInsensitive) == 0)
+        return true;
+    const bool pix = il.ilDetermineType(file.constData()) == IL_PIX;
+    while (il.ilGetError() != IL_NO_ERROR) {
+    }
+    return pix;
 }
 
 }  // namespace
@@ -57,8 +99,10 @@ QImage DevILLibrary::loadImage(const QString& path, imageformat::Kind kind) {
     QImage image;
     const QByteArray file = QFile::encodeName(path);
     const ILenum type = typeOfContent(path, kind);
-    bool loaded = type != IL_TYPE_UNKNOWN ? ilLoad(type, file.constData()) == IL_TRUE
-                                          : ilLoadImage(file.constData()) == IL_TRUE;
+    const bool refused = (type == IL_PIX || (type == IL_TYPE_UNKNOWN && devilReadsAsPix(*this, path, file))) &&
+                         !devilPixRunsFitPicture(path);
+    bool loaded = !refused && (type != IL_TYPE_UNKNOWN ? ilLoad(type, file.constData()) == IL_TRUE
+                                                       : ilLoadImage(file.constData()) == IL_TRUE);
     if (loaded) {
         const qint64 width = ilGetInteger(IL_IMAGE_WIDTH);
         const qint64 height = ilGetInteger(IL_IMAGE_HEIGHT);

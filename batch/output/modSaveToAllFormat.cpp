@@ -350,12 +350,29 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth) {
     }
 }
 
-bool fncSaveToManyFormats(BatchImageBox& box, const QString& target, QString* refusal) {
+namespace {
+
+// The metadata blocks a file just written by the batch's settings lacks: those the box could not
+// carry into its own formats, or, for TIFF written by FreeImage (the compressions above the
+// box's), every block the image holds, since that writer takes none.
+QString fncLostMetadata(BatchImageBox& box, const QString& extension) {
+    const bool tiff = extension == QLatin1String("tif") || extension == QLatin1String("tiff");
+    if (tiff && gSaveSingle.tSetting.Tiff.iCompression > kLastBoxTiffCompression)
+        return box.HeldMetadata();
+    return box.LostMetadata();
+}
+
+}  // namespace
+
+bool fncSaveToManyFormats(BatchImageBox& box, const QString& target, QString* refusal,
+                          QString* lostMetadata) {
     try {
-        const bool written = saveByExtension(box, target, modFileSystem::fncGetExtension(target).toLower(),
-                                             gSaveSingle.tSetting, false);
+        const QString extension = modFileSystem::fncGetExtension(target).toLower();
+        const bool written = saveByExtension(box, target, extension, gSaveSingle.tSetting, false);
         if (!written)
             throwWhenDiskFull(box, target);
+        else if (lostMetadata)
+            *lostMetadata = fncLostMetadata(box, extension);
         return written;
     } catch (const vb::Err& e) {
         if (e.number() == vb::vbErrDiskFull)

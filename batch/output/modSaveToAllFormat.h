@@ -28,8 +28,11 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth);
 // write (a box failure shows the permission message, other errors the error report). With
 // `refusal` given, the permission message is put there instead of shown, for a caller that
 // tells it once for many writes. A write that failed because the target's disk is full
-// (fncDiskFull) tells nothing and throws vb::Err 61 (disk full) naming the folder.
-bool fncSaveToManyFormats(BatchImageBox& box, const QString& target, QString* refusal = nullptr);
+// (fncDiskFull) tells nothing and throws vb::Err 61 (disk full) naming the folder. With
+// `lostMetadata` given, a written file's missing metadata blocks are put there, joined by ", "
+// (for TIFF that FreeImage writes, every block the image holds).
+bool fncSaveToManyFormats(BatchImageBox& box, const QString& target, QString* refusal = nullptr,
+                          QString* lostMetadata = nullptr);
 
 // True when a write of about `bytesNeeded` bytes into `folder` can have failed for want of
 // room: the folder may be written and its file system has fewer free bytes than that.

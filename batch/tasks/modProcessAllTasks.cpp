@@ -433,6 +433,10 @@ void subProcessPages(ui::ListView* selectionList, ui::ListView& taskList, BatchI
         return;
     BusyPointer busy;
     try {
+        // Each run starts with resampling off, as a new box has it: a Rotate row or a
+        // generator that resampled on this box earlier does not change how this run resizes.
+        line = 5;
+        box.setResample(false);
         for (int i = 1; i <= rows; ++i) {
             line = 10;
             vb::DoEvents();

@@ -465,6 +465,10 @@ HRESULT ImageBox::Get_LostMetadata(QString& Value) {
     return Guard([&] { Value = FImage->LostMetadata().join(QStringLiteral(", ")); });
 }
 
+HRESULT ImageBox::Get_HeldMetadata(QString& Value) {
+    return Guard([&] { Value = FImage->HeldMetadata().join(QStringLiteral(", ")); });
+}
+
 HRESULT ImageBox::Set_BMPHandleKeepingMetadata(std::int32_t Value) {
     return Guard([&] { FImage->SetBMPHandleKeepingMetadata(gdi::Handle(Value)); });
 }

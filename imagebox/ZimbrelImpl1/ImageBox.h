@@ -102,6 +102,9 @@ public:
     // The metadata blocks the last SaveToFile could not put into its file, joined by ", ";
     // empty when it took them all. Not a member of the dispatch interface.
     HRESULT Get_LostMetadata(QString& Value);
+    // The metadata blocks the image carries, joined by ", ". Not a member of the dispatch
+    // interface.
+    HRESULT Get_HeldMetadata(QString& Value);
     // BMPHandle put keeping the current image's metadata (for a picture made from it), and a
     // copy of another box's image with all its records. Not members of the dispatch interface.
     HRESULT Set_BMPHandleKeepingMetadata(std::int32_t Value);

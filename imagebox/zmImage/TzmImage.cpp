@@ -167,6 +167,23 @@ QString TzmImage::JPEGDamage() const {
     return FImage ? FImage->JPEGDamage() : QString();
 }
 
+QStringList TzmImage::HeldMetadata() const {
+    QStringList held;
+    if (!FImage)
+        return held;
+    if (FImage->Exif().HasBlock())
+        held << QStringLiteral("EXIF");
+    if (FImage->FileInfo().HasFileInfo())
+        held << QStringLiteral("IPTC");
+    if (FImage->Extra().HasXMP())
+        held << QStringLiteral("XMP");
+    if (FImage->KeepICCProfile() && FImage->HasICCProfile())
+        held << QStringLiteral("ICC profile");
+    if (!FImage->Extra().Comments().empty())
+        held << QStringLiteral("JPEG comment");
+    return held;
+}
+
 double TzmImage::JPEGApproxQualityError() const {
     return FImage ? FImage->JPEGApproxQualityError() : 0.0;
 }

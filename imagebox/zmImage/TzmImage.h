@@ -517,6 +517,9 @@ public:
     // The metadata blocks the last SaveToFile could not put into its file ("EXIF", "XMP",
     // "ICC profile", "JPEG comment", "EXIF thumbnail" ...); empty when it took all of them.
     const QStringList& LostMetadata() const { return FLostMetadata; }
+    // The metadata blocks the image carries ("EXIF", "IPTC", "XMP", "ICC profile", "JPEG
+    // comment"): what a writer that takes none of them leaves out.
+    QStringList HeldMetadata() const;
     // The image, or the TIFF page list for gfTIF while it holds pages, encoded; empty when
     // there is nothing to encode (no image, gfPDF, an unknown format).
     QByteArray WriteBinary(TxGraphicsFormat format);

@@ -61,6 +61,51 @@ protected:
     std::unique_ptr<frmMain> window_;
 };
 
+// Browsing to another photo in edit mode (as Next and Previous do) makes edit mode work on it:
+// its confirmed image is the new photo with the task basket applied, and Reset and Finish
+// show that photo, never the one shown before.
+TEST_F(ViewModesTest, EditModeFollowsThePhotoBrowsedTo) {
+    const QString a = writeJpeg(dir_.file("a.jpg"), 48, 32, 90, 1);
+    const QString b = writeJpeg(dir_.file("b.jpg"), 40, 30, 90, 2);
+    ImageBoxAdapter file;
+    file.LoadFromFile(b);
+    QImage invertedB = file.Picture()->image();
+    invertedB.invertPixels();
+    // The mean channel difference between two pictures of one size (the snapshots are JPEGs,
+    // so edges differ a little); 255 for pictures of other sizes, as a's and b's are.
+    const auto difference = [](const QImage& x, const QImage& y) {
+        if (x.size() != y.size())
+            return 255.0;
+        double sum = 0;
+        for (int j = 0; j < x.height(); ++j)
+            for (int i = 0; i < x.width(); ++i) {
+                const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+                sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                       std::abs(qBlue(p) - qBlue(q));
+            }
+        return sum / (3.0 * x.width() * x.height());
+    };
+    addInvertTask();
+    for (const int view : {0, 1}) {  // Original, Optimized
+        SCOPED_TRACE(view);
+        window_->mnuPreviewType[view]->trigger();
+        preview(a);
+        window_->CmdPreviewEdit_Click();
+        ASSERT_EQ(frmMainBaskets().glngEditMode, 1);
+        preview(b);
+        EXPECT_LE(difference(decoded(frmMainBaskets().gvarConfirmedImage), invertedB), 16);
+        EXPECT_LE(difference(shown(), invertedB), 16);
+        EXPECT_EQ(window_->taskEditor->txtResizeWidth->text(), "40");
+        window_->taskEditor->cmdReset_Click();
+        EXPECT_LE(difference(shown(), invertedB), 16);
+        window_->taskEditor->cmdOK_Click();  // Finish
+        ASSERT_EQ(frmMainBaskets().glngEditMode, 0);
+        EXPECT_EQ(shown().size(), QSize(40, 30));
+        EXPECT_LE(difference(shown(), view == 0 ? file.Picture()->image() : invertedB), 16);
+    }
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join('|').toStdString();
+}
+
 // Finish ends edit mode: in the Original view the preview and every file browsed afterwards
 // show the file as it is, with its own metadata; the Optimized view shows them with the tasks.
 TEST_F(ViewModesTest, AfterFinishTheOriginalViewShowsTheFilesAsTheyAre) {

@@ -326,3 +326,34 @@ TEST(LoadPicSession, WithoutTheSessionTheErrorIsReported) {
     EXPECT_EQ(dialogs.reports, 1);
     EXPECT_EQ(modGlobalErrorHandling::gstrErrorRoutine, QStringLiteral("LoadPic"));
 }
+
+// DevIL's Alias PIX reader writes runs past the picture's end; a file whose runs do not fill the
+// picture exactly is refused before it reaches that reader, and a sound one still loads.
+TEST_F(LoadPicTest, AliasPixRunsMustFillThePictureExactly) {
+    const QByteArray good = aliasPix(patternImage(20, 10));
+    QByteArray longLastRun = good;
+    longLastRun[longLastRun.size() - 4] = char(255);
+    QByteArray wideHeader = good;
+    wideHeader[1] = char(21);  // 21 pixels a row: the runs end short of the picture
+    struct {
+        const char* name;
+        QByteArray data;
+        bool loads;
+    } const cases[] = {
+        {"sound", good, true},
+        {"last run past the end", longLastRun, false},
+        {"runs short of the picture", wideHeader, false},
+        {"runs cut off", good.left(good.size() - 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file("runs.pix");
+        writeAll(path, c.data);
+        const gdi::PicturePtr picture = load(path);
+        EXPECT_EQ(bool(picture), c.loads);
+        if (picture) {
+            EXPECT_EQ(picture->image().size(), QSize(20, 10));
+        }
+    }
+    EXPECT_EQ(dialogs.reports, 0);
+}

@@ -36,6 +36,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,41 @@ TEST_F(MetadataRoadsTest, EveryBatchRoadKeepsWhatThePhotographerRecorded) {
                 << messages_[0].toStdString();
             EXPECT_FALSE(messages_[0].contains(QStringLiteral("nokia")));
         }
+    }
+}
+
+// TIFF in the compressions FreeImage writes (LZW, JPEG, Deflate) carries no metadata: the file
+// is written with the chosen compression and the closing message names every block it lacks.
+TEST_F(MetadataRoadsTest, TiffWrittenByFreeImageIsReportedWithoutItsBlocks) {
+    const struct {
+        std::int16_t compression;
+        const char* tiffinfo;
+    } cases[] = {{4, "LZW"}, {5, "JPEG"}, {6, "Deflate"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compression);
+        test::ScratchDir out;
+        settingsFor({"tiff", {}, 8, {}, {kCanon}, {}}, out.path());
+        gSaveSingle.tSetting.Tiff.iCompression = c.compression;
+        ui::ListView pages, tasks;
+        pages.listItems().Add(0, {}, QStringLiteral("canon"))->setTag(fixtures().paths["canon"]);
+        test::EngineBatchBox box;
+        ui::ProgressBar progress;
+        ui::PictureBox picture;
+        messages_.clear();
+        ASSERT_TRUE(modCommonPixmoor::fncSaveSinglePage(pages, tasks, box, progress, picture));
+        const QString output = out.file(QStringLiteral("canon.tif"));
+        QProcess tiffinfo;
+        tiffinfo.start(QStringLiteral("tiffinfo"), {output});
+        ASSERT_TRUE(tiffinfo.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromLatin1(tiffinfo.readAllStandardOutput()).contains(c.tiffinfo));
+        const QSet<QString> dump = test::exifDumps({output}).value(0);
+        for (const QString& tag : fixtures().dumps["canon"])
+            EXPECT_FALSE(tag.startsWith(QLatin1String("ExifIFD:")) && dump.contains(tag))
+                << tag.toStdString();
+        ASSERT_EQ(messages_.size(), 1);
+        EXPECT_TRUE(messages_[0].contains(
+            QStringLiteral("canon (EXIF, IPTC, XMP, ICC profile, JPEG comment)")))
+            << messages_[0].toStdString();
     }
 }
 

@@ -283,6 +283,34 @@ TEST_F(Executor, SettingsPersistAcrossRowsAndImages) {
     EXPECT_TRUE(box.mergeTransparent);
 }
 
+// Each run starts with Resample off: a resampling row of an earlier run (another job on the
+// same work box) does not change how a later run resizes.
+TEST_F(Executor, ResampleOfAnEarlierRunDoesNotReachTheNextRun) {
+    const struct {
+        const char* id;
+        QStringList p;
+    } resizes[] = {
+        {"2", {"False", "37"}},
+        {"2", {"True", "33", "33"}},
+    };
+    for (const auto& resize : resizes) {
+        SCOPED_TRACE(resize.id + (" " + resize.p.join(',')).toStdString());
+        const auto resized = [&] {
+            env.lvEditBatch.listItems().Clear();
+            env.addRow(resize.id, resize.p);
+            box.setImage(photoLike(100, 50));
+            run();
+            return box.image();
+        };
+        const QImage before = resized();
+        env.lvEditBatch.listItems().Clear();
+        env.addRow("5", {"True", "30", "0"});
+        run();
+        ASSERT_TRUE(box.resample);
+        EXPECT_EQ(resized(), before);
+    }
+}
+
 TEST_F(Executor, EmptyBasketChangesNothing) {
     modGlobalErrorHandling::gstrTrappingString = "before";
     run();

@@ -9,6 +9,8 @@
 
 #include <tiffio.h>
 
+#include <vector>
+
 using namespace pixmoor;
 using namespace pixmoor::imageformat;
 using namespace pixmoor::test::imageformat;
@@ -96,6 +98,88 @@ TEST(TiffSamples, WideSamplesReadAsAnotherReaderReadsThem) {
         EXPECT_EQ(channels, c.channels);
         EXPECT_EQ(ours.size(), QSize(37, 23));
         EXPECT_LE(largestDifference(ours, readWithImageMagick(path)), 1);
+    }
+}
+
+namespace {
+
+// A 24-bit RGB page handed to libtiff the way ImageMagick hands over `-depth 24` rows (each
+// sample most significant byte first), with low bytes unlike the high ones: sample c of pixel
+// (x, y) has the high byte 8 * x + 40 * y + 70 * c. `order` is "l" or "b" for the file's
+// byte order.
+bool writePacked24(const QString& path, const char* order, int width, int height) {
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), order[0] == 'b' ? "wb" : "wl");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 24);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+    bool ok = true;
+    std::vector<std::uint8_t> row(std::size_t(width) * 9);
+    for (int y = 0; y < height && ok; ++y) {
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                std::uint8_t* sample = row.data() + (x * 3 + c) * 3;
+                sample[0] = std::uint8_t(8 * x + 40 * y + 70 * c);
+                sample[1] = 0x5A;
+                sample[2] = std::uint8_t(255 - sample[0]);
+            }
+        ok = TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) >= 0;
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+}  // namespace
+
+// Samples of 24 bits packed most significant byte first, as ImageMagick writes them in files
+// of either byte order: read as the picture they were made from (ImageMagick's own reader
+// does not read these files back), within 1 of 8 bits.
+TEST(TiffSamples, TwentyFourBitSamplesReadAsTheirSourcePicture) {
+    test::ScratchDir dir;
+    const QString source = sourcePicture(dir.path(), 37, 23);
+    const QString grey = dir.file("grey.png");
+    ASSERT_TRUE(convertWithImageMagick(source, {"-colorspace", "Gray"}, grey));
+    // Files of ImageMagick itself, whose high and low bytes come from a 16-bit value.
+    const struct {
+        const char* name;
+        bool grey;
+        QStringList options;
+    } converted[] = {
+        {"rgb24.tif", false, {"-depth", "24"}},
+        {"rgb24-msb.tif", false, {"-depth", "24", "-define", "tiff:endian=msb"}},
+        {"rgb24-planar.tif", false, {"-depth", "24", "-interlace", "Plane"}},
+        {"rgb24-tiled-lzw.tif",
+         false,
+         {"-depth", "24", "-compress", "LZW", "-define", "tiff:tile-geometry=16x16"}},
+        {"grey24-msb.tif", true, {"-depth", "24", "-define", "tiff:endian=msb"}},
+    };
+    for (const auto& c : converted) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(convertWithImageMagick(c.grey ? grey : source, c.options, path));
+        const QImage ours = readWithSamples(path);
+        ASSERT_FALSE(ours.isNull());
+        EXPECT_LE(largestDifference(
+                      ours, QImage(c.grey ? grey : source).convertToFormat(QImage::Format_RGB32)),
+                  1);
+    }
+    // The same packing with low bytes unlike the high ones, in both byte orders.
+    QImage expected(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const auto high = [&](int c) { return (8 * x + 40 * y + 70 * c) & 0xFF; };
+            expected.setPixel(x, y, qRgb(high(0), high(1), high(2)));
+        }
+    for (const char* order : {"l", "b"}) {
+        SCOPED_TRACE(order);
+        const QString path = dir.file(QStringLiteral("packed-%1.tif").arg(QLatin1String(order)));
+        ASSERT_TRUE(writePacked24(path, order, expected.width(), expected.height()));
+        EXPECT_LE(largestDifference(readWithSamples(path), expected), 1);
     }
 }
 
