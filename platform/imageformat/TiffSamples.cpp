@@ -30,9 +30,7 @@ double halfValue(std::uint16_t h) {
 }
 
 // The raw bits of sample `index` of a row: packed from the most significant bit for widths
-// that are no whole bytes and for 24 bits (as writers pack them: libtiff turns the bytes of a
-// file of the other byte order back into that order), in the machine's byte order (libtiff's)
-// for 8, 16, 32 and 64 bits.
+// that are no whole bytes, in the machine's byte order (libtiff's) for whole bytes.
 std::uint64_t rawSample(const std::uint8_t* row, std::size_t index, int bits) {
     switch (bits) {
         case 8: return row[index];
@@ -43,7 +41,7 @@ std::uint64_t rawSample(const std::uint8_t* row, std::size_t index, int bits) {
         }
         case 24: {
             const std::uint8_t* p = row + index * 3;
-            return std::uint64_t(p[0]) << 16 | std::uint64_t(p[1]) << 8 | std::uint64_t(p[2]);
+            return std::uint64_t(p[0]) | std::uint64_t(p[1]) << 8 | std::uint64_t(p[2]) << 16;
         }
         case 32: {
             std::uint32_t v;

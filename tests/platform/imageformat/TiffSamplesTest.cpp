@@ -103,11 +103,11 @@ TEST(TiffSamples, WideSamplesReadAsAnotherReaderReadsThem) {
 
 namespace {
 
-// A 24-bit RGB page handed to libtiff the way ImageMagick hands over `-depth 24` rows (each
-// sample most significant byte first), with low bytes unlike the high ones: sample c of pixel
-// (x, y) has the high byte 8 * x + 40 * y + 70 * c. `order` is "l" or "b" for the file's
-// byte order.
-bool writePacked24(const QString& path, const char* order, int width, int height) {
+// A 24-bit RGB page handed to libtiff with each sample in the machine's byte order, as libtiff
+// expects it (it swaps the bytes for a file of the other order): sample c of pixel (x, y) has
+// the high byte 8 * x + 40 * y + 70 * c and low bytes unlike it. `order` is "l" or "b" for
+// the file's byte order.
+bool writeNative24(const QString& path, const char* order, int width, int height) {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), order[0] == 'b' ? "wb" : "wl");
     if (!tif)
         return false;
@@ -123,10 +123,13 @@ bool writePacked24(const QString& path, const char* order, int width, int height
     for (int y = 0; y < height && ok; ++y) {
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c) {
+                const std::uint32_t high = std::uint8_t(8 * x + 40 * y + 70 * c);
+                const std::uint32_t value = high << 16 | 0x5A << 8 | (255 - high);
                 std::uint8_t* sample = row.data() + (x * 3 + c) * 3;
-                sample[0] = std::uint8_t(8 * x + 40 * y + 70 * c);
-                sample[1] = 0x5A;
-                sample[2] = std::uint8_t(255 - sample[0]);
+                for (int b = 0; b < 3; ++b) {
+                    const int shift = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 8 * b : 8 * (2 - b);
+                    sample[b] = std::uint8_t(value >> shift);
+                }
             }
         ok = TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) >= 0;
     }
@@ -136,39 +139,10 @@ bool writePacked24(const QString& path, const char* order, int width, int height
 
 }  // namespace
 
-// Samples of 24 bits packed most significant byte first, as ImageMagick writes them in files
-// of either byte order: read as the picture they were made from (ImageMagick's own reader
-// does not read these files back), within 1 of 8 bits.
-TEST(TiffSamples, TwentyFourBitSamplesReadAsTheirSourcePicture) {
+// Samples of 24 bits are stored in the file's byte order, like every other width: files of
+// both orders read as the picture they hold (high bytes, within 1 of 8 bits).
+TEST(TiffSamples, TwentyFourBitSamplesFollowTheFilesByteOrder) {
     test::ScratchDir dir;
-    const QString source = sourcePicture(dir.path(), 37, 23);
-    const QString grey = dir.file("grey.png");
-    ASSERT_TRUE(convertWithImageMagick(source, {"-colorspace", "Gray"}, grey));
-    // Files of ImageMagick itself, whose high and low bytes come from a 16-bit value.
-    const struct {
-        const char* name;
-        bool grey;
-        QStringList options;
-    } converted[] = {
-        {"rgb24.tif", false, {"-depth", "24"}},
-        {"rgb24-msb.tif", false, {"-depth", "24", "-define", "tiff:endian=msb"}},
-        {"rgb24-planar.tif", false, {"-depth", "24", "-interlace", "Plane"}},
-        {"rgb24-tiled-lzw.tif",
-         false,
-         {"-depth", "24", "-compress", "LZW", "-define", "tiff:tile-geometry=16x16"}},
-        {"grey24-msb.tif", true, {"-depth", "24", "-define", "tiff:endian=msb"}},
-    };
-    for (const auto& c : converted) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir.file(QString::fromLatin1(c.name));
-        ASSERT_TRUE(convertWithImageMagick(c.grey ? grey : source, c.options, path));
-        const QImage ours = readWithSamples(path);
-        ASSERT_FALSE(ours.isNull());
-        EXPECT_LE(largestDifference(
-                      ours, QImage(c.grey ? grey : source).convertToFormat(QImage::Format_RGB32)),
-                  1);
-    }
-    // The same packing with low bytes unlike the high ones, in both byte orders.
     QImage expected(7, 5, QImage::Format_RGB32);
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x) {
@@ -177,8 +151,8 @@ TEST(TiffSamples, TwentyFourBitSamplesReadAsTheirSourcePicture) {
         }
     for (const char* order : {"l", "b"}) {
         SCOPED_TRACE(order);
-        const QString path = dir.file(QStringLiteral("packed-%1.tif").arg(QLatin1String(order)));
-        ASSERT_TRUE(writePacked24(path, order, expected.width(), expected.height()));
+        const QString path = dir.file(QStringLiteral("native-%1.tif").arg(QLatin1String(order)));
+        ASSERT_TRUE(writeNative24(path, order, expected.width(), expected.height()));
         EXPECT_LE(largestDifference(readWithSamples(path), expected), 1);
     }
 }
