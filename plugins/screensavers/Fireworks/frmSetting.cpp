@@ -193,6 +193,12 @@ void frmSetting::subBuildLinks() {
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
     }
+    // A build that names no web site shows the logo without links.
+    if (fncHomePage().isEmpty()) {
+        iKorrin->unsetCursor();
+        lblKorrin->hide();
+        lblSample->hide();
+    }
 }
 
 void frmSetting::Form_Load() {

@@ -201,11 +201,15 @@ TEST_F(FireworksSettingsTest, TheLinksOpenTheMakersPagesAndTheDialogStays) {
     for (QLabel* link : {dialog.iKorrin, dialog.lblKorrin, dialog.lblSample})
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(dialog.isVisible());
-    // A build that names no web site has no pages to open.
+    // A build that names no web site has no pages to open and shows no links.
     if (frmSetting::fncHomePage().isEmpty()) {
         EXPECT_TRUE(recorder.opened.isEmpty());
+        EXPECT_FALSE(dialog.lblKorrin->isVisible());
+        EXPECT_FALSE(dialog.lblSample->isVisible());
         return;
     }
+    EXPECT_TRUE(dialog.lblKorrin->isVisible());
+    EXPECT_TRUE(dialog.lblSample->isVisible());
     ASSERT_EQ(recorder.opened.size(), 3);
     EXPECT_EQ(recorder.opened[0], QUrl(frmSetting::fncHomePage()));
     EXPECT_EQ(recorder.opened[1], QUrl(frmSetting::fncHomePage()));
