@@ -313,10 +313,8 @@ int scaledSize(int h, int v, int maxH, int maxV) {
     return size;
 }
 
-// A luminance (or grey) block: the DC term, the rest of the block skipped as libjpeg skips
-// coefficients it does not need: each symbol moves on by its run and one (a run of 16 zeros
-// included) until the block ends. The reader's bits stay in registers meanwhile.
-bool blockDcOnly(BitReader& bits, Component& c, std::int32_t& dc) {
+// The block's DC term: its difference decoded and added to the component's prediction.
+inline bool decodeDc(BitReader& bits, Component& c, std::int32_t& dc) {
     const int s = bits.decode(c.dc);
     if (s < 0 || s > 15)
         return false;
@@ -324,6 +322,15 @@ bool blockDcOnly(BitReader& bits, Component& c, std::int32_t& dc) {
     if (c.prediction < -32768 || c.prediction > 32767)
         return false;
     dc = std::int32_t(c.prediction);
+    return true;
+}
+
+// A luminance (or grey) block: the DC term, the rest of the block skipped as libjpeg skips
+// coefficients it does not need: each symbol moves on by its run and one (a run of 16 zeros
+// included) until the block ends. The reader's bits stay in registers meanwhile.
+bool blockDcOnly(BitReader& bits, Component& c, std::int32_t& dc) {
+    if (!decodeDc(bits, c, dc))
+        return false;
     const std::uint16_t* skip = c.ac.skip.data();
     std::uint64_t buffer = bits.buffer;
     int count = bits.count;
@@ -370,13 +377,8 @@ bool blockDcOnly(BitReader& bits, Component& c, std::int32_t& dc) {
 bool blockFull(BitReader& bits, Component& c, std::array<std::int16_t, 64>& coef) {
     coef.fill(0);
     std::int32_t dc = 0;
-    const int s = bits.decode(c.dc);
-    if (s < 0 || s > 15)
+    if (!decodeDc(bits, c, dc))
         return false;
-    c.prediction += s ? extend(bits.get(s), s) : 0;
-    if (c.prediction < -32768 || c.prediction > 32767)
-        return false;
-    dc = std::int32_t(c.prediction);
     coef[0] = std::int16_t(dc);
     for (int k = 1; k < 64; ++k) {
         const int rs = bits.decode(c.ac);
