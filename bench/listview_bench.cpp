@@ -58,6 +58,35 @@ static void BM_ListViewSortByColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_ListViewSortByColumn)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// A folder listing in the report view with thumbnails: a row and its thumbnail added one after
+// the other, columns fitting their contents, the events run after every row as the listing's
+// yields run them.
+static void BM_ListViewAddRowsWithThumbnails(benchmark::State& state) {
+    QImage thumb(48, 48, QImage::Format_RGB32);
+    thumb.fill(Qt::gray);
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ui::ListView lv;
+        ui::ImageList thumbnails;
+        lv.setView(ui::lvwReport);
+        addColumns(lv);
+        lv.setSmallIcons(&thumbnails);
+        for (int column = 1; column <= 4; ++column)
+            lv.setColumnAutoFit(column, true, 400);
+        for (int i = 0; i < rows; ++i) {
+            const QString name = QString("IMG_%1.jpg").arg(i, 5, 10, QChar('0'));
+            const ui::ListItemPtr item = lv.listItems().Add(0, name, name);
+            thumbnails.listImages().Add(0, name, thumb);
+            item->setSmallIcon(name);
+            item->setSubItems(1, "4000 X 3000");
+            QApplication::processEvents();
+        }
+        benchmark::DoNotOptimize(lv.listItems().Count());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ListViewAddRowsWithThumbnails)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // A basket of `rows` rows with a thumbnail each, every other row selected.
 static void fillBasket(ui::ListView& lv, ui::ImageList& thumbnails, int rows) {
     lv.setView(ui::lvwReport);

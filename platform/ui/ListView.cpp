@@ -111,6 +111,7 @@ void ListView::setView(int view) {
 }
 
 void ListView::imagesChanged() {
+    const int iconWidthBefore = fitIconWidth();
     const ImageList* images = view_ == lvwIcon ? icons_.data() : smallIcons_.data();
     if (images && images->ImageWidth() > 0) {
         const QSize size(images->ImageWidth(), images->ImageHeight());
@@ -123,7 +124,10 @@ void ListView::imagesChanged() {
     if (items_.Count() > 0)
         emit model_->dataChanged(model_->index(0, 0),
                                  model_->index(items_.Count() - 1, model_->columnCount() - 1));
-    scheduleFit(true);
+    // The rows' widths depend on the icons' width only, not on the pictures in the list: a
+    // listing that adds a thumbnail per row does not measure every row again each time.
+    if (fitIconWidth() != iconWidthBefore)
+        scheduleFit(true);
 }
 
 // ---- Sorting ----------------------------------------------------------------------------
@@ -271,9 +275,13 @@ int ListView::cellWidth(const ListItem& item, int column) const {
     const QString text = column == 0 ? item.text_ : item.subItems_.value(column - 1);
     // The style's margins around a cell's text, and room for the row's icon in the first column.
     int width = report_->fontMetrics().horizontalAdvance(text) + 12;
-    if (column == 0 && smallIcons_ && smallIcons_->ImageWidth() > 0 && item.smallIcon_.isValid())
-        width += report_->iconSize().width() + 8;
+    if (column == 0 && item.smallIcon_.isValid() && fitIconWidth() > 0)
+        width += fitIconWidth() + 8;
     return width;
+}
+
+int ListView::fitIconWidth() const {
+    return smallIcons_ && smallIcons_->ImageWidth() > 0 ? report_->iconSize().width() : 0;
 }
 
 void ListView::noteRowWidths(const ListItem& item) {

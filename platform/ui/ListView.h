@@ -147,6 +147,8 @@ private:
     // rows come; rows that go make the next fit measure every row again.
     void noteRowWidths(const ListItem& item);
     int cellWidth(const ListItem& item, int column) const;
+    // The width a row's small icon adds to its first cell; 0 without small icons.
+    int fitIconWidth() const;
     void scheduleFit(bool measureAgain);
     void applyFit();
     void headerSectionResized(int column, int newSize);
