@@ -165,18 +165,23 @@ function(pixmoor_add_subfolders)
   endforeach()
 endfunction()
 
-# pixmoor_library(<target> [SHARED] [DIR <folder>] [EXCLUDE <subfolders...>] [LIBS <libs...>])
+# pixmoor_library(<target> [SHARED] [NO_RESOURCES] [DIR <folder>] [EXCLUDE <subfolders...>]
+#                 [LIBS <libs...>])
 # A library of every .cpp/.h/.qrc/.ui file below DIR (default: the current folder), with the
 # repository root on the include path so code includes "platform/vb/Err.h" and the like.
-# EXCLUDE names subfolders of DIR that are libraries of their own and are not compiled here.
+# EXCLUDE names subfolders of DIR that are libraries of their own and are not compiled here;
+# NO_RESOURCES leaves the .qrc files out (a program of the folder compiles them).
 function(pixmoor_library target)
-  cmake_parse_arguments(ARG "SHARED" "DIR" "EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;NO_RESOURCES" "DIR" "EXCLUDE;LIBS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(ARG_NO_RESOURCES)
+    list(FILTER sources EXCLUDE REGEX "\\.qrc$")
+  endif()
   foreach(sub ${ARG_EXCLUDE})
     set(kept)
     foreach(source ${sources})
@@ -242,15 +247,24 @@ endfunction()
 # pixmoor_template(<library> NAME <file name> [FOLDER <subfolder of plugins/>] [LIBS <libs...>])
 # A template program: the current folder's sources as <library> (on the template runtime, so
 # tests can reach them), and the program <file name> of its main.cpp and resources, written to
-# plugins/<FOLDER>/ of the build, where the generators find the templates.
+# plugins/<FOLDER>/ of the build, where the generators find the templates. The resources are
+# compiled once, into the program: a static library's resources would not be linked anyway.
 function(pixmoor_template library)
   cmake_parse_arguments(ARG "" "NAME;FOLDER" "LIBS" ${ARGN})
-  pixmoor_library(${library} LIBS pixmoor_plugin_runtime ${ARG_LIBS})
+  pixmoor_library(${library} NO_RESOURCES LIBS pixmoor_plugin_runtime ${ARG_LIBS})
   file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   set(program ${library}_program)
-  add_executable(${program} main.cpp ${resources})
+  add_executable(${program} main.cpp)
   set_target_properties(${program} PROPERTIES OUTPUT_NAME "${ARG_NAME}"
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/plugins/${ARG_FOLDER})
   target_link_libraries(${program} PRIVATE ${library})
+  # main.cpp declares no QObject: no moc run. The compiled resources are plain data and need no
+  # precompiled header, which takes longer to load than they take to compile.
+  set_target_properties(${program} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  if(resources)
+    qt6_add_resources(compiled ${resources})
+    set_source_files_properties(${compiled} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    target_sources(${program} PRIVATE ${compiled})
+  endif()
   pixmoor_speed_up(${program})
 endfunction()
