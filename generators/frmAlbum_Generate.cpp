@@ -100,8 +100,8 @@ private:
         QString tag;
         QString name;
         if (worker) {
-            tag = tags_[i - 1];
-            name = names_[i - 1];
+            tag = tags_.at(i - 1);
+            name = names_.at(i - 1);
         } else {
             const ui::ListItemPtr item = pages_.listItems().Item(i);
             tag = item->Tag();

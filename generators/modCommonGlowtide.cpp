@@ -93,7 +93,7 @@ bool runBatch(const BatchKind& kind, const QString& templatePath, ui::ListView& 
                                       nullptr, kBatchMode};
         ShapedRows<NamedRow> named(keys, box, taskCall, report, [&](int i, const ShapingPlace& place) {
             if (place.onWorker)
-                return nameRow(kind, sources[i - 1], texts[i - 1], i, place);
+                return nameRow(kind, sources.at(i - 1), texts.at(i - 1), i, place);
             const ui::ListItemPtr row = pages.listItems().Item(i);
             return nameRow(kind, row->Tag(), row->Text(), i, place);
         });

@@ -171,7 +171,7 @@ void appendBasket(ProgramFile& program, std::int16_t quality, std::uint8_t proce
     ShapedRows<ConvertedRow> converted(
         tags, *w.ibTemp, tasks, report,
         [&tags, &pages, quality, process](int i, const ShapingPlace& place) {
-            const QString tag = place.onWorker ? tags[i - 1] : pages.listItems().Item(i)->Tag();
+            const QString tag = place.onWorker ? tags.at(i - 1) : pages.listItems().Item(i)->Tag();
             ConvertedRow row;
             row.notLoaded = !modFileSystem::fncFileExists(tag);
             if (row.notLoaded)

@@ -4,6 +4,7 @@
 #include "core/errors/frmStatus.h"
 #include "core/errors/modMain.h"
 #include "core/settings/SettingsRecords.h"
+#include "tests/batch/support/EngineBatchBox.h"
 #include "tests/generators/album/AlbumFixture.h"
 
 #include <QCheckBox>
@@ -20,10 +21,14 @@ protected:
     AlbumWorkers() {
         gAlbum.General.bProcessTaskBasket = 1;
         useTaskExecutor();
+        // Tagged by a box, not by a tool: a program started before the workers would confuse
+        // the thread sanitizer's view of them.
         const QString tagged = addPhoto("a.jpg", "a", 320, 200);
-        EXPECT_EQ(test::runProgram("exiftool", {"-q", "-overwrite_original", "-Make=Camera",
-                                                "-IPTC:City=Paris", tagged}),
-                  0);
+        test::EngineBatchBox tagger;
+        tagger.LoadFromFile(tagged);
+        tagger.ExifSetAttribute("Make", "Camera");
+        tagger.setFFO_Text(ffoCity, "Paris");
+        tagger.SaveToFile(tagged);
         addPhoto("b.jpg", "b", 120, 160);
         addUnreadable("c.jpg", "c");
         addPhoto("d.png", "d", 200, 150);
