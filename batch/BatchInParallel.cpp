@@ -10,6 +10,7 @@
 #include "core/jobs/JobInputGuard.h"
 #include "core/jobs/MemoryBudget.h"
 #include "core/jobs/OrderedJob.h"
+#include "core/jobs/WrittenBeside.h"
 #include "core/settings/SettingsRecords.h"
 #include "platform/app/ReplaceFile.h"
 #include "platform/app/TempFolder.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <memory>
@@ -34,37 +34,6 @@ using BatchItem::Outcome;
 constexpr std::int64_t kWorkingCopies = 3;
 // A file whose size cannot be read from its header: its decoded image, per byte of the file.
 constexpr std::int64_t kBytesPerFileByte = 8;
-
-// A file a worker wrote beside its target; removed unless it was put in place of the target.
-class WrittenBeside {
-public:
-    WrittenBeside() = default;
-    explicit WrittenBeside(QString path) : path_(std::move(path)) {}
-    WrittenBeside(WrittenBeside&& other) noexcept : path_(std::exchange(other.path_, {})) {}
-    WrittenBeside& operator=(WrittenBeside&& other) noexcept {
-        if (this != &other) {
-            remove();
-            path_ = std::exchange(other.path_, {});
-        }
-        return *this;
-    }
-    ~WrittenBeside() { remove(); }
-
-    bool fncPutInPlace(const QString& target) {
-        if (path_.isEmpty() || !app::fncPutInPlace(path_, target))
-            return false;
-        path_.clear();
-        return true;
-    }
-
-private:
-    void remove() {
-        if (!path_.isEmpty())
-            QFile::remove(path_);
-        path_.clear();
-    }
-    QString path_;
-};
 
 // A decision a worker took as it stands when the run's failures are below the limit and no
 // row before wrote the output, to be taken again in basket order.
@@ -95,15 +64,6 @@ struct ItemLog {
     WrittenBeside written;
 };
 
-// A name beside `target` for a worker's write: hidden, unique, with the target's extension (by
-// which the writer chooses the format).
-QString fncNameBeside(const QString& target) {
-    const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-           QString::number(QRandomGenerator::global()->generate64(), 36) + QLatin1Char('.') +
-           modFileSystem::fncGetExtension(target);
-}
-
 // The decisions of a worker's row, recorded with the box's settings at each.
 class RecordingGates : public BatchItem::Gates {
 public:
@@ -129,7 +89,7 @@ public:
     bool fncWrite(BatchImageBox& box, const QString& target, QString& lost) override {
         log_.messagesBeforeWrite = log_.messages.size();
         log_.reportBeforeWrite = log_.report.entries().size();
-        const QString beside = fncNameBeside(target);
+        const QString beside = WrittenBeside::fncNameBeside(target);
         bool ok = false;
         try {
             // A refusal is told by the row done again on the run's own box.

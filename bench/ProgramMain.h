@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <functional>
 
 namespace pixmoor::bench {
@@ -35,6 +37,18 @@ inline int fncProgramMain(int argc, char** argv, int commandArgs,
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// Takes "--jobs N" from the front of the command line (the workers of the jobs, SaveSingle
+// iWorkers: 1 runs the items one after the other) and sets it; N, or 0 when it was not given.
+inline int fncTakeJobs(int& argc, char** argv) {
+    if (argc <= 2 || std::string_view(argv[1]) != "--jobs")
+        return 0;
+    const int jobs = std::atoi(argv[2]);
+    for (int i = 3; i <= argc; ++i)
+        argv[i - 2] = argv[i];
+    argc -= 2;
+    return jobs;
 }
 
 // Runs `work` on the photos of a command, prints the wall time, the number of photos and

@@ -1,10 +1,11 @@
 // The web album's pictures: for every photo the album picture at its own size and the
-// thumbnail fitted into 150 x 150 (smoothed), JPEG quality 75, as fncGenerateJPGsForAlbum
-// writes them on the program's work box.
+// thumbnail fitted into 150 x 150 (smoothed), JPEG quality 75, as the album's loop over the
+// basket writes them with its pages (fncGenerateAlbum), its rows on the worker pool.
 //
-//   album_bench OUTDIR PHOTO...
-//       Writes OUTDIR/MyImages_bench/<name>.jpg and <name>_thumb.jpg for every photo and
-//       prints the wall time.
+//   album_bench [--jobs N] OUTDIR PHOTO...
+//       Writes the album "bench" of the photos into OUTDIR (OUTDIR/MyImages_bench/<name>.jpg
+//       and <name>_thumb.jpg for every photo) and prints the wall time. --jobs N sets the
+//       workers (SaveSingle iWorkers): 1 runs the rows one after the other.
 //   album_bench [benchmark options]
 //       Google Benchmark case of the same on generated photos.
 #include "batch/ImageBoxAdapter.h"
@@ -50,18 +51,19 @@ struct AlbumWindow {
     ~AlbumWindow() { frmMainBaskets() = MainWindowBaskets{}; }
 };
 
-// Every photo's picture and thumbnail; the number written.
+// Every photo's picture and thumbnail with the album's pages; the number of thumbnails written.
 int writePictures(const QStringList& photos, const QString& folder) {
     AlbumWindow window;
-    frmAlbum album;
-    QDir().mkpath(folder + QStringLiteral("/MyImages_bench"));
-    std::array<std::int32_t, 2> size{};
-    int written = 0;
+    ui::ListView basket;
+    for (int column = 0; column < 6; ++column)
+        basket.columnHeaders().Add(0, {}, QStringLiteral("c%1").arg(column));
     for (const QString& photo : photos)
-        written += !album.fncGenerateJPGsForAlbum(photo, folder + QLatin1Char('/'), QFileInfo(photo).completeBaseName(),
-                                                  QStringLiteral("MyImages_bench"), size)
-                        .isEmpty();
-    return written;
+        basket.listItems().Add(0, {}, QFileInfo(photo).completeBaseName())->setTag(photo);
+    gAlbum.General.strTitle = QStringLiteral("bench");
+    gAlbum.General.strFolderPath = folder;
+    frmAlbum album;
+    album.fncGenerateAlbum(basket);
+    return int(QDir(folder + QStringLiteral("/MyImages_bench")).entryList({QStringLiteral("*_thumb.jpg")}).size());
 }
 
 // Four generated 6-megapixel photos.
@@ -77,6 +79,8 @@ BENCHMARK(BM_AlbumPictures)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int jobs = bench::fncTakeJobs(argc, argv))
+        gSaveSingle.iWorkers = std::int16_t(jobs);
     return bench::fncProgramMain(argc, argv, 2, [](const QStringList& args) {
         const QStringList photos = args.mid(1);
         const int written = bench::fncTimedPhotos(photos, "written", [&] { return writePictures(photos, args[0]); });

@@ -20,7 +20,7 @@
 # G1 every photo fitted into 800 x 600 and joined into one animated GIF of 256 colours (ours:
 # the GIF builder with a task basket that fits; ImageMagick only);
 # A1 web album pictures: each photo at its own size at JPEG 75 and its thumbnail fitted into
-# 150 x 150 (ours: the album's picture procedure; libvips: vips copy and vipsthumbnail);
+# 150 x 150 (ours: the album's loop, its pages included; libvips: vips copy and vipsthumbnail);
 # P1 thumbnail pages of PAGE_PHOTOS photos, 140 x 88 tiles, 5 x 6 on 800 x 600 pages written as
 # PNG (ours: the page builder with a title; ImageMagick: montage).
 set -euo pipefail
@@ -256,7 +256,7 @@ fi
 if [[ " $WORKLOADS " == *" A1 "* ]]; then
   album_ours() {
     rm -rf "$WORK/out-A1-ours" && mkdir -p "$WORK/out-A1-ours"
-    "$ALBUM_BENCH" "$WORK/out-A1-ours" "${photos[@]}" >"$WORK/A1-ours.log" 2>&1
+    "$ALBUM_BENCH" --jobs 1 "$WORK/out-A1-ours" "${photos[@]}" >"$WORK/A1-ours.log" 2>&1
   }
   T[A1,ours]=$(best_of album_ours)
   T[A1,vips]=$(peer A1-vips jpg vips_chain vips copy IN "OUT[Q=75]" ";" vipsthumbnail IN -s 150x150 -o "TMP_thumb.jpg[Q=75]")
@@ -268,7 +268,7 @@ if [[ " $WORKLOADS " == *" P1 "* ]]; then
   mkdir -p "$WORK/out-P1"
   pages_ours() {
     rm -f "$WORK"/out-P1/page*.png
-    "$THUMBPAGES_BENCH" "$WORK/out-P1" "${page_photos[@]}" >"$WORK/P1-ours.log" 2>&1
+    "$THUMBPAGES_BENCH" --jobs 1 "$WORK/out-P1" "${page_photos[@]}" >"$WORK/P1-ours.log" 2>&1
   }
   pages_im() {
     rm -f "$WORK"/out-P1/im-*.png

@@ -2,9 +2,10 @@
 // first-run settings (pages of 800 x 600, thumbnails of 140 x 88, title "Photo List"), every
 // thumbnail decoded and fitted by the loading pipeline.
 //
-//   thumbpages_bench OUTDIR PHOTO...
+//   thumbpages_bench [--jobs N] OUTDIR PHOTO...
 //       Builds the pages of the photos, writes them as OUTDIR/page<n>.png and prints the wall
-//       time of building and of building and writing.
+//       time of building and of building and writing. --jobs N sets the workers that make the
+//       thumbnails (SaveSingle iWorkers): 1 makes them one after the other.
 //   thumbpages_bench [benchmark options]
 //       Google Benchmark case of the same on generated photos.
 #include "batch/baskets/MainWindowBaskets.h"
@@ -71,6 +72,8 @@ BENCHMARK(BM_ThumbnailPages)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int jobs = bench::fncTakeJobs(argc, argv))
+        gSaveSingle.iWorkers = std::int16_t(jobs);
     return bench::fncProgramMain(argc, argv, 2, [](const QStringList& args) {
         const QStringList photos = args.mid(1);
         return bench::fncTimedPhotos(photos, "pages", [&] { return buildPages(photos, args[0]); }) > 0 ? 0 : 1;

@@ -5,10 +5,14 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,7 +28,9 @@ class QSlider;
 namespace pixmoor {
 
 class NumberField;
+class WrittenBeside;
 struct AlbumValues;
+struct ShapingPlace;
 
 namespace ui {
 class CommandButton;
@@ -183,10 +189,42 @@ private:
     // The navigation pictures and the chosen style pictures into the image folder.
     void subWriteAlbumPictures(const QString& imageFolder);
     bool fncWriteResource(const QString& resource, const QString& target);
-    // The page of row `position` of `pages`, written into the album folder.
+    // The page of row `position` of `pages`, written into the album folder, with the metadata
+    // lines of its source.
     void subWriteDetailPage(const AlbumValues& values, ui::ListView& pages, int position,
                             const struct AlbumRow& row, const QString& albumFolder,
-                            const QString& sourcePath, const QString& description);
+                            const QStringList& metadata, const QString& description);
+
+    // What a run takes of one row, and the rows worked on side by side.
+    struct RowMade;
+    class RowsMade;
+
+    // The dialog's choices for the pictures of a row, read when a run starts.
+    struct PictureChoices {
+        bool processTasks = false;
+        bool progressive = false;
+        int quality = 0;
+        bool resample = false;
+        std::int16_t thumbnailWidth = 0;
+        std::int16_t thumbnailHeight = 0;
+    };
+    PictureChoices fncPictureChoices() const;
+    // Files written beside their targets, with the targets.
+    using FilesBeside = std::vector<std::pair<WrittenBeside, QString>>;
+    // fncGenerateJPGsForAlbum on the box and task basket of `place` (nullptr: the main window's
+    // work box and lists, rows not loaded told in notLoaded_); `size` is set when the picture's
+    // size is known. With `beside` (a worker's row) each file is written beside its target and
+    // listed there, for the row's turn to put it in place.
+    QString fncWriteJPGs(const ShapingPlace* place, const PictureChoices& choices,
+                         const QString& sourcePath, const QString& albumFolder,
+                         const QString& imageName, const QString& imageFolderName,
+                         std::optional<std::array<std::int32_t, 2>>& size, FilesBeside* beside);
+    // fncLoadForMetadata into `box` (nullptr: no box, nothing loaded).
+    static bool fncLoadForMetadata(const QString& path, BatchImageBox* box);
+    // The metadata lines of a page: the values of `entries` read from `box` once the source is
+    // loaded into it; none when it is not.
+    static QStringList fncPageMetadata(const AlbumValues& values, const QStringList& entries,
+                                       const QString& sourcePath, BatchImageBox* box);
     void subTellAboutFailures(int rowsDone, int rows, bool stopped);
 
     QButtonGroup* pageStyleGroup_ = nullptr;

@@ -5,6 +5,9 @@
 #include "core/errors/modMain.h"
 #include "core/errors/modWWW.h"
 #include "core/helpers/modFileSystem.h"
+#include "core/jobs/WrittenBeside.h"
+#include "batch/baskets/MainWindowBaskets.h"
+#include "generators/ShapedRows.h"
 #include "generators/AlbumDetailPage.h"
 #include "generators/AlbumIndexPage.h"
 #include "generators/AlbumResources.h"
@@ -42,6 +45,98 @@ QString generateDescription(const ui::ListItem& row) {
 }
 
 }  // namespace
+
+struct frmAlbum::RowMade {
+    QString thumbnailFile;
+    std::optional<std::array<std::int32_t, 2>> size;
+    QStringList metadata;
+    FilesBeside files;
+};
+
+// The pictures and metadata values of the album's rows, made on the worker pool ahead of the
+// rows' turns; each worker writes its files beside their targets and reads the metadata with a
+// box of its own.
+class frmAlbum::RowsMade {
+public:
+    RowsMade(frmAlbum& album, ui::ListView& pages, const AlbumValues& values, const QString& albumFolder)
+        : album_(album),
+          pages_(pages),
+          values_(values),
+          albumFolder_(albumFolder),
+          choices_(album.fncPictureChoices()) {
+        for (int i = 0; i < album.lstMetadata->count(); ++i)
+            entries_ << album.lstMetadata->item(i)->text();
+        QStringList keys;
+        for (int i = 1; i <= pages.listItems().Count(); ++i) {
+            const ui::ListItemPtr item = pages.listItems().Item(i);
+            tags_ << item->Tag();
+            names_ << item->Text();
+            keys << fncKey(*item);
+        }
+        // Without the work controls each row tells the error itself.
+        const MainWindowBaskets& w = frmMainBaskets();
+        if (!w.ibTemp || !w.pTemp || !w.lvEditBatch)
+            return;
+        tasks_ = {w.lvEdit, choices_.processTasks ? w.lvEditBatch : nullptr, w.lvEditPreview, 0};
+        rows_.emplace(keys, *w.ibTemp, tasks_, album.notLoaded_,
+                      [this](int i, const ShapingPlace& place) { return fncMake(i, &place); });
+        if (!entries_.isEmpty() && album.ib)
+            for (int k = 0; k < rows_->workers() && rows_->workers() > 1; ++k)
+                metadataBoxes_.push_back(album.ib->NewWorkBox());
+    }
+
+    RowMade fncTake(int i, const ui::ListItem& item) {
+        return rows_ ? rows_->fncTake(i, fncKey(item)) : fncMake(i, nullptr);
+    }
+
+private:
+    static QString fncKey(const ui::ListItem& item) {
+        return item.Tag() + QChar(0) + item.Text();
+    }
+
+    // Row `i`: on a worker from the run's copy of the basket, else from the basket.
+    RowMade fncMake(int i, const ShapingPlace* place) {
+        const bool worker = place && place->onWorker;
+        QString tag;
+        QString name;
+        if (worker) {
+            tag = tags_.at(i - 1);
+            name = names_.at(i - 1);
+        } else {
+            const ui::ListItemPtr item = pages_.listItems().Item(i);
+            tag = item->Tag();
+            name = item->Text();
+        }
+        RowMade made;
+        made.thumbnailFile = album_.fncWriteJPGs(place, choices_, tag, albumFolder_, name,
+                                                 values_.imageFolder(), made.size,
+                                                 worker ? &made.files : nullptr);
+        if (entries_.isEmpty())
+            return made;
+        BatchImageBox* box = album_.ib.get();
+        if (worker) {
+            box = std::size_t(place->slot) < metadataBoxes_.size() ? metadataBoxes_[std::size_t(place->slot)].get()
+                                                                  : nullptr;
+            // No box of its own: the row is read again on the dialog's box.
+            if (album_.ib && !box)
+                throw vb::Err(vb::vbErrObjectNotSet);
+        }
+        made.metadata = fncPageMetadata(values_, entries_, tag, box);
+        return made;
+    }
+
+    frmAlbum& album_;
+    ui::ListView& pages_;
+    const AlbumValues values_;
+    const QString albumFolder_;
+    const PictureChoices choices_;
+    QStringList entries_;
+    QStringList tags_;
+    QStringList names_;
+    TaskBasketCall tasks_;
+    std::vector<std::unique_ptr<BatchImageBox>> metadataBoxes_;
+    std::optional<ShapedRows<RowMade>> rows_;
+};
 
 QString frmAlbum::fncColorToHtml(const QString& colour) {
     const auto value = std::uint32_t(vb::CLng(colour));
@@ -105,25 +200,10 @@ void frmAlbum::subWriteAlbumPictures(const QString& imageFolder) {
 
 void frmAlbum::subWriteDetailPage(const AlbumValues& values, ui::ListView& pages, int position,
                                   const AlbumRow& row, const QString& albumFolder,
-                                  const QString& sourcePath, const QString& description) {
+                                  const QStringList& metadata, const QString& description) {
     const int count = pages.listItems().Count();
     const AlbumDetailPage::Navigation nav = AlbumDetailPage::fncNavigation(
         position, count, [&pages](int at) { return pages.listItems().Item(at)->Text(); });
-    QStringList metadata;
-    if (lstMetadata->count() > 0 && fncLoadForMetadata(sourcePath)) {
-        std::vector<std::pair<QString, QString>> entries;
-        for (int i = 0; i < lstMetadata->count(); ++i) {
-            const QString entry = lstMetadata->item(i)->text();
-            QString value;
-            try {
-                value = vb::Trim(fncRetrieveTagValue(entry, *ib));
-            } catch (...) {
-                value.clear();  // a value that cannot be read counts as empty
-            }
-            entries.emplace_back(entry, value);
-        }
-        metadata = AlbumDetailPage::fncMetadataLines(values, entries);
-    }
     const QStringList lines = AlbumDetailPage::fncLines(values, row, nav, description, metadata);
     if (!AlbumText::fncWritePage(albumFolder + values.detailPageName(row.displayName), lines))
         ++failedWrites_;
@@ -189,6 +269,7 @@ void frmAlbum::fncGenerateAlbum(ui::ListView& pages) {
     status.pbQueue->setValue(0);
     const std::int32_t perRow = fncFieldNumber(TPicturesPerRow);
     modMain::gblnStopProcess = 0;
+    RowsMade made(*this, pages, values, albumFolder);
     int done = 0;
     bool stopped = false;
     for (int i = 1; i <= rows && i <= pages.listItems().Count(); ++i) {
@@ -202,8 +283,14 @@ void frmAlbum::fncGenerateAlbum(ui::ListView& pages) {
         status.lblMessage->setText(QStringLiteral("Working with - ") + row.displayName);
         const bool closesRow = index.fncClosesRow(perRow);
         const std::int64_t notLoadedBefore = notLoaded_.entries().size();
-        row.thumbnailFile = fncGenerateJPGsForAlbum(item->Tag(), albumFolder, row.displayName,
-                                                    values.imageFolder(), mlngResolution);
+        RowMade pictures = made.fncTake(i, *item);
+        row.thumbnailFile = pictures.thumbnailFile;
+        // A worker's files take the place of their targets in basket order.
+        for (auto& [file, target] : pictures.files)
+            if (!file.fncPutInPlace(target))
+                row.thumbnailFile.clear();
+        if (pictures.size)
+            mlngResolution = *pictures.size;
         // A row no decoder read is told as such, not as a file that could not be written.
         if (row.thumbnailFile.isEmpty() && std::int64_t(notLoaded_.entries().size()) == notLoadedBefore)
             ++failedWrites_;
@@ -213,7 +300,7 @@ void frmAlbum::fncGenerateAlbum(ui::ListView& pages) {
         row.width = mlngResolution[0];
         row.height = mlngResolution[1];
         index.subAddCell(row, closesRow);
-        subWriteDetailPage(values, pages, i, row, albumFolder, item->Tag(), generateDescription(*item));
+        subWriteDetailPage(values, pages, i, row, albumFolder, pictures.metadata, generateDescription(*item));
         status.pbQueue->setValue(i);
         done = i;
     }

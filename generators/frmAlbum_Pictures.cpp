@@ -5,15 +5,21 @@
 #include "controls/common/DateText.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/helpers/modFileSystem.h"
+#include "core/jobs/WrittenBeside.h"
+#include "generators/AlbumDetailPage.h"
 #include "generators/InsertableMetadataTags.h"
+#include "generators/ShapedRows.h"
 #include "generators/frmAlbum.h"
 #include "generators/modScreensaver.h"
 #include "metadata/modMetadata.h"
 #include "platform/vb/Err.h"
+#include "platform/app/ReplaceFile.h"
 #include "platform/vb/OleDate.h"
+#include "platform/vb/Strings.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -51,30 +57,67 @@ QString picturesGeneralDate(double date) {
 
 }  // namespace
 
+frmAlbum::PictureChoices frmAlbum::fncPictureChoices() const {
+    PictureChoices choices;
+    choices.processTasks = chkProcessTaskBasket->isChecked();
+    choices.progressive = chkJPGProgressive->isChecked();
+    choices.quality = sldQuality->value();
+    choices.resample = chkResample->isChecked();
+    choices.thumbnailWidth = fncFieldNumber(TThumbnailWidth);
+    choices.thumbnailHeight = fncFieldNumber(TthumbnailHeight);
+    return choices;
+}
+
 QString frmAlbum::fncGenerateJPGsForAlbum(const QString& sourcePath, const QString& albumFolder,
                                           const QString& imageName, const QString& imageFolderName,
                                           std::array<std::int32_t, 2>& size) {
+    std::optional<std::array<std::int32_t, 2>> made;
+    const QString thumbnail = fncWriteJPGs(nullptr, fncPictureChoices(), sourcePath, albumFolder,
+                                           imageName, imageFolderName, made, nullptr);
+    if (made)
+        size = *made;
+    return thumbnail;
+}
+
+QString frmAlbum::fncWriteJPGs(const ShapingPlace* place, const PictureChoices& choices,
+                               const QString& sourcePath, const QString& albumFolder,
+                               const QString& imageName, const QString& imageFolderName,
+                               std::optional<std::array<std::int32_t, 2>>& size,
+                               FilesBeside* beside) {
     std::int32_t line = 0;
     QString named;        // the file most recently named for writing
     bool createdNamed = false;
     const auto name = [&](const QString& path) {
         named = path;
-        createdNamed = !QFile::exists(path);
-        return path;
+        if (beside) {
+            // The target must take the file at the row's turn as a write would.
+            const QFileInfo target(path);
+            if (target.exists() && (!target.isFile() || app::fncIsReadOnly(path)))
+                throw vb::Err(vb::vbErrPathFileAccess, QStringLiteral("'%1' cannot be replaced").arg(path));
+            named = WrittenBeside::fncNameBeside(path);
+            beside->emplace_back(WrittenBeside(named), path);
+        }
+        createdNamed = !QFile::exists(named);
+        return named;
     };
     try {
         line = 10;
-        MainWindowBaskets& w = picturesWorkControls();
-        BatchImageBox& box = *w.ibTemp;
+        std::optional<TaskBasketCall> liveTasks;
+        std::optional<ShapingPlace> live;
+        if (!place) {
+            MainWindowBaskets& w = picturesWorkControls();
+            liveTasks.emplace(TaskBasketCall{w.lvEdit, w.lvEditBatch, w.lvEditPreview, kPicturesPreviewMode});
+            place = &live.emplace(ShapingPlace{*w.ibTemp, *liveTasks, notLoaded_, false, -1});
+        }
+        BatchImageBox& box = place->box;
         line = 20;
-        if (!modScreensaver::fncLoadSourceOrPipeline(box, sourcePath)) {
-            modBitmapPro::subReportNotLoaded(notLoaded_, imageName, sourcePath);
+        if (!modScreensaver::fncLoadSourceOrPipeline(box, sourcePath, place->onWorker)) {
+            modBitmapPro::subReportNotLoaded(place->report, imageName, sourcePath);
             return {};
         }
         line = 30;
-        if (chkProcessTaskBasket->isChecked())
-            boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
-                w.lvEdit, *w.lvEditBatch, box, w.lvEditPreview, kPicturesPreviewMode);
+        if (choices.processTasks)
+            place->subProcessTasks();
         line = 40;
         size = {box.ImageWidth(), box.ImageHeight()};
         if (!box.ImageLoaded())
@@ -85,15 +128,15 @@ QString frmAlbum::fncGenerateJPGsForAlbum(const QString& sourcePath, const QStri
         // The write settings; stamped again on the thumbnail, since a smoothed fit makes the
         // image a new one without the old one's properties.
         const auto stamp = [&] {
-            box.setProgressiveJPEG(chkJPGProgressive->isChecked());
-            box.setJPEGQuality(sldQuality->value());
+            box.setProgressiveJPEG(choices.progressive);
+            box.setJPEGQuality(choices.quality);
             box.ExifSetAttribute(QStringLiteral("Software"), modMetadata::gstrSoftwareName);
         };
         stamp();
         box.SaveToFile(picture);
         line = 60;
-        box.setResample(chkResample->isChecked());
-        box.ResizeFit(fncFieldNumber(TThumbnailWidth), fncFieldNumber(TthumbnailHeight));
+        box.setResample(choices.resample);
+        box.ResizeFit(choices.thumbnailWidth, choices.thumbnailHeight);
         line = 70;
         const QString thumbnail = name(folder + imageName + QStringLiteral("_thumb.jpg"));
         stamp();
@@ -109,13 +152,17 @@ QString frmAlbum::fncGenerateJPGsForAlbum(const QString& sourcePath, const QStri
 }
 
 bool frmAlbum::fncLoadForMetadata(const QString& path) {
+    return fncLoadForMetadata(path, ib.get());
+}
+
+bool frmAlbum::fncLoadForMetadata(const QString& path, BatchImageBox* box) {
     std::int32_t line = 0;
     try {
         line = 10;
-        if (!ib || !picturesMetadataExtension(modFileSystem::fncGetExtension(path).toLower()))
+        if (!box || !picturesMetadataExtension(modFileSystem::fncGetExtension(path).toLower()))
             return false;
         line = 20;
-        ib->LoadFromFile(path);
+        box->LoadFromFile(path);
         return true;
     } catch (const vb::Err& e) {
         if (e.number() == kImageBoxFailure)
@@ -126,6 +173,23 @@ bool frmAlbum::fncLoadForMetadata(const QString& path) {
         modGlobalErrorHandling::subHandleCurrentException(line, QStringLiteral("Album.fncGenerateJPGsForAlbum"));
         return false;
     }
+}
+
+QStringList frmAlbum::fncPageMetadata(const AlbumValues& values, const QStringList& entries,
+                                      const QString& sourcePath, BatchImageBox* box) {
+    if (entries.isEmpty() || !fncLoadForMetadata(sourcePath, box))
+        return {};
+    std::vector<std::pair<QString, QString>> read;
+    for (const QString& entry : entries) {
+        QString value;
+        try {
+            value = vb::Trim(fncRetrieveTagValue(entry, *box));
+        } catch (...) {
+            value.clear();  // a value that cannot be read counts as empty
+        }
+        read.emplace_back(entry, value);
+    }
+    return AlbumDetailPage::fncMetadataLines(values, read);
 }
 
 QString frmAlbum::fncRetrieveTagValue(const QString& entry, BatchImageBox& box) {

@@ -6,6 +6,9 @@
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/errors/RunReport.h"
+#include "core/jobs/DeferredMessages.h"
+#include "core/jobs/JobWorkers.h"
+#include "core/jobs/OrderedJob.h"
 #include "generators/AlbumValues.h"
 #include "generators/frmPrintThumbnails.h"
 #include "platform/com/ErrorInfo.h"
@@ -65,6 +68,62 @@ std::int16_t pagesTitleFont(imagebox::ImageBox& box, const QLabel& label, std::i
     pagesChecked(box.Get_TextHeight(title, height));
     return vb::CInt(double(height));
 }
+
+// The thumbnails of the basket rows, made on the worker pool in basket order ahead of the
+// rows that place them; with one worker each is made when it is taken.
+class ThumbnailsMade {
+public:
+    ThumbnailsMade(const ui::ListView& basket, int rows, std::int32_t width, std::int32_t height,
+                   std::uint32_t backColour)
+        : load_(boundService(batchServices().LoadPic, "modBitmapPro.LoadPic")),
+          width_(width),
+          height_(height),
+          backColour_(backColour) {
+        for (int k = 1; k <= rows; ++k)
+            paths_ << basket.listItems().Item(k)->Tag();
+        job_.emplace(int(paths_.size()), fncJobWorkers(paths_.size()),
+                     [this](int index, int) { return fncMake(paths_[index - 1]); });
+        job_->setStopTest([] { return modMain::gblnStopProcess == -1; });
+    }
+
+    // The thumbnail of the next row, whose file is `path` (the row as it is now); nullptr when
+    // no decoder read it. The messages its loading raised are shown first.
+    gdi::PicturePtr fncTake(const QString& path) {
+        std::optional<Made> made = job_->next();
+        // A row held back by a stop, or changed since the run began, is loaded here.
+        const bool current = made && paths_[taken_] == path;
+        ++taken_;
+        if (!current)
+            made = fncMake(path);
+        made->messages.show();
+        return made->picture;
+    }
+
+private:
+    struct Made {
+        gdi::PicturePtr picture;
+        DeferredMessages messages;
+    };
+
+    // On a worker thread, or on this one.
+    Made fncMake(const QString& path) const {
+        Made made;
+        const DeferredMessages::Capture capture(made.messages);
+        std::int32_t sourceWidth = -1;
+        std::int32_t sourceHeight = -1;
+        made.picture = load_(path, kThumbnailInBox, width_, height_, backColour_, sourceWidth,
+                             sourceHeight);
+        return made;
+    }
+
+    const decltype(BatchServices::LoadPic) load_;
+    const std::int32_t width_;
+    const std::int32_t height_;
+    const std::uint32_t backColour_;
+    QStringList paths_;
+    int taken_ = 0;
+    std::optional<OrderedJob<Made>> job_;
+};
 
 }  // namespace
 
@@ -144,19 +203,16 @@ void frmPrintThumbnails::cmdPreview_Click() {
         subBusy(true, rows);
         txtNavigation->setText(QStringLiteral("Page 1 of 1"));
         subShowPage();
-        const auto& loadPic = boundService(batchServices().LoadPic, "modBitmapPro.LoadPic");
         RunReport notLoaded;
+        ThumbnailsMade thumbnails(*w.lvPages, rows, layout.ThumbWidth, layout.ThumbHeight,
+                                  fncPageColour());
         for (int k = 1; k <= rows && k <= w.lvPages->listItems().Count(); ++k) {
             line = 60;
             if (modMain::fncStopRequested())
                 break;
             pb->setValue(k);
-            std::int32_t sourceWidth = -1;
-            std::int32_t sourceHeight = -1;
             const ui::ListItemPtr item = w.lvPages->listItems().Item(k);
-            const gdi::PicturePtr picture =
-                loadPic(item->Tag(), kThumbnailInBox, layout.ThumbWidth, layout.ThumbHeight,
-                        fncPageColour(), sourceWidth, sourceHeight);
+            const gdi::PicturePtr picture = thumbnails.fncTake(item->Tag());
             if (!picture) {
                 // Nothing placed; the grid does not move. The row is told at the end.
                 modBitmapPro::subReportNotLoaded(notLoaded, item->Text(), item->Tag());

@@ -9,6 +9,7 @@
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
+#include "generators/ShapedRows.h"
 #include "generators/modScreensaver.h"
 
 namespace pixmoor::modCommonGlowtide {
@@ -23,26 +24,43 @@ struct BatchKind {
     const char* routine;
 };
 
-// One row: load, tasks, name, write. A row no decoder reads gives no program; it goes into
-// `report`, which the run shows once at its end.
-void writeRow(const BatchKind& kind, const QString& templatePath, ui::ListView& pages,
-              ui::ListView& tasks, BatchImageBox& box, std::int64_t position, RunReport& report) {
-    const ui::ListItemPtr row = pages.listItems().Item(int(position));
-    const QString source = row->Tag();
-    const QString extension = QString::fromLatin1(kind.extension);
-    box.Clear();
-    if (!modScreensaver::fncLoadSourceOrPipeline(box, source)) {
-        modBitmapPro::subReportNotLoaded(report, row->Text(), source);
-        return;
+// What a row's loading, tasks and naming give: its program's target, or that no decoder read
+// its file.
+struct NamedRow {
+    bool notLoaded = false;
+    QString target;
+};
+
+// One row's steps on the box of `place`: load, tasks, name.
+NamedRow nameRow(const BatchKind& kind, const QString& source, const QString& text,
+                 std::int64_t position, const ShapingPlace& place) {
+    NamedRow row;
+    place.box.Clear();
+    if (!modScreensaver::fncLoadSourceOrPipeline(place.box, source, place.onWorker)) {
+        row.notLoaded = true;
+        return row;
     }
     if (kind.record.ProcessTaskBasket == 1)
-        boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
-            &pages, tasks, box, nullptr, kBatchMode);
+        place.subProcessTasks();
     const modSaveBatch::NamingFields naming = modSaveBatch::fncNamingFields(kind.record);
-    const QString target = modSaveBatch::fncOutputFolder(naming, source) +
-                           modSaveBatch::fncOutputName(naming, box, source, row->Text(), extension, position);
-    if (!modFileSystem::fncFileExists(target) || kind.record.Overwrite == 1)
-        modScreensaver::subMakeSingleScreensaver(templatePath, target, source, kind.record.Quality,
+    const QString extension = QString::fromLatin1(kind.extension);
+    row.target = modSaveBatch::fncOutputFolder(naming, source) +
+                 modSaveBatch::fncOutputName(naming, place.box, source, text, extension, position);
+    return row;
+}
+
+// One row: load, tasks and name (on the worker pool, ahead of the row's turn), then the program
+// written. A row no decoder reads gives no program; it goes into `report`, which the run shows
+// once at its end.
+void writeRow(const BatchKind& kind, const QString& templatePath, const ui::ListItem& row,
+              const NamedRow& named, RunReport& report) {
+    const QString source = row.Tag();
+    if (named.notLoaded) {
+        modBitmapPro::subReportNotLoaded(report, row.Text(), source);
+        return;
+    }
+    if (!modFileSystem::fncFileExists(named.target) || kind.record.Overwrite == 1)
+        modScreensaver::subMakeSingleScreensaver(templatePath, named.target, source, kind.record.Quality,
                                                  kind.record.ProcessTaskBasket,
                                                  kind.record.Overwrite != 0 ? -1 : 0);
 }
@@ -62,12 +80,31 @@ bool runBatch(const BatchKind& kind, const QString& templatePath, ui::ListView& 
             status.pbQueue->show();
         }
         modMain::gblnStopProcess = 0;
+        QStringList sources;
+        QStringList texts;
+        QStringList keys;
+        for (int i = 1; i <= rows; ++i) {
+            const ui::ListItemPtr row = pages.listItems().Item(i);
+            sources << row->Tag();
+            texts << row->Text();
+            keys << row->Tag() + QChar(0) + row->Text();
+        }
+        const TaskBasketCall taskCall{&pages, kind.record.ProcessTaskBasket == 1 ? &tasks : nullptr,
+                                      nullptr, kBatchMode};
+        ShapedRows<NamedRow> named(keys, box, taskCall, report, [&](int i, const ShapingPlace& place) {
+            if (place.onWorker)
+                return nameRow(kind, sources.at(i - 1), texts.at(i - 1), i, place);
+            const ui::ListItemPtr row = pages.listItems().Item(i);
+            return nameRow(kind, row->Tag(), row->Text(), i, place);
+        });
         for (int i = 1; i <= rows && i <= pages.listItems().Count(); ++i) {
             line = 20;
             if (modMain::fncStopRequested())
                 break;
             line = 30;
-            writeRow(kind, templatePath, pages, tasks, box, i, report);
+            const ui::ListItemPtr row = pages.listItems().Item(i);
+            writeRow(kind, templatePath, *row, named.fncTake(i, row->Tag() + QChar(0) + row->Text()),
+                     report);
             status.pbQueue->setValue(i);
         }
         status.pbQueue->hide();

@@ -11,6 +11,7 @@
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
 #include "generators/ImagePack/ImagePackWriter.h"
+#include "generators/ShapedRows.h"
 #include "platform/app/AppInfo.h"
 #include "platform/app/TempFolder.h"
 #include "platform/vb/FileError.h"
@@ -143,32 +144,56 @@ frmStatus& showStatus(const QString& phase) {
     return status;
 }
 
-// Every basket row whose file exists, converted and appended in row order; a stop request
-// ends the loop with the pictures written so far. Rows no decoder reads go into `report`.
+// The conversion of one basket row: the JPEG, when one was made, and whether no decoder read
+// the row's file.
+struct ConvertedRow {
+    std::optional<QByteArray> jpeg;
+    bool notLoaded = false;
+};
+
+// Every basket row whose file exists, converted (on the worker pool) and appended in row
+// order; a stop request ends the loop with the pictures written so far. Rows no decoder reads
+// go into `report`.
 void appendBasket(ProgramFile& program, std::int16_t quality, std::uint8_t process, frmStatus& status,
                   RunReport& report) {
-    ui::ListView& pages = *workControls().lvPages;
+    MainWindowBaskets& w = workControls();
+    ui::ListView& pages = *w.lvPages;
     const int rows = pages.listItems().Count();
     status.pbQueue->setMax(rows);
     status.pbQueue->setValue(0);
     status.pbQueue->show();
     modMain::gblnStopProcess = 0;
+    QStringList tags;
+    for (int i = 1; i <= rows; ++i)
+        tags << pages.listItems().Item(i)->Tag();
+    const TaskBasketCall tasks{w.lvEdit, process == 1 ? w.lvEditBatch : nullptr, w.lvEditPreview,
+                               kPreviewMode};
+    ShapedRows<ConvertedRow> converted(
+        tags, *w.ibTemp, tasks, report,
+        [&tags, &pages, quality, process](int i, const ShapingPlace& place) {
+            const QString tag = place.onWorker ? tags.at(i - 1) : pages.listItems().Item(i)->Tag();
+            ConvertedRow row;
+            row.notLoaded = !modFileSystem::fncFileExists(tag);
+            if (row.notLoaded)
+                return row;
+            const QString jpeg = fncSaveTempJPEG(place, tag, i, quality, process, &row.notLoaded);
+            if (!jpeg.isEmpty()) {
+                row.jpeg = readWhole(jpeg);
+                QFile::remove(jpeg);
+            }
+            return row;
+        });
     for (int i = 1; i <= rows && i <= pages.listItems().Count(); ++i) {
         const ui::ListItemPtr row = pages.listItems().Item(i);
         status.lblMessage->setText(row->Text());
         if (modMain::fncStopRequested())
             break;
-        bool notLoaded = !modFileSystem::fncFileExists(row->Tag());
-        if (!notLoaded) {
-            const QString jpeg = SaveTempJPEG(row->Tag(), i, quality, process, &notLoaded);
-            if (!jpeg.isEmpty()) {
-                const QByteArray bytes = readWhole(jpeg);
-                gstrTrappingString = QStringLiteral("Current file - '%1'").arg(row->Tag());
-                QFile::remove(jpeg);
-                program.addPicture(row->Text(), bytes);
-            }
+        const ConvertedRow made = converted.fncTake(i, row->Tag());
+        if (made.jpeg) {
+            gstrTrappingString = QStringLiteral("Current file - '%1'").arg(row->Tag());
+            program.addPicture(row->Text(), *made.jpeg);
         }
-        if (notLoaded)
+        if (made.notLoaded)
             modBitmapPro::subReportNotLoaded(report, row->Text(), row->Tag());
         status.pbQueue->setValue(i);
     }
@@ -244,21 +269,19 @@ QByteArray slideShowTemplate(const QString& pluginFile) {
     return readWhole(pluginFile);
 }
 
-// One conversion attempt: load, tasks in preview mode, JPEG. `notLoaded` tells whether no
-// decoder read the source.
-QString convertOnce(const QString& source, const QString& target, std::int16_t quality,
-                    std::uint8_t process, bool throughPipeline, bool& notLoaded) {
-    MainWindowBaskets& w = workControls();
-    notLoaded = !fncLoadSource(*w.ibTemp, source, throughPipeline);
+// One conversion attempt: load, tasks, JPEG. `notLoaded` tells whether no decoder read the
+// source.
+QString convertOnce(const ShapingPlace& place, const QString& source, const QString& target,
+                    std::int16_t quality, std::uint8_t process, bool throughPipeline, bool& notLoaded) {
+    notLoaded = !fncLoadSource(place.box, source, throughPipeline, place.onWorker);
     if (notLoaded)
         return {};
     if (process == 1)
-        boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
-            w.lvEdit, *w.lvEditBatch, *w.ibTemp, w.lvEditPreview, kPreviewMode);
-    if (!w.ibTemp->ImageLoaded())
+        place.subProcessTasks();
+    if (!place.box.ImageLoaded())
         return {};
-    w.ibTemp->setJPEGQuality(quality);
-    w.ibTemp->SaveToFile(target);
+    place.box.setJPEGQuality(quality);
+    place.box.SaveToFile(target);
     return target;
 }
 
@@ -273,7 +296,7 @@ QString fncWithExtension(const QString& name, const QString& extension) {
     return name.right(4).toLower() == ending ? name : name + QLatin1Char('.') + extension;
 }
 
-bool fncLoadSource(BatchImageBox& box, const QString& path, bool throughPipeline) {
+bool fncLoadSource(BatchImageBox& box, const QString& path, bool throughPipeline, bool onWorker) {
     if (!throughPipeline && fncImageBoxReads(modFileSystem::fncGetExtension(path).toLower())) {
         box.LoadFromFile(path);
         return true;
@@ -284,23 +307,42 @@ bool fncLoadSource(BatchImageBox& box, const QString& path, bool throughPipeline
         path, 0, -1, -1, kWhite, width, height);
     if (!picture)
         return false;
-    workControls().pTemp->setPicture(picture);
+    // The box takes a copy: on a worker the picture is held here until then.
+    if (!onWorker)
+        workControls().pTemp->setPicture(picture);
     box.setBMPHandle(picture->handle());
     return true;
 }
 
-bool fncLoadSourceOrPipeline(BatchImageBox& box, const QString& path) {
+bool fncLoadSourceOrPipeline(BatchImageBox& box, const QString& path, bool onWorker) {
     try {
-        return fncLoadSource(box, path, false);
+        return fncLoadSource(box, path, false, onWorker);
     } catch (const vb::Err& e) {
         if (e.number() != kImageBoxFailure)
             throw;
     }
-    return fncLoadSource(box, path, true);
+    return fncLoadSource(box, path, true, onWorker);
 }
 
 QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quality,
                      std::uint8_t process, bool* notLoaded) {
+    MainWindowBaskets* w = nullptr;
+    try {
+        w = &workControls();
+    } catch (...) {
+        if (notLoaded)
+            *notLoaded = false;
+        modGlobalErrorHandling::subHandleCurrentException(20, QStringLiteral("modScreensaver.SaveTempJPEG"));
+        return {};
+    }
+    const TaskBasketCall tasks{w->lvEdit, w->lvEditBatch, w->lvEditPreview, kPreviewMode};
+    RunReport unused;
+    return fncSaveTempJPEG({*w->ibTemp, tasks, unused, false, -1}, source, row, quality, process,
+                           notLoaded);
+}
+
+QString fncSaveTempJPEG(const ShapingPlace& place, const QString& source, std::int32_t row,
+                        std::int16_t quality, std::uint8_t process, bool* notLoaded) {
     std::int32_t line = 0;
     QString target;
     bool unread = false;
@@ -312,7 +354,7 @@ QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quali
         target = fncTempFolder() + QStringLiteral("temp000%1.jpg").arg(row);
         line = 20;
         try {
-            return convertOnce(source, target, quality, process, false, *notLoaded);
+            return convertOnce(place, source, target, quality, process, false, *notLoaded);
         } catch (const vb::Err& e) {
             if (e.number() != kImageBoxFailure)
                 throw;
@@ -325,7 +367,7 @@ QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quali
     }
     // The box failed: once more through the loading pipeline; its errors go to the caller.
     try {
-        return convertOnce(source, target, quality, process, true, *notLoaded);
+        return convertOnce(place, source, target, quality, process, true, *notLoaded);
     } catch (...) {
         QFile::remove(target);
         throw;

@@ -2,6 +2,7 @@
 
 #include "batch/BatchImageBox.h"
 #include "generators/ImagePack/ImagePack.h"
+#include "generators/ShapedRows.h"
 
 #include <QString>
 
@@ -33,11 +34,13 @@ QString fncWithExtension(const QString& name, const QString& extension);
 
 // Loads a source file into `box`: the box's own reader for its extensions, the loading
 // pipeline for other files (or always when `throughPipeline`), whose picture passes through
-// the hidden picture pTemp. False when the pipeline gave no picture.
-bool fncLoadSource(BatchImageBox& box, const QString& path, bool throughPipeline);
+// the hidden picture pTemp (`onWorker`: a work box on a worker thread, which takes the picture
+// without it). False when the pipeline gave no picture.
+bool fncLoadSource(BatchImageBox& box, const QString& path, bool throughPipeline,
+                   bool onWorker = false);
 
 // fncLoadSource, and once more through the pipeline when the box's reader fails.
-bool fncLoadSourceOrPipeline(BatchImageBox& box, const QString& path);
+bool fncLoadSourceOrPipeline(BatchImageBox& box, const QString& path, bool onWorker = false);
 
 // Converts one source into the temporary JPEG "temp000" + row + ".jpg" through ibTemp: load,
 // the task basket in preview mode when `process` is 1, then JPEG at `quality`. Returns its path,
@@ -47,6 +50,9 @@ bool fncLoadSourceOrPipeline(BatchImageBox& box, const QString& path);
 // and give "".
 QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quality,
                      std::uint8_t process, bool* notLoaded = nullptr);
+// SaveTempJPEG on the box and with the task basket of `place`.
+QString fncSaveTempJPEG(const ShapingPlace& place, const QString& source, std::int32_t row,
+                        std::int16_t quality, std::uint8_t process, bool* notLoaded);
 
 // The slide show of every basket row: asks for the target (".exe" appended; an existing file
 // is offered for overwriting, No asks again), then writes the slide-show template, the

@@ -424,6 +424,25 @@ void subApplyTask(std::int32_t id, BatchImageBox& box,
     }
 }
 
+std::optional<int> fncRowsApplied(ui::ListView* selectionList, const ui::ListView& taskList,
+                                  ui::ListView* previewList, std::int16_t mode) {
+    const int rows = taskList.listItems().Count();
+    if (mode != 0)
+        return rows;
+    for (int i = 1; i <= rows; ++i) {
+        try {
+            if (stopAfter(i, selectionList, previewList))
+                return i;
+        } catch (const vb::Err& err) {
+            // A display list shorter than the task list ends the run silently after the row.
+            if (err.number() == vb::vbErrIndexOutOfBounds)
+                return i;
+            return std::nullopt;
+        }
+    }
+    return rows;
+}
+
 void subProcessPages(ui::ListView* selectionList, ui::ListView& taskList, BatchImageBox& box,
                      ui::ListView* previewList, std::int16_t mode) {
     std::int32_t line = 0;

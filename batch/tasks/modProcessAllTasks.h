@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace pixmoor::modProcessAllTasks {
 
@@ -22,6 +23,13 @@ namespace pixmoor::modProcessAllTasks {
 // silently; any other error is reported and ends the run. The image keeps the rows applied.
 void subProcessPages(ui::ListView* selectionList, ui::ListView& taskList, BatchImageBox& box,
                      ui::ListView* previewList, std::int16_t mode);
+
+// How many rows of `taskList` a run of subProcessPages in `mode` applies when nothing fails:
+// every row outside the preview mode; in the preview mode the rows up to the one at which it
+// stops, as the display lists are selected now. Nothing when the preview's test itself ends
+// the run with an error (its display list is missing). On the user-interface thread.
+std::optional<int> fncRowsApplied(ui::ListView* selectionList, const ui::ListView& taskList,
+                                  ui::ListView* previewList, std::int16_t mode);
 
 // Applies the task `id` of one row with parameters `p` to the image of `box`, as the loop above
 // does for each row. A row that would make an image beyond the size limits throws vb::Err

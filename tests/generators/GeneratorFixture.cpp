@@ -1,6 +1,8 @@
 #include "tests/generators/GeneratorFixture.h"
 
 #include "batch/BatchServices.h"
+#include "batch/tasks/TaskCatalogue.h"
+#include "batch/tasks/modProcessAllTasks.h"
 #include "core/dialogs/FileDialogSupport.h"
 #include "core/errors/modMain.h"
 #include "core/settings/SettingsRecords.h"
@@ -13,6 +15,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QProgressBar>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -57,6 +61,8 @@ GeneratorTest::GeneratorTest()
             modMain::gblnStopProcess = -1;
     };
     modMain::gblnStopProcess = 0;
+    savedWorkers_ = gSaveSingle.iWorkers;
+    setWorkers(1);
     gGreeting = {};
     gGreeting.Quality = 80;
     gGreeting.Separator1 = gGreeting.Separator2 = QStringLiteral("_");
@@ -68,6 +74,7 @@ GeneratorTest::GeneratorTest()
 }
 
 GeneratorTest::~GeneratorTest() {
+    gSaveSingle.iWorkers = savedWorkers_;
     frmMainBaskets() = saved_;
     app::setProgramFolder(savedProgramFolder_);
     modGlobalErrorHandling::setReportPresenter(savedPresenter_);
@@ -82,6 +89,74 @@ QString GeneratorTest::addPhoto(const QString& fileName, const QString& text, in
 
 void GeneratorTest::addMissing(const QString& fileName, const QString& text) {
     lvPages_.listItems().Add(0, {}, text)->setTag(in_.file(fileName));
+}
+
+void GeneratorTest::addRowsWithFailures(const QString& prefix, int count, int unreadable, int missing) {
+    for (int k = 1; k <= count; ++k) {
+        const QString name = prefix + QString::number(k);
+        if (k == unreadable)
+            addUnreadable(name + QStringLiteral(".jpg"), name);
+        else if (k == missing)
+            addMissing(name + QStringLiteral(".jpg"), name);
+        else
+            addPhoto(name + QStringLiteral(".jpg"), name, 90 + 31 * k, 60 + 17 * (k % 3));
+    }
+}
+
+void GeneratorTest::addUnreadable(const QString& fileName, const QString& text) {
+    writeAll(in_.file(fileName), "not a picture");
+    lvPages_.listItems().Add(0, {}, text)->setTag(in_.file(fileName));
+}
+
+void GeneratorTest::useTaskExecutor(int previewStop) {
+    batchServices().subProcessPages = [](ui::ListView* selection, ui::ListView& tasks, BatchImageBox& box,
+                                         ui::ListView* preview, std::int32_t mode) {
+        modProcessAllTasks::subProcessPages(selection, tasks, box, preview, std::int16_t(mode));
+    };
+    lvEditBatch_.listItems().Clear();
+    lvEditBatch_.columnHeaders().Clear();
+    lvEditBatch_.columnHeaders().Add(0, {}, QStringLiteral("functionID"));
+    for (int k = 1; k <= kTaskParameterCount; ++k)
+        lvEditBatch_.columnHeaders().Add(0, {}, QStringLiteral("p%1").arg(k));
+    const ui::ListItemPtr resize = lvEditBatch_.listItems().Add(0, {}, QString::number(tfResize));
+    resize->setSubItems(1, QStringLiteral("True"));
+    resize->setSubItems(2, QStringLiteral("80"));
+    resize->setSubItems(3, QStringLiteral("80"));
+    const ui::ListItemPtr sepia = lvEditBatch_.listItems().Add(0, {}, QString::number(tfTonesSepia));
+    sepia->setSubItems(1, QStringLiteral("0"));
+    sepia->setSubItems(2, QStringLiteral("0"));
+    // The effect tasks draw through the main window's second work picture.
+    frmMainBaskets().pDest = &pDest_;
+    // The display list the user looks at in edit mode 0 mirrors the task basket.
+    frmMainBaskets().glngEditMode = 0;
+    lvEdit_.listItems().Clear();
+    for (int row = 1; row <= lvEditBatch_.listItems().Count(); ++row)
+        lvEdit_.listItems().Add(0, {}, lvEditBatch_.listItems().Item(row)->Text());
+    if (previewStop > 0)
+        lvEdit_.listItems().Item(previewStop)->setSelected(true);
+}
+
+std::map<QString, QByteArray> GeneratorTest::filesUnder(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path)] = readAll(path);
+    }
+    return files;
+}
+
+void GeneratorTest::stopAtProgress(QProgressBar& progress, int value) {
+    if (value == 0)
+        return;
+    QObject::connect(&progress, &QProgressBar::valueChanged, [value](int now) {
+        if (now == value)
+            modMain::gblnStopProcess = -1;
+    });
+}
+
+void GeneratorTest::setWorkers(int workers) {
+    gSaveSingle.iWorkers = std::int16_t(workers);
 }
 
 void GeneratorTest::addTask() {

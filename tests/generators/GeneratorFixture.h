@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+class QProgressBar;
+
 namespace pixmoor::test {
 
 // A work box whose own reader fails (as a box failure) on chosen files, so the loading
@@ -43,8 +47,23 @@ protected:
     QString addPhoto(const QString& fileName, const QString& text, int width = 160, int height = 120);
     // A basket row for a file that does not exist.
     void addMissing(const QString& fileName, const QString& text);
+    // `count` basket rows `prefix`1, `prefix`2 ...: photos of several sizes, except row
+    // `unreadable` (a file no decoder reads) and row `missing` (a file that does not exist).
+    void addRowsWithFailures(const QString& prefix, int count, int unreadable, int missing);
+    // A basket row for a file no decoder reads.
+    void addUnreadable(const QString& fileName, const QString& text);
     // One task row, so the task basket is not empty.
     void addTask();
+    // The real task executor with a task basket of its own (fit into 80 x 80, then sepia),
+    // for runs on several workers; `previewStop` > 0 selects that row of the display list, where
+    // a preview run stops.
+    void useTaskExecutor(int previewStop = 0);
+    // The workers of the jobs (SaveSingle iWorkers); the fixture starts with 1.
+    static void setWorkers(int workers);
+    // Every file below `folder`, hidden ones too: its path relative to `folder` -> its bytes.
+    static std::map<QString, QByteArray> filesUnder(const QString& folder);
+    // Requests a stop when `progress` reaches `value` (0: never).
+    static void stopAtProgress(QProgressBar& progress, int value);
     // The probe installed as plugins/<folder>/<fileName>; returns its path.
     QString installTemplate(const QString& folder, const QString& fileName);
     // Answers the next Save dialogs with these names in the output folder ("" cancels); counts
@@ -72,6 +91,7 @@ protected:
     ui::ListView lvEditBatch_;
     ui::PictureBox pTemp_;
     ui::PictureBox PicTiff_;
+    ui::PictureBox pDest_;
 
     // Modes the task basket was run with, in order; a stop is requested at run stopAt_.
     QStringList taskModes_;
@@ -85,6 +105,7 @@ protected:
 
 private:
     MainWindowBaskets saved_;
+    std::int16_t savedWorkers_ = 0;
     QString savedProgramFolder_;
     vb::ScopedMsgBoxHandler answer_;
     modGlobalErrorHandling::ReportPresenter savedPresenter_;
