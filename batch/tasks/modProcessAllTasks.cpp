@@ -424,6 +424,25 @@ void subApplyTask(std::int32_t id, BatchImageBox& box,
     }
 }
 
+std::optional<int> fncRowsApplied(ui::ListView* selectionList, const ui::ListView& taskList,
+                                  ui::ListView* previewList, std::int16_t mode) {
+    const int rows = taskList.listItems().Count();
+    if (mode != 0)
+        return rows;
+    int row = 1;
+    try {
+        for (; row <= rows; ++row)
+            if (stopAfter(row, selectionList, previewList))
+                return row;
+    } catch (const vb::Err& err) {
+        // A display row that no longer exists ends the run silently after this row.
+        if (err.number() == vb::vbErrIndexOutOfBounds)
+            return row;
+        return std::nullopt;
+    }
+    return rows;
+}
+
 void subProcessPages(ui::ListView* selectionList, ui::ListView& taskList, BatchImageBox& box,
                      ui::ListView* previewList, std::int16_t mode) {
     std::int32_t line = 0;

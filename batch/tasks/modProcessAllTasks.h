@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace pixmoor::modProcessAllTasks {
 
@@ -22,6 +23,14 @@ namespace pixmoor::modProcessAllTasks {
 // silently; any other error is reported and ends the run. The image keeps the rows applied.
 void subProcessPages(ui::ListView* selectionList, ui::ListView& taskList, BatchImageBox& box,
                      ui::ListView* previewList, std::int16_t mode);
+
+// The number of rows of `taskList` a run of subProcessPages in `mode` applies to an image while
+// the lists stay as they are: every row outside preview mode; in preview mode the rows up to
+// the one that stops the run. Nothing when the run would end in an error of the display lists
+// (the one it needs is missing). A run of the first rows so many in any mode (a copy of them,
+// -1) applies what the run in `mode` applies.
+std::optional<int> fncRowsApplied(ui::ListView* selectionList, const ui::ListView& taskList,
+                                  ui::ListView* previewList, std::int16_t mode);
 
 // Applies the task `id` of one row with parameters `p` to the image of `box`, as the loop above
 // does for each row. A row that would make an image beyond the size limits throws vb::Err
