@@ -205,12 +205,7 @@ BENCHMARK(BM_DriverJpegToPng)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // "--jobs N" before the basket: taken out before the rest is read.
-    if (argc > 2 && std::string_view(argv[1]) == "--jobs") {
-        gJobs = std::atoi(argv[2]);
-        for (int i = 3; i <= argc; ++i)
-            argv[i - 2] = argv[i];
-        argc -= 2;
-    }
+    gJobs = bench::fncTakeJobs(argc, argv);
     return bench::fncProgramMain(argc, argv, 1, [](const QStringList& args) {
         return runBasket(args[0], args.value(1));
     });
