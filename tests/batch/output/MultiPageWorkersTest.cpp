@@ -183,7 +183,11 @@ TEST_F(MultiPageWorkersTest, FourWorkersWriteTheDocumentOneWorkerWrites) {
     }
 }
 
-TEST_F(MultiPageWorkersTest, TheOneWorkerRunsMeetTheRulesTheyAreComparedBy) {
+// Apart from the runs on workers: the outside programs that read the documents are started
+// by forking, which the thread sanitizer's runs of the tests above do not take.
+class MultiPageOneWorkerTest : public MultiPageWorkersTest {};
+
+TEST_F(MultiPageOneWorkerTest, TheComparedRunsMeetTheRulesTheyAreComparedBy) {
     // Row 3 is not read: seven pages, one message naming it.
     test::ScratchDir keep;
     const PagesRun pdf = run(saveAs("pdf", 1, "pages.pdf", 0), 1);

@@ -148,29 +148,39 @@ int countedFrames(const QByteArray& bytes, const QString& suffix) {
     return int(out.trimmed().split('\n').size());
 }
 
+// The runs compared: the GIF and the movie, each also with a Cancel noticed at the fifth row;
+// the frames the one-worker run gives (row 3 is not read: the GIF's Cancel while the fifth row
+// is made keeps rows 1, 2, 4 and 5; the movie's Cancel, noticed before its fifth image, keeps
+// images 1, 2 and 4), and the temporary frames left (the movie leaves none).
+struct FramesCase {
+    const char* name;
+    std::function<FramesRun(int workers, int stop)> run;
+    const char* suffix;
+    int stop;
+    int frames;
+    int kept;
+};
+
+const FramesCase kFramesCases[] = {
+    {"gif", [](int w, int stop) { return gifRun(w, stop); }, "gif", 0, kFrameRows - 1, kFrameRows - 1},
+    {"gif stopped", [](int w, int stop) { return gifRun(w, stop); }, "gif", 4, 4, 4},
+    {"avi", aviRun, "avi", 0, kFrameRows - 1, 0},
+    {"avi stopped", aviRun, "avi", 4, 3, 0},
+};
+
 TEST(FramesOnWorkersTest, FourWorkersWriteWhatOneWorkerWrites) {
-    // Row 3 is not read. A Cancel while the fifth row is made keeps the GIF's rows 1, 2, 4 and
-    // 5; the movie's Cancel, noticed before its fifth image, keeps images 1, 2 and 4. The movie
-    // leaves no temporary frame.
-    struct Case {
-        const char* name;
-        std::function<FramesRun(int workers, int stop)> run;
-        const char* suffix;
-        int stop;
-        int frames;
-        int kept;
-    };
-    const Case cases[] = {
-        {"gif", [](int w, int stop) { return gifRun(w, stop); }, "gif", 0, kFrameRows - 1, kFrameRows - 1},
-        {"gif stopped", [](int w, int stop) { return gifRun(w, stop); }, "gif", 4, 4, 4},
-        {"avi", aviRun, "avi", 0, kFrameRows - 1, 0},
-        {"avi stopped", aviRun, "avi", 4, 3, 0},
-    };
-    for (const Case& c : cases) {
+    for (const FramesCase& c : kFramesCases) {
+        SCOPED_TRACE(c.name);
+        expectSameRuns(c.run(1, c.stop), c.run(4, c.stop));
+    }
+}
+
+// Apart from the runs on workers: the outside programs that read the files are started by
+// forking, which the thread sanitizer's runs of the tests above do not take.
+TEST(FramesOfOneWorkerTest, TheComparedRunsHoldTheRowsRead) {
+    for (const FramesCase& c : kFramesCases) {
         SCOPED_TRACE(c.name);
         const FramesRun one = c.run(1, c.stop);
-        const FramesRun four = c.run(4, c.stop);
-        expectSameRuns(one, four);
         EXPECT_EQ(countedFrames(one.written, c.suffix), c.frames);
         EXPECT_EQ(one.frames.size(), std::size_t(c.kept));
         EXPECT_EQ(one.stopFlag, 0);
