@@ -1,6 +1,7 @@
 #include "batch/BatchInParallel.h"
 
 #include "batch/BatchServices.h"
+#include "batch/WorkBoxRows.h"
 #include "batch/modCommonPixmoor.h"
 #include "batch/output/modSaveToAllFormat.h"
 #include "batch/tasks/TaskCatalogue.h"
@@ -22,7 +23,6 @@
 #include <QSet>
 
 #include <memory>
-#include <mutex>
 
 namespace pixmoor::BatchInParallel {
 namespace {
@@ -178,29 +178,6 @@ QByteArray fncSettingsAfterOneRow(BatchItem::Run& run, BatchImageBox& box,
     std::optional<QByteArray> settings = guess.next();
     return settings ? *settings : initial;
 }
-
-// The settings the next row to start may start from: the settings after the last row settled,
-// shared between the workers and the run's thread.
-class StartSettings {
-public:
-    StartSettings(QByteArray first, QByteArray steady)
-        : first_(std::move(first)), latest_(std::move(steady)) {}
-    QByteArray forRow(std::int64_t position) {
-        if (position == 1)
-            return first_;
-        std::lock_guard lock(mutex_);
-        return latest_;
-    }
-    void settled(const QByteArray& settings) {
-        std::lock_guard lock(mutex_);
-        latest_ = settings;
-    }
-
-private:
-    const QByteArray first_;
-    std::mutex mutex_;
-    QByteArray latest_;
-};
 
 // The run on the calling thread, taking the workers' rows in basket order.
 class ParallelRun {

@@ -1,9 +1,11 @@
 // The animated GIF builder, run as its dialog runs it.
 //
-//   animgif_bench TARGET.gif WIDTH HEIGHT PHOTO...
+//   animgif_bench [--jobs N] TARGET.gif WIDTH HEIGHT PHOTO...
 //       Puts the photos into the image basket and a task basket that fits each image into
 //       WIDTH x HEIGHT, then has the GIF builder join them at 256 colours, one second a frame,
-//       offscreen, on a work box of the image box's own engine. Prints the wall time.
+//       offscreen, on a work box of the image box's own engine. --jobs N sets the workers that
+//       make the frames (SaveSingle iWorkers; 1: one frame after the other on the program's
+//       thread). Prints the wall time.
 //   animgif_bench [benchmark options]
 //       Google Benchmark case of the same on generated photos.
 #include "batch/BatchServices.h"
@@ -40,13 +42,7 @@ struct MainWindow {
     cGDIP gdip;
 
     MainWindow(const QStringList& photos, int width, int height) {
-        lvEditBatch.columnHeaders().Add(0, {}, QStringLiteral("functionID"));
-        for (int k = 1; k <= 17; ++k)
-            lvEditBatch.columnHeaders().Add(0, {}, QStringLiteral("p%1").arg(k));
-        const ui::ListItemPtr fit = lvEditBatch.listItems().Add(0, {}, QStringLiteral("2"));
-        fit->setSubItems(1, QStringLiteral("True"));
-        fit->setSubItems(2, QString::number(width));
-        fit->setSubItems(3, QString::number(height));
+        bench::subFitTaskBasket(lvEditBatch, width, height);
         lvEdit.listItems().Add(0, {}, QStringLiteral("resize"));
         lvEditPreview.listItems().Add(0, {}, QStringLiteral("resize"));
         for (const QString& photo : photos)
@@ -89,6 +85,7 @@ BENCHMARK(BM_JoinPhotos)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::subTakeJobsSetting(argc, argv);
     return bench::fncProgramMain(argc, argv, 4, [](const QStringList& args) {
         const QStringList photos = args.mid(3);
         QElapsedTimer clock;

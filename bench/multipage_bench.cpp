@@ -1,10 +1,27 @@
-// Multi-page TIFF output with the compressions the image box does not write itself: a
-// document of four 6-megapixel photo-like pages re-encoded whole, and one page appended at
-// the beginning of it.
+// Multi-page output. The basket job: photos put through a task basket that fits each into a
+// box and stored as the pages of one new document; and the TIFF compressions the image box
+// does not write itself: a document of four 6-megapixel photo-like pages re-encoded whole, and
+// one page appended at the beginning of it.
+//
+//   multipage_bench [--jobs N] TARGET.tif|TARGET.pdf WIDTH HEIGHT PHOTO...
+//       Saves the photos as the pages of TARGET, each fitted into WIDTH x HEIGHT by the task
+//       basket, as the main window's multi-page output does, offscreen, on a real image box.
+//       --jobs N sets the workers (SaveSingle iWorkers; 1: one page after the other on the
+//       program's thread). Prints the wall time.
+//   multipage_bench [benchmark options]
+//       Google Benchmark cases of the same on generated photos, and of the transcoder.
+#include "batch/ImageBoxAdapter.h"
 #include "batch/output/TiffPageTranscoder.h"
+#include "batch/output/modMultiPage.h"
+#include "bench/ProgramMain.h"
+#include "core/settings/SettingsRecords.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/ProgressBar.h"
 
 #include <benchmark/benchmark.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <tiffio.h>
@@ -91,6 +108,45 @@ void BM_AppendPageAtTheBeginning(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendPageAtTheBeginning)->Unit(benchmark::kMillisecond);
 
+// The basket and the task basket of the main window: the photos, and one row that fits each
+// into width x height.
+struct Baskets {
+    ui::ListView pages, tasks;
+    Baskets(const QStringList& photos, int width, int height) {
+        bench::subFitTaskBasket(tasks, width, height);
+        for (const QString& photo : photos)
+            pages.listItems().Add(0, {}, QFileInfo(photo).fileName())->setTag(photo);
+    }
+};
+
+bool saveBasket(const QStringList& photos, int width, int height, QString target) {
+    Baskets baskets(photos, width, height);
+    ImageBoxAdapter box;
+    ui::ProgressBar progress;
+    ui::PictureBox picture;
+    const std::uint8_t kind = QFileInfo(target).suffix().toLower() == QLatin1String("pdf") ? 1 : 0;
+    return modMultiPage::fncSaveToMultiPage(kind, baskets.pages, baskets.tasks, box, target,
+                                            progress, picture, 0, 0, 1);
+}
+
+// Eight generated 6-megapixel photos as the pages of a PDF, each fitted into 1600 x 1200.
+void BM_SaveBasketAsPdf(benchmark::State& state) {
+    const QStringList photos = bench::generatedPhotos(8).mid(0, 8);
+    QTemporaryDir out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(saveBasket(photos, 1600, 1200, out.filePath("pages.pdf")));
+    state.SetItemsProcessed(state.iterations() * photos.size());
+}
+BENCHMARK(BM_SaveBasketAsPdf)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::subTakeJobsSetting(argc, argv);
+    return bench::fncProgramMain(argc, argv, 4, [](const QStringList& args) {
+        const QStringList photos = args.mid(3);
+        return bench::fncTimedPhotos(photos, "written", [&] {
+            return saveBasket(photos, args[1].toInt(), args[2].toInt(), args[0]) ? 1 : 0;
+        }) == 1 ? 0 : 1;
+    });
+}

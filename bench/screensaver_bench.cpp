@@ -84,8 +84,7 @@ BENCHMARK(BM_ScreensaverOfBasket)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int jobs = bench::fncTakeJobs(argc, argv))
-        gSaveSingle.iWorkers = std::int16_t(jobs);
+    bench::subTakeJobsSetting(argc, argv);
     return bench::fncProgramMain(argc, argv, 2, [](const QStringList& args) {
         const QStringList photos = args.mid(1);
         const qint64 size = bench::fncTimedPhotos(photos, "bytes", [&] {

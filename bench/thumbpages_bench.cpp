@@ -72,8 +72,7 @@ BENCHMARK(BM_ThumbnailPages)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int jobs = bench::fncTakeJobs(argc, argv))
-        gSaveSingle.iWorkers = std::int16_t(jobs);
+    bench::subTakeJobsSetting(argc, argv);
     return bench::fncProgramMain(argc, argv, 2, [](const QStringList& args) {
         const QStringList photos = args.mid(1);
         return bench::fncTimedPhotos(photos, "pages", [&] { return buildPages(photos, args[0]); }) > 0 ? 0 : 1;

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 
 namespace pixmoor {
 
@@ -61,6 +62,8 @@ namespace {
 constexpr std::int16_t kMinSeconds = 1;
 constexpr std::int16_t kMaxSeconds = 20;
 constexpr const char* kRoutine = "frmAVI.subWriteAVI";
+const QString kAviFrameRoutine = QStringLiteral("frmAVI.subSaveTempFrame");
+const QString kMovieStep = QStringLiteral("Creating an AVI movie");
 // Ends a run whose first basket image gave no frame: the user was told, nothing is reported.
 struct NoFirstFrame {};
 
@@ -264,20 +267,31 @@ void frmAVI::subWriteAVI(const QString& target) {
     bool opened = false;
     bool finished = false;
     RunReport notLoaded;
-    // A basket image no loader reads gives no frame; the run tells them all at its end.
-    const auto frameOf = [&](int position) {
-        const ui::ListItemPtr row = ToolFrames::fncBasketRow(position);
-        bool unread = false;
-        const QString frame = subSaveTempFrame(row->Tag(), position, tasks, frameWidth_, frameHeight_, &unread);
-        if (unread)
-            modBitmapPro::subReportNotLoaded(notLoaded, row->Text(), row->Tag());
-        return frame;
-    };
+    // Cancel counts once the first image is in the movie; the frames after it stop at once.
+    std::atomic<bool> stopArmed{false};
     try {
         // Up to the second image every failure ends the run, and no movie is written.
         line = 10;
         engine = &boundService(batchServices().gGraphicEngine, "modGraphicEngine.gGraphicEngine")();
-        modGlobalErrorHandling::gstrTrappingString = "Creating an AVI movie";
+        modGlobalErrorHandling::gstrTrappingString = kMovieStep;
+        // The frames are made side by side and appended in basket order.
+        std::vector<ToolFrames::FrameInputs> inputs;
+        for (int position = 1; position <= n; ++position)
+            inputs.push_back({ToolFrames::fncBasketRow(position)->Tag(), 0});
+        ToolFrames::FrameRun run(
+            std::move(inputs), tasks, fncFrameShaper(frameWidth_, frameHeight_),
+            [](const QString&) { return kMovieStep; }, kAviFrameRoutine, QStringLiteral(".bmp"));
+        run.setStopTest([&stopArmed] { return stopArmed && modMain::gblnStopProcess == -1; });
+        // A basket image no loader reads gives no frame; the run tells them all at its end.
+        const auto frameOf = [&](int position) {
+            const ui::ListItemPtr row = ToolFrames::fncBasketRow(position);
+            std::optional<ToolFrames::Frame> frame = run.next({row->Tag(), 0});
+            if (!frame)
+                return QString();
+            if (frame->notLoaded)
+                modBitmapPro::subReportNotLoaded(notLoaded, row->Text(), row->Tag());
+            return frame->file.fncPlaceAs(fncTempFramePath(position));
+        };
         {
             const QString first = frameOf(1);
             if (first.isEmpty() && !notLoaded.isEmpty()) {
@@ -297,6 +311,7 @@ void frmAVI::subWriteAVI(const QString& target) {
         }
         line = 50;
         modMain::gblnStopProcess = 0;
+        stopArmed = true;
         for (int position = 2; position <= n; ++position) {
             if (modMain::fncStopRequested())
                 break;
@@ -335,27 +350,32 @@ void frmAVI::subWriteAVI(const QString& target) {
         done(QDialog::Rejected);
 }
 
+QString frmAVI::fncTempFramePath(std::int32_t position) {
+    return modFileSystem::fncGetTempPath() + "temp000" + QString::number(position) + ".bmp";
+}
+
+ToolFrames::FrameShaper frmAVI::fncFrameShaper(std::int32_t frameWidth, std::int32_t frameHeight) {
+    return [frameWidth, frameHeight](BatchImageBox& box, const ToolFrames::FrameInputs&) {
+        box.setBGColor(0);
+        box.setColorFormat(0);
+        if (!box.ImageLoaded())
+            return;
+        box.ResizeFit(frameWidth, frameHeight);
+        // Centred on black: the canvas grows to the frame size around the fitted image.
+        const std::int32_t left =
+            std::int32_t(vb::roundHalfEven((frameWidth - box.ImageWidth()) / 2.0));
+        const std::int32_t top =
+            std::int32_t(vb::roundHalfEven((frameHeight - box.ImageHeight()) / 2.0));
+        box.Crop(-left, -top, frameWidth - 1 - left, frameHeight - 1 - top);
+    };
+}
+
 QString frmAVI::subSaveTempFrame(const QString& fileName, std::int32_t position,
                                  bool processTaskBasket, std::int32_t frameWidth,
                                  std::int32_t frameHeight, bool* notLoaded) {
-    const QString target =
-        modFileSystem::fncGetTempPath() + "temp000" + QString::number(position) + ".bmp";
-    return ToolFrames::fncMakeWorkFrame(
-        fileName, target, processTaskBasket,
-        [frameWidth, frameHeight](BatchImageBox& box) {
-            box.setBGColor(0);
-            box.setColorFormat(0);
-            if (!box.ImageLoaded())
-                return;
-            box.ResizeFit(frameWidth, frameHeight);
-            // Centred on black: the canvas grows to the frame size around the fitted image.
-            const std::int32_t left =
-                std::int32_t(vb::roundHalfEven((frameWidth - box.ImageWidth()) / 2.0));
-            const std::int32_t top =
-                std::int32_t(vb::roundHalfEven((frameHeight - box.ImageHeight()) / 2.0));
-            box.Crop(-left, -top, frameWidth - 1 - left, frameHeight - 1 - top);
-        },
-        "frmAVI.subSaveTempFrame", notLoaded);
+    return ToolFrames::fncMakeWorkFrame({fileName, 0}, fncTempFramePath(position),
+                                        processTaskBasket, fncFrameShaper(frameWidth, frameHeight),
+                                        kAviFrameRoutine, notLoaded);
 }
 
 void frmAVI::cmdCancel_Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/ToolFrames.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -53,6 +55,9 @@ public:
                              std::int32_t frameWidth, std::int32_t frameHeight,
                              bool* notLoaded = nullptr);
 
+    // The temporary frame file of the 1-based basket position.
+    static QString fncTempFramePath(std::int32_t position);
+
     // The codec list: entry text and the FourCC handed to the engine.
     struct Codec {
         const char* entry;
@@ -94,6 +99,9 @@ private:
     // True when the codec of list row `index` can be written; otherwise the user is told,
     // and false.
     bool fncCodecWritable(int index);
+    // Fits a frame into frameWidth x frameHeight and centres it on black, 24-bit.
+    static ToolFrames::FrameShaper fncFrameShaper(std::int32_t frameWidth,
+                                                  std::int32_t frameHeight);
     // Appends the frame file to the open movie and deletes it.
     void subAppendFrame(const QString& frame, std::int32_t duration);
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Picture.h"
 #include "platform/ui/ListItem.h"
+#include "tools/ToolFrames.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -83,6 +84,8 @@ public:
     QString fncGetTempGIFPath(const QString& source, int rowIndex, std::int16_t colorDepth,
                               bool allowTransparency, std::int32_t transparentColor, bool useLZW,
                               bool processTaskBasket, bool* notLoaded = nullptr);
+    // The temporary frame file of the 0-based row `rowIndex`.
+    static QString fncTempFramePath(int rowIndex);
     // Prepares every frame and joins them into `target`.
     void subGenerateGIF(const QString& target);
 
@@ -143,6 +146,11 @@ private:
     void subStoreSettings();
     void subDeleteTempFrames();
     std::int16_t fncColorDepthIndex() const;
+    // What the frame of the 1-based row `position` is made of: its file, its colour and the
+    // colour depth, as they are now.
+    ToolFrames::FrameInputs fncFrameInputs(int position) const;
+    // The colour format of the frame's depth, the transparency and the LZW choice.
+    static ToolFrames::FrameShaper fncFrameShaper(bool allowTransparency, bool useLZW);
 
     NumberField* delayField_ = nullptr;
     NumberField* loopField_ = nullptr;

@@ -36,6 +36,11 @@ namespace {
 
 constexpr std::int16_t kMaxDelay = 10000;
 constexpr std::int16_t kMaxLoopCount = 10000;
+const QString kGifFrameRoutine = QStringLiteral("frmGIFgdi.fncGetTempGIFPath");
+
+QString fncGifFrameStep(const QString& source) {
+    return "Creating a GIF frame of " + source;
+}
 
 // A number of a frame row; rows hold the numbers this dialog wrote.
 std::int32_t rowNumber(const QString& text) {
@@ -108,7 +113,17 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
     pb->show();
     cmdCancel->show();
     modMain::gblnStopProcess = 0;
-    const tAnimatedGIF& s = gAnimatedGIF;
+    // Generate stored these settings; only the colour depth may change while the run goes on.
+    const tAnimatedGIF s = gAnimatedGIF;
+    // The frames are made side by side; each is taken, named and reported at its row's turn,
+    // made again when the row's colour or the colour depth changed meanwhile.
+    std::vector<ToolFrames::FrameInputs> inputs;
+    for (int i = 1; i <= rows; ++i)
+        inputs.push_back(fncFrameInputs(i));
+    ToolFrames::FrameRun run(std::move(inputs), s.bProcessTaskBasket == 1,
+                             fncFrameShaper(s.bAllowTransparency == 1, s.bUseLZW == 1),
+                             fncGifFrameStep, kGifFrameRoutine, QStringLiteral(".gif"));
+    run.setStopTest([] { return modMain::gblnStopProcess == -1; });
     bool stopped = false;
     RunReport notLoaded;
     for (int i = 0; i < rows; ++i) {
@@ -117,12 +132,14 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
             break;
         }
         pb->setValue(i);
+        std::optional<ToolFrames::Frame> frame = run.next(fncFrameInputs(i + 1));
+        if (!frame)
+            break;
+        frames[i] = frame->file.fncPlaceAs(fncTempFramePath(i));
+        if (!frames[i].isEmpty() && !tempFrames_.contains(frames[i]))
+            tempFrames_ << frames[i];
         const ui::ListItemPtr row = lv->listItems().Item(i + 1);
-        bool unread = false;
-        frames[i] = fncGetTempGIFPath(row->Tag(), i, s.iColorDepth, s.bAllowTransparency == 1,
-                                      rowNumber(row->SubItems(2)), s.bUseLZW == 1,
-                                      s.bProcessTaskBasket == 1, &unread);
-        if (unread)
+        if (frame->notLoaded)
             modBitmapPro::subReportNotLoaded(notLoaded, row->Text(), row->Tag());
         delays[std::size_t(i)] = rowNumber(row->SubItems(1));
     }
@@ -150,24 +167,35 @@ void frmGIFgdi::subGenerateGIF(const QString& target) {
         done(QDialog::Rejected);
 }
 
+ToolFrames::FrameInputs frmGIFgdi::fncFrameInputs(int position) const {
+    const ui::ListItemPtr row = lv->listItems().Item(position);
+    // The colour depth is the record's: choosing another depth stores it at once.
+    return {row->Tag(), rowNumber(row->SubItems(2)), gAnimatedGIF.iColorDepth};
+}
+
+QString frmGIFgdi::fncTempFramePath(int rowIndex) {
+    return modFileSystem::fncGetTempPath() + "atempgif000" + QString::number(rowIndex) + ".gif";
+}
+
+ToolFrames::FrameShaper frmGIFgdi::fncFrameShaper(bool allowTransparency, bool useLZW) {
+    return [=](BatchImageBox& box, const ToolFrames::FrameInputs& row) {
+        box.setColorFormat(row.depth + 1);
+        if (!box.ImageLoaded())
+            return;
+        box.setTransparent(allowTransparency);
+        if (allowTransparency)
+            box.setBGColor(row.colour);
+        box.setUseLZW(useLZW);
+    };
+}
+
 QString frmGIFgdi::fncGetTempGIFPath(const QString& source, int rowIndex, std::int16_t colorDepth,
                                      bool allowTransparency, std::int32_t transparentColor,
                                      bool useLZW, bool processTaskBasket, bool* notLoaded) {
-    const QString target =
-        modFileSystem::fncGetTempPath() + "atempgif000" + QString::number(rowIndex) + ".gif";
-    modGlobalErrorHandling::gstrTrappingString = "Creating a GIF frame of " + source;
+    modGlobalErrorHandling::gstrTrappingString = fncGifFrameStep(source);
     const QString frame = ToolFrames::fncMakeWorkFrame(
-        source, target, processTaskBasket,
-        [&](BatchImageBox& box) {
-            box.setColorFormat(colorDepth + 1);
-            if (!box.ImageLoaded())
-                return;
-            box.setTransparent(allowTransparency);
-            if (allowTransparency)
-                box.setBGColor(transparentColor);
-            box.setUseLZW(useLZW);
-        },
-        "frmGIFgdi.fncGetTempGIFPath", notLoaded);
+        {source, transparentColor, colorDepth}, fncTempFramePath(rowIndex), processTaskBasket,
+        fncFrameShaper(allowTransparency, useLZW), kGifFrameRoutine, notLoaded);
     if (!frame.isEmpty() && !tempFrames_.contains(frame))
         tempFrames_ << frame;
     return frame;

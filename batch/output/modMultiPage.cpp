@@ -1,12 +1,16 @@
 #include "batch/output/modMultiPage.h"
 
+#include "batch/BatchItem.h"
 #include "batch/BatchServices.h"
+#include "batch/WorkBoxRows.h"
+#include "batch/modCommonPixmoor.h"
 #include "batch/loading/modBitmapPro.h"
 #include "batch/output/TiffPageTranscoder.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "core/errors/modMain.h"
 #include "core/errors/RunReport.h"
 #include "core/helpers/modFileSystem.h"
+#include "core/jobs/JobInputGuard.h"
 #include "platform/app/ReplaceFile.h"
 #include "platform/app/TempFolder.h"
 #include "platform/vb/Err.h"
@@ -19,6 +23,8 @@
 #include <tiffio.h>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace pixmoor::modMultiPage {
 namespace {
@@ -27,6 +33,8 @@ using modGlobalErrorHandling::gstrTrappingString;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kOwnSize = 0;
+// The task executor's batch mode: every row of the task basket.
+constexpr std::int16_t kAllTaskRows = -1;
 constexpr std::uint8_t kBeginningOfFile = 0;
 constexpr std::uint8_t kEndOfFile = 1;
 constexpr std::uint8_t kNewFile = 1;
@@ -78,9 +86,10 @@ QString fncDocumentName(const QString& path, bool tiff) {
 }
 
 // Loads one basket row into the box: the box's own reader for its extensions (a file it
-// refuses goes on through the loading pipeline), else the loading pipeline through the
-// picture box. False when no decoder read the file.
-bool fncLoadRow(const QString& tag, BatchImageBox& box, ui::PictureBox& picture) {
+// refuses goes on through the loading pipeline), else the loading pipeline, whose picture goes
+// into `picture` (on a worker, nullptr: the row holds it while the box takes it). False when
+// no decoder read the file.
+bool fncLoadRow(const QString& tag, BatchImageBox& box, ui::PictureBox* picture) {
     if (fncImageBoxReads(modFileSystem::fncGetExtension(tag).toLower())) {
         try {
             box.LoadFromFile(tag);
@@ -96,33 +105,77 @@ bool fncLoadRow(const QString& tag, BatchImageBox& box, ui::PictureBox& picture)
         tag, kOwnSize, -1, -1, kWhite, width, height);
     if (!loaded)
         return false;
-    picture.setPicture(loaded);
+    if (picture)
+        picture->setPicture(loaded);
     box.setBMPHandle(loaded->handle());
     return true;
 }
 
-// The steps every row goes through before its page is stored. Returns false when the row
-// gives no page (a row no decoder reads goes into `report`); sets `stopped` when the user asked
-// the job to stop.
-bool fncPrepareRow(int row, ui::ListView& basket, ui::ListView& tasks, BatchImageBox& box,
-                   ui::PictureBox& picture, std::uint8_t processTasks, bool& stopped,
-                   RunReport& report) {
-    const ui::ListItemPtr item = basket.listItems().Item(row);
-    const QString tag = item->Tag();
-    gstrTrappingString = QStringLiteral("File - '%1'").arg(modFileSystem::fncGetFileName(tag));
-    if (modMain::fncStopRequested()) {
-        stopped = true;
-        return false;
-    }
-    if (!fncLoadRow(tag, box, picture)) {
-        modBitmapPro::subReportNotLoaded(report, item->Text(), tag);
-        return false;
-    }
-    if (processTasks == 1)
-        boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
-            &basket, tasks, box, nullptr, -1);
-    return true;
+QString fncRowStep(const QString& tag) {
+    return QStringLiteral("File - '%1'").arg(modFileSystem::fncGetFileName(tag));
 }
+
+// The rows of a job, loaded and put through the task basket side by side (each worker with a
+// box of its own) and taken in basket order into the job's box, which then holds the row's
+// image. The basket and the task basket are read when the job starts; while workers run, the
+// user's input reaches only the status window.
+class PageRows {
+public:
+    PageRows(ui::ListView& basket, ui::ListView& tasks, BatchImageBox& box,
+             ui::ProgressBar& progress, ui::PictureBox& picture, std::uint8_t processTasks)
+        : basket_(basket),
+          workers_(modCommonPixmoor::fncBatchWorkers(basket.listItems().Count(), box)) {
+        BatchItem::subCopyTaskList(tasks, tasks_);
+        std::vector<RowSource> sources;
+        for (const ui::ListItemPtr& row : basket.listItems().items())
+            sources.push_back({row->Tag()});
+        if (workers_ > 1)
+            guard_.emplace(progress.window());
+        rows_.emplace(box, &picture, std::move(sources), workers_, true,
+                      [this, processTasks](BatchImageBox& work, ui::PictureBox* held,
+                                           const RowSource& row) {
+                          return fncPrepare(work, held, row.source, processTasks);
+                      });
+        rows_->setStopTest([] { return modMain::gblnStopProcess == -1; });
+    }
+
+    // Row `row` in the box. Returns false when the row gives no page (a row no decoder reads
+    // goes into `report`); sets `stopped` when the user asked the job to stop.
+    bool fncNext(int row, bool& stopped, RunReport& report) {
+        const ui::ListItemPtr item = basket_.listItems().Item(row);
+        const QString tag = item->Tag();
+        gstrTrappingString = fncRowStep(tag);
+        if (modMain::fncStopRequested()) {
+            stopped = true;
+            return false;
+        }
+        const std::optional<bool> loaded = rows_->next({tag});
+        if (!loaded)
+            return false;
+        if (!*loaded)
+            modBitmapPro::subReportNotLoaded(report, item->Text(), tag);
+        return *loaded;
+    }
+
+private:
+    // On any thread: the row's file in `box`, through the task basket when asked.
+    bool fncPrepare(BatchImageBox& box, ui::PictureBox* picture, const QString& tag,
+                    std::uint8_t processTasks) {
+        gstrTrappingString = fncRowStep(tag);
+        if (!fncLoadRow(tag, box, picture))
+            return false;
+        if (processTasks == 1)
+            boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
+                nullptr, tasks_, box, nullptr, kAllTaskRows);
+        return true;
+    }
+
+    ui::ListView& basket_;
+    ui::ListView tasks_;
+    const int workers_;
+    std::optional<JobInputGuard> guard_;
+    std::optional<WorkBoxRows<bool, RowSource>> rows_;
+};
 
 void showProgress(ui::ProgressBar& progress, int rows) {
     progress.setMax(rows);
@@ -259,8 +312,10 @@ bool fncSaveToMultiPage(std::uint8_t kind, ui::ListView& basket, ui::ListView& t
         // Pages are numbered by the pages stored, so a skipped row leaves no gap.
         std::int32_t pages = 0;
         bool stopped = false;
+        std::optional<PageRows> pageRows(std::in_place, basket, tasks, box, progress, picture,
+                                         processTasks);
         for (int i = 1; i <= rows && !stopped; ++i) {
-            if (fncPrepareRow(i, basket, tasks, box, picture, processTasks, stopped, report)) {
+            if (pageRows->fncNext(i, stopped, report)) {
                 box.setColorFormat(colorDepth);
                 box.setCompression(plan.box);
                 if (tiff)
@@ -271,6 +326,7 @@ bool fncSaveToMultiPage(std::uint8_t kind, ui::ListView& basket, ui::ListView& t
             if (!stopped)
                 progress.setValue(i);
         }
+        pageRows.reset();
         if (pages > 0) {
             const QString target = fncDocumentName(filePath, tiff);
             fncWriteDocument(box, target, tiff, plan.recode);
@@ -323,8 +379,9 @@ bool fncAppendToMultiPage(ui::ListView& basket, ui::ListView& tasks, BatchImageB
                 box.setColorFormat(colorDepth);
                 showProgress(progress, rows);
                 std::int32_t inserted = 0;
+                PageRows pageRows(basket, tasks, box, progress, picture, processTasks);
                 for (int i = 1; i <= rows && !stopped; ++i) {
-                    if (fncPrepareRow(i, basket, tasks, box, picture, processTasks, stopped, report)) {
+                    if (pageRows.fncNext(i, stopped, report)) {
                         box.setCompression(plan.box);
                         box.setColorFormat(colorDepth);
                         if (appendMode == kBeginningOfFile)

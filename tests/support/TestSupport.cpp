@@ -26,6 +26,23 @@ QByteArray readAll(const QString& path) {
     return f.readAll();
 }
 
+void readFolderFiles(const QString& folder, const QString& prefix, FolderFiles& files) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        files[prefix + name] = readAll(dir.filePath(name));
+}
+
+void expectSameFiles(const FolderFiles& expected, const FolderFiles& actual) {
+    QStringList expectedNames, actualNames;
+    for (const auto& [name, bytes] : expected)
+        expectedNames << name;
+    for (const auto& [name, bytes] : actual)
+        actualNames << name;
+    ASSERT_EQ(actualNames, expectedNames);
+    for (const auto& [name, bytes] : expected)
+        EXPECT_TRUE(actual.at(name) == bytes) << name.toStdString() << " differs";
+}
+
 QString builtFile(const char* relative) {
     QDir dir(QCoreApplication::applicationDirPath());
     while (!dir.exists(QStringLiteral("CMakeCache.txt")))

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <map>
+
 namespace pixmoor::test {
 
 // A fresh temporary folder for one test; removed with the object.
@@ -20,6 +22,12 @@ private:
 // Whole-file helpers for fixtures.
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& data);
+
+// The files of a run's folder, hidden ones included, added to `files` as `prefix` + name ->
+// bytes; and the check that two runs left the same names with the same bytes.
+using FolderFiles = std::map<QString, QByteArray>;
+void readFolderFiles(const QString& folder, const QString& prefix, FolderFiles& files);
+void expectSameFiles(const FolderFiles& expected, const FolderFiles& actual);
 
 // Runs a program with an argument list (no shell) and returns its exit code; standard output
 // goes to `out` when given. Returns -1 when it cannot be started.

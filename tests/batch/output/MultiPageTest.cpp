@@ -62,7 +62,10 @@ protected:
         s.subProcessPages = [this](ui::ListView* first, ui::ListView& list, BatchImageBox&,
                                    ui::ListView* second, std::int32_t mode) {
             ++taskRuns;
-            EXPECT_TRUE(first == &basket && &list == &tasks && !second && mode == -1);
+            // The job's copy of the task basket, every row.
+            EXPECT_TRUE(!first && &list != &tasks &&
+                        list.listItems().Count() == tasks.listItems().Count() && !second &&
+                        mode == -1);
             if (taskRuns == stopAtTaskRun)
                 modMain::gblnStopProcess = -1;
         };

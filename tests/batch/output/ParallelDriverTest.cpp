@@ -34,7 +34,7 @@ constexpr int kRows = 12;
 // What a run left: the files of its output folder (name -> bytes), the messages and error
 // reports in the order shown, its result, the progress and the stop flag after it.
 struct RunResult {
-    std::map<QString, QByteArray> files;
+    test::FolderFiles files;
     QStringList messages;
     bool result = false;
     int progress = -1;
@@ -126,30 +126,17 @@ protected:
             pages.listItems().Add(0, {}, text)->setTag(rowPath(in.path(), i));
         }
         RunResult result;
-        vb::ScopedMsgBoxHandler answer([&](const vb::MsgBoxRequest& request) {
-            result.messages << request.prompt;
-            return int(vb::vbOK);
-        });
-        modGlobalErrorHandling::setReportPresenter([&] {
-            result.messages << QStringLiteral("report: ") + modGlobalErrorHandling::gstrErrorText;
-        });
         ui::ProgressBar progress;
         ui::PictureBox picture;
-        QObject::connect(&progress, &QProgressBar::valueChanged, [&](int value) {
-            if (scenario.stopAtProgress != 0 && value == scenario.stopAtProgress)
-                modMain::gblnStopProcess = -1;
-        });
+        test::JobWatch watch(progress, scenario.stopAtProgress);
         ImageBoxAdapter box;
         modMain::gblnStopProcess = 0;
         result.result = modCommonPixmoor::fncSaveSinglePage(pages, tasks_, box, progress, picture);
+        result.messages = watch.messages;
         result.progress = progress.Value();
         result.stopFlag = modMain::gblnStopProcess;
-        for (const QString& dir : {in.path(), out.path()}) {
-            const QDir folder(dir);
-            for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
-                result.files[(dir == in.path() ? "in/" : "out/") + name] =
-                    test::readAll(folder.filePath(name));
-        }
+        test::readFolderFiles(in.path(), QStringLiteral("in/"), result.files);
+        test::readFolderFiles(out.path(), QStringLiteral("out/"), result.files);
         return result;
     }
 
@@ -158,14 +145,7 @@ protected:
         EXPECT_EQ(four.progress, one.progress);
         EXPECT_EQ(four.stopFlag, one.stopFlag);
         EXPECT_EQ(four.messages, one.messages);
-        QStringList oneNames, fourNames;
-        for (const auto& [name, bytes] : one.files)
-            oneNames << name;
-        for (const auto& [name, bytes] : four.files)
-            fourNames << name;
-        ASSERT_EQ(fourNames, oneNames);
-        for (const auto& [name, bytes] : one.files)
-            EXPECT_TRUE(four.files.at(name) == bytes) << name.toStdString() << " differs";
+        test::expectSameFiles(one.files, four.files);
     }
 
     ui::ListView tasks_;

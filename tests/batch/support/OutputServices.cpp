@@ -1,10 +1,14 @@
 #include "tests/batch/support/OutputServices.h"
 
 #include "batch/BatchServices.h"
+#include "core/errors/modGlobalErrorHandling.h"
+#include "core/errors/modMain.h"
 #include "platform/graphicengine/GraphicEngine.h"
+#include "platform/vb/MsgBox.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QProgressBar>
 
 #include <FreeImage.h>
 
@@ -88,6 +92,31 @@ ScopedOutputServices::ScopedOutputServices() : saved_(new Saved{batchServices()}
 
 ScopedOutputServices::~ScopedOutputServices() {
     batchServices() = saved_->services;
+    delete saved_;
+}
+
+struct JobWatch::Saved {
+    vb::MsgBoxHandler boxes;
+    modGlobalErrorHandling::ReportPresenter reports;
+};
+
+JobWatch::JobWatch(QProgressBar& progress, int stopAt) : saved_(new Saved) {
+    saved_->boxes = vb::setMsgBoxHandler([this](const vb::MsgBoxRequest& request) {
+        messages << request.prompt;
+        return int(vb::vbOK);
+    });
+    saved_->reports = modGlobalErrorHandling::setReportPresenter([this] {
+        messages << QStringLiteral("report: ") + modGlobalErrorHandling::gstrErrorText;
+    });
+    QObject::connect(&progress, &QProgressBar::valueChanged, [stopAt](int value) {
+        if (stopAt != 0 && value == stopAt)
+            modMain::gblnStopProcess = -1;
+    });
+}
+
+JobWatch::~JobWatch() {
+    vb::setMsgBoxHandler(std::move(saved_->boxes));
+    modGlobalErrorHandling::setReportPresenter(std::move(saved_->reports));
     delete saved_;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
+
+class QProgressBar;
 
 namespace pixmoor::test {
 
@@ -15,6 +18,24 @@ public:
     ~ScopedOutputServices();
     ScopedOutputServices(const ScopedOutputServices&) = delete;
     ScopedOutputServices& operator=(const ScopedOutputServices&) = delete;
+
+private:
+    struct Saved;
+    Saved* saved_;
+};
+
+// What a batch job shows while a test runs it, and a Cancel: while it lives, message boxes
+// (answered OK) and error reports ("report: " and the report's text) go to `messages` in the
+// order shown, and the stop flag is set when `progress` reaches `stopAt` (0: never), as a
+// Cancel click at that point would set it.
+class JobWatch {
+public:
+    JobWatch(QProgressBar& progress, int stopAt);
+    ~JobWatch();
+    JobWatch(const JobWatch&) = delete;
+    JobWatch& operator=(const JobWatch&) = delete;
+
+    QStringList messages;
 
 private:
     struct Saved;

@@ -58,6 +58,9 @@ ToolEnvironment::ToolEnvironment() : gdip(std::make_unique<cGDIP>()) {
     });
     gAnimatedGIF = tAnimatedGIF{0, 0, 100, 0, 0, std::int32_t(0x8000000Eu), 0, 0, 0, 0};
     gAVI = tAVI{3, 1, 1, 0};
+    // One worker: the frames are made in the work box above, which the tests watch. The tests
+    // of the frames on workers set their own.
+    gSaveSingle.iWorkers = 1;
     modMain::gblnStopProcess = 0;
 }
 

@@ -34,7 +34,7 @@ public:
 // basket, the task lists (with a task row helper), the work box and pTemp; the program's
 // loading services and task executor; a save dialog that answers `saveAnswer` and records its
 // title; an image session; recorded messages and error reports. Settings records of the tools
-// start at their first-run values.
+// start at their first-run values, and jobs run on one worker (SaveSingle iWorkers 1).
 class ToolEnvironment {
 public:
     ToolEnvironment();
