@@ -30,7 +30,7 @@ namespace pixmoor {
 class NumberField;
 class WrittenBeside;
 struct AlbumValues;
-struct ShapingPlace;
+struct WorkBoxRow;
 
 namespace ui {
 class CommandButton;
@@ -215,7 +215,7 @@ private:
     // work box and lists, rows not loaded told in notLoaded_); `size` is set when the picture's
     // size is known. With `beside` (a worker's row) each file is written beside its target and
     // listed there, for the row's turn to put it in place.
-    QString fncWriteJPGs(const ShapingPlace* place, const PictureChoices& choices,
+    QString fncWriteJPGs(const WorkBoxRow* place, const PictureChoices& choices,
                          const QString& sourcePath, const QString& albumFolder,
                          const QString& imageName, const QString& imageFolderName,
                          std::optional<std::array<std::int32_t, 2>>& size, FilesBeside* beside);

@@ -6,8 +6,9 @@
 #include "core/errors/modWWW.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/jobs/WrittenBeside.h"
+#include "batch/WorkBoxRows.h"
 #include "batch/baskets/MainWindowBaskets.h"
-#include "generators/ShapedRows.h"
+#include "batch/modCommonPixmoor.h"
 #include "generators/AlbumDetailPage.h"
 #include "generators/AlbumIndexPage.h"
 #include "generators/AlbumResources.h"
@@ -58,57 +59,57 @@ struct frmAlbum::RowMade {
 // box of its own.
 class frmAlbum::RowsMade {
 public:
+    // What a row is made from.
+    struct Inputs {
+        QString source;
+        QString name;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+
     RowsMade(frmAlbum& album, ui::ListView& pages, const AlbumValues& values, const QString& albumFolder)
         : album_(album),
-          pages_(pages),
           values_(values),
           albumFolder_(albumFolder),
           choices_(album.fncPictureChoices()) {
         for (int i = 0; i < album.lstMetadata->count(); ++i)
             entries_ << album.lstMetadata->item(i)->text();
-        QStringList keys;
-        for (int i = 1; i <= pages.listItems().Count(); ++i) {
-            const ui::ListItemPtr item = pages.listItems().Item(i);
-            tags_ << item->Tag();
-            names_ << item->Text();
-            keys << fncKey(*item);
-        }
+        std::vector<Inputs> inputs;
+        for (int i = 1; i <= pages.listItems().Count(); ++i)
+            inputs.push_back(fncInputs(*pages.listItems().Item(i)));
         // Without the work controls each row tells the error itself.
         const MainWindowBaskets& w = frmMainBaskets();
         if (!w.ibTemp || !w.pTemp || !w.lvEditBatch)
             return;
-        tasks_ = {w.lvEdit, choices_.processTasks ? w.lvEditBatch : nullptr, w.lvEditPreview, 0};
-        rows_.emplace(keys, *w.ibTemp, tasks_, album.notLoaded_,
-                      [this](int i, const ShapingPlace& place) { return fncMake(i, &place); });
-        if (!entries_.isEmpty() && album.ib)
-            for (int k = 0; k < rows_->workers() && rows_->workers() > 1; ++k)
+        const int workers = modCommonPixmoor::fncBatchWorkers(std::int64_t(inputs.size()) - 1, *w.ibTemp);
+        WorkBoxRowsOptions options{.sharedBox = true,
+                                   .quietRowsOnly = true,
+                                   .tasks = {w.lvEdit, choices_.processTasks ? w.lvEditBatch : nullptr,
+                                             w.lvEditPreview, 0},
+                                   .report = &album.notLoaded_};
+        rows_.emplace(*w.ibTemp, nullptr, std::move(inputs), workers, std::move(options),
+                      [this](const WorkBoxRow& at, const Inputs& row) { return fncMake(&at, row); });
+        rows_->setStopTest([] { return modMain::gblnStopProcess == -1; });
+        if (!entries_.isEmpty() && album.ib && rows_->workers() > 1)
+            for (int k = 0; k < rows_->workers(); ++k)
                 metadataBoxes_.push_back(album.ib->NewWorkBox());
     }
 
-    RowMade fncTake(int i, const ui::ListItem& item) {
-        return rows_ ? rows_->fncTake(i, fncKey(item)) : fncMake(i, nullptr);
+    RowMade fncTake(const ui::ListItem& item) {
+        const Inputs row = fncInputs(item);
+        if (!rows_)
+            return fncMake(nullptr, row);
+        return rows_->fncTake(row);
     }
 
 private:
-    static QString fncKey(const ui::ListItem& item) {
-        return item.Tag() + QChar(0) + item.Text();
-    }
+    static Inputs fncInputs(const ui::ListItem& item) { return {item.Tag(), item.Text()}; }
 
-    // Row `i`: on a worker from the run's copy of the basket, else from the basket.
-    RowMade fncMake(int i, const ShapingPlace* place) {
-        const bool worker = place && place->onWorker;
-        QString tag;
-        QString name;
-        if (worker) {
-            tag = tags_.at(i - 1);
-            name = names_.at(i - 1);
-        } else {
-            const ui::ListItemPtr item = pages_.listItems().Item(i);
-            tag = item->Tag();
-            name = item->Text();
-        }
+    // One row: on a worker (`place->onWorker()`) from the run's copy of the basket, else from
+    // the basket as it is now; without `place` on the main window's work box.
+    RowMade fncMake(const WorkBoxRow* place, const Inputs& row) {
+        const bool worker = place && place->onWorker();
         RowMade made;
-        made.thumbnailFile = album_.fncWriteJPGs(place, choices_, tag, albumFolder_, name,
+        made.thumbnailFile = album_.fncWriteJPGs(place, choices_, row.source, albumFolder_, row.name,
                                                  values_.imageFolder(), made.size,
                                                  worker ? &made.files : nullptr);
         if (entries_.isEmpty())
@@ -121,21 +122,17 @@ private:
             if (album_.ib && !box)
                 throw vb::Err(vb::vbErrObjectNotSet);
         }
-        made.metadata = fncPageMetadata(values_, entries_, tag, box);
+        made.metadata = fncPageMetadata(values_, entries_, row.source, box);
         return made;
     }
 
     frmAlbum& album_;
-    ui::ListView& pages_;
     const AlbumValues values_;
     const QString albumFolder_;
     const PictureChoices choices_;
     QStringList entries_;
-    QStringList tags_;
-    QStringList names_;
-    TaskBasketCall tasks_;
     std::vector<std::unique_ptr<BatchImageBox>> metadataBoxes_;
-    std::optional<ShapedRows<RowMade>> rows_;
+    std::optional<WorkBoxRows<RowMade, Inputs>> rows_;
 };
 
 QString frmAlbum::fncColorToHtml(const QString& colour) {
@@ -283,7 +280,7 @@ void frmAlbum::fncGenerateAlbum(ui::ListView& pages) {
         status.lblMessage->setText(QStringLiteral("Working with - ") + row.displayName);
         const bool closesRow = index.fncClosesRow(perRow);
         const std::int64_t notLoadedBefore = notLoaded_.entries().size();
-        RowMade pictures = made.fncTake(i, *item);
+        RowMade pictures = made.fncTake(*item);
         row.thumbnailFile = pictures.thumbnailFile;
         // A worker's files take the place of their targets in basket order.
         for (auto& [file, target] : pictures.files)

@@ -8,7 +8,7 @@
 #include "core/jobs/WrittenBeside.h"
 #include "generators/AlbumDetailPage.h"
 #include "generators/InsertableMetadataTags.h"
-#include "generators/ShapedRows.h"
+#include "batch/WorkBoxRows.h"
 #include "generators/frmAlbum.h"
 #include "generators/modScreensaver.h"
 #include "metadata/modMetadata.h"
@@ -79,7 +79,7 @@ QString frmAlbum::fncGenerateJPGsForAlbum(const QString& sourcePath, const QStri
     return thumbnail;
 }
 
-QString frmAlbum::fncWriteJPGs(const ShapingPlace* place, const PictureChoices& choices,
+QString frmAlbum::fncWriteJPGs(const WorkBoxRow* place, const PictureChoices& choices,
                                const QString& sourcePath, const QString& albumFolder,
                                const QString& imageName, const QString& imageFolderName,
                                std::optional<std::array<std::int32_t, 2>>& size,
@@ -103,16 +103,16 @@ QString frmAlbum::fncWriteJPGs(const ShapingPlace* place, const PictureChoices& 
     try {
         line = 10;
         std::optional<TaskBasketCall> liveTasks;
-        std::optional<ShapingPlace> live;
+        std::optional<WorkBoxRow> live;
         if (!place) {
             MainWindowBaskets& w = picturesWorkControls();
             liveTasks.emplace(TaskBasketCall{w.lvEdit, w.lvEditBatch, w.lvEditPreview, kPicturesPreviewMode});
-            place = &live.emplace(ShapingPlace{*w.ibTemp, *liveTasks, notLoaded_, false, -1});
+            place = &live.emplace(WorkBoxRow{*w.ibTemp, nullptr, *liveTasks, &notLoaded_, -1});
         }
         BatchImageBox& box = place->box;
         line = 20;
-        if (!modScreensaver::fncLoadSourceOrPipeline(box, sourcePath, place->onWorker)) {
-            modBitmapPro::subReportNotLoaded(place->report, imageName, sourcePath);
+        if (!modScreensaver::fncLoadSourceOrPipeline(box, sourcePath, place->onWorker())) {
+            modBitmapPro::subReportNotLoaded(*place->report, imageName, sourcePath);
             return {};
         }
         line = 30;

@@ -1,6 +1,8 @@
 #include "generators/modCommonGlowtide.h"
 
 #include "batch/BatchServices.h"
+#include "batch/WorkBoxRows.h"
+#include "batch/modCommonPixmoor.h"
 #include "batch/loading/modBitmapPro.h"
 #include "batch/output/modSaveBatch.h"
 #include "core/errors/RunReport.h"
@@ -9,7 +11,6 @@
 #include "core/errors/modMain.h"
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
-#include "generators/ShapedRows.h"
 #include "generators/modScreensaver.h"
 
 namespace pixmoor::modCommonGlowtide {
@@ -31,12 +32,20 @@ struct NamedRow {
     QString target;
 };
 
+// What a row is named from.
+struct RowInputs {
+    QString source;
+    QString text;
+    std::int64_t position = 0;
+    friend bool operator==(const RowInputs&, const RowInputs&) = default;
+};
+
 // One row's steps on the box of `place`: load, tasks, name.
-NamedRow nameRow(const BatchKind& kind, const QString& source, const QString& text,
-                 std::int64_t position, const ShapingPlace& place) {
+NamedRow nameRow(const BatchKind& kind, const RowInputs& inputs, const WorkBoxRow& place) {
+    const QString& source = inputs.source;
     NamedRow row;
     place.box.Clear();
-    if (!modScreensaver::fncLoadSourceOrPipeline(place.box, source, place.onWorker)) {
+    if (!modScreensaver::fncLoadSourceOrPipeline(place.box, source, place.onWorker())) {
         row.notLoaded = true;
         return row;
     }
@@ -45,7 +54,8 @@ NamedRow nameRow(const BatchKind& kind, const QString& source, const QString& te
     const modSaveBatch::NamingFields naming = modSaveBatch::fncNamingFields(kind.record);
     const QString extension = QString::fromLatin1(kind.extension);
     row.target = modSaveBatch::fncOutputFolder(naming, source) +
-                 modSaveBatch::fncOutputName(naming, place.box, source, text, extension, position);
+                 modSaveBatch::fncOutputName(naming, place.box, source, inputs.text, extension,
+                                             inputs.position);
     return row;
 }
 
@@ -80,31 +90,27 @@ bool runBatch(const BatchKind& kind, const QString& templatePath, ui::ListView& 
             status.pbQueue->show();
         }
         modMain::gblnStopProcess = 0;
-        QStringList sources;
-        QStringList texts;
-        QStringList keys;
+        std::vector<RowInputs> inputs;
         for (int i = 1; i <= rows; ++i) {
             const ui::ListItemPtr row = pages.listItems().Item(i);
-            sources << row->Tag();
-            texts << row->Text();
-            keys << row->Tag() + QChar(0) + row->Text();
+            inputs.push_back({row->Tag(), row->Text(), i});
         }
-        const TaskBasketCall taskCall{&pages, kind.record.ProcessTaskBasket == 1 ? &tasks : nullptr,
-                                      nullptr, kBatchMode};
-        ShapedRows<NamedRow> named(keys, box, taskCall, report, [&](int i, const ShapingPlace& place) {
-            if (place.onWorker)
-                return nameRow(kind, sources.at(i - 1), texts.at(i - 1), i, place);
-            const ui::ListItemPtr row = pages.listItems().Item(i);
-            return nameRow(kind, row->Tag(), row->Text(), i, place);
-        });
+        const int workers = modCommonPixmoor::fncBatchWorkers(std::int64_t(rows) - 1, box);
+        WorkBoxRows<NamedRow, RowInputs> named(
+            box, nullptr, std::move(inputs), workers,
+            {.sharedBox = true,
+             .quietRowsOnly = true,
+             .tasks = {&pages, kind.record.ProcessTaskBasket == 1 ? &tasks : nullptr, nullptr, kBatchMode},
+             .report = &report},
+            [&kind](const WorkBoxRow& place, const RowInputs& row) { return nameRow(kind, row, place); });
+        named.setStopTest([] { return modMain::gblnStopProcess == -1; });
         for (int i = 1; i <= rows && i <= pages.listItems().Count(); ++i) {
             line = 20;
             if (modMain::fncStopRequested())
                 break;
             line = 30;
             const ui::ListItemPtr row = pages.listItems().Item(i);
-            writeRow(kind, templatePath, *row, named.fncTake(i, row->Tag() + QChar(0) + row->Text()),
-                     report);
+            writeRow(kind, templatePath, *row, named.fncTake({row->Tag(), row->Text(), i}), report);
             status.pbQueue->setValue(i);
         }
         status.pbQueue->hide();

@@ -2,6 +2,7 @@
 
 #include "batch/BatchServices.h"
 #include "batch/baskets/MainWindowBaskets.h"
+#include "batch/modCommonPixmoor.h"
 #include "batch/loading/modBitmapPro.h"
 #include "core/dialogs/modCommonDialog.h"
 #include "core/errors/RunReport.h"
@@ -11,7 +12,6 @@
 #include "core/helpers/modFileSystem.h"
 #include "core/settings/SettingsRecords.h"
 #include "generators/ImagePack/ImagePackWriter.h"
-#include "generators/ShapedRows.h"
 #include "platform/app/AppInfo.h"
 #include "platform/app/TempFolder.h"
 #include "platform/vb/FileError.h"
@@ -151,6 +151,13 @@ struct ConvertedRow {
     bool notLoaded = false;
 };
 
+// What a row is converted from.
+struct ConvertedInputs {
+    QString source;
+    std::int32_t position = 0;
+    friend bool operator==(const ConvertedInputs&, const ConvertedInputs&) = default;
+};
+
 // Every basket row whose file exists, converted (on the worker pool) and appended in row
 // order; a stop request ends the loop with the pictures written so far. Rows no decoder reads
 // go into `report`.
@@ -163,32 +170,36 @@ void appendBasket(ProgramFile& program, std::int16_t quality, std::uint8_t proce
     status.pbQueue->setValue(0);
     status.pbQueue->show();
     modMain::gblnStopProcess = 0;
-    QStringList tags;
+    std::vector<ConvertedInputs> inputs;
     for (int i = 1; i <= rows; ++i)
-        tags << pages.listItems().Item(i)->Tag();
-    const TaskBasketCall tasks{w.lvEdit, process == 1 ? w.lvEditBatch : nullptr, w.lvEditPreview,
-                               kPreviewMode};
-    ShapedRows<ConvertedRow> converted(
-        tags, *w.ibTemp, tasks, report,
-        [&tags, &pages, quality, process](int i, const ShapingPlace& place) {
-            const QString tag = place.onWorker ? tags.at(i - 1) : pages.listItems().Item(i)->Tag();
+        inputs.push_back({pages.listItems().Item(i)->Tag(), i});
+    const int workers = modCommonPixmoor::fncBatchWorkers(std::int64_t(rows) - 1, *w.ibTemp);
+    WorkBoxRows<ConvertedRow, ConvertedInputs> converted(
+        *w.ibTemp, nullptr, std::move(inputs), workers,
+        {.sharedBox = true,
+         .quietRowsOnly = true,
+         .tasks = {w.lvEdit, process == 1 ? w.lvEditBatch : nullptr, w.lvEditPreview, kPreviewMode},
+         .report = &report},
+        [quality, process](const WorkBoxRow& place, const ConvertedInputs& in) {
             ConvertedRow row;
-            row.notLoaded = !modFileSystem::fncFileExists(tag);
+            row.notLoaded = !modFileSystem::fncFileExists(in.source);
             if (row.notLoaded)
                 return row;
-            const QString jpeg = fncSaveTempJPEG(place, tag, i, quality, process, &row.notLoaded);
+            const QString jpeg =
+                fncSaveTempJPEG(place, in.source, in.position, quality, process, &row.notLoaded);
             if (!jpeg.isEmpty()) {
                 row.jpeg = readWhole(jpeg);
                 QFile::remove(jpeg);
             }
             return row;
         });
+    converted.setStopTest([] { return modMain::gblnStopProcess == -1; });
     for (int i = 1; i <= rows && i <= pages.listItems().Count(); ++i) {
         const ui::ListItemPtr row = pages.listItems().Item(i);
         status.lblMessage->setText(row->Text());
         if (modMain::fncStopRequested())
             break;
-        const ConvertedRow made = converted.fncTake(i, row->Tag());
+        const ConvertedRow made = converted.fncTake({row->Tag(), i});
         if (made.jpeg) {
             gstrTrappingString = QStringLiteral("Current file - '%1'").arg(row->Tag());
             program.addPicture(row->Text(), *made.jpeg);
@@ -271,9 +282,9 @@ QByteArray slideShowTemplate(const QString& pluginFile) {
 
 // One conversion attempt: load, tasks, JPEG. `notLoaded` tells whether no decoder read the
 // source.
-QString convertOnce(const ShapingPlace& place, const QString& source, const QString& target,
+QString convertOnce(const WorkBoxRow& place, const QString& source, const QString& target,
                     std::int16_t quality, std::uint8_t process, bool throughPipeline, bool& notLoaded) {
-    notLoaded = !fncLoadSource(place.box, source, throughPipeline, place.onWorker);
+    notLoaded = !fncLoadSource(place.box, source, throughPipeline, place.onWorker());
     if (notLoaded)
         return {};
     if (process == 1)
@@ -336,12 +347,11 @@ QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quali
         return {};
     }
     const TaskBasketCall tasks{w->lvEdit, w->lvEditBatch, w->lvEditPreview, kPreviewMode};
-    RunReport unused;
-    return fncSaveTempJPEG({*w->ibTemp, tasks, unused, false, -1}, source, row, quality, process,
+    return fncSaveTempJPEG({*w->ibTemp, nullptr, tasks, nullptr, -1}, source, row, quality, process,
                            notLoaded);
 }
 
-QString fncSaveTempJPEG(const ShapingPlace& place, const QString& source, std::int32_t row,
+QString fncSaveTempJPEG(const WorkBoxRow& place, const QString& source, std::int32_t row,
                         std::int16_t quality, std::uint8_t process, bool* notLoaded) {
     std::int32_t line = 0;
     QString target;

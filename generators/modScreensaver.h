@@ -2,7 +2,7 @@
 
 #include "batch/BatchImageBox.h"
 #include "generators/ImagePack/ImagePack.h"
-#include "generators/ShapedRows.h"
+#include "batch/WorkBoxRows.h"
 
 #include <QString>
 
@@ -51,7 +51,7 @@ bool fncLoadSourceOrPipeline(BatchImageBox& box, const QString& path, bool onWor
 QString SaveTempJPEG(const QString& source, std::int32_t row, std::int16_t quality,
                      std::uint8_t process, bool* notLoaded = nullptr);
 // SaveTempJPEG on the box and with the task basket of `place`.
-QString fncSaveTempJPEG(const ShapingPlace& place, const QString& source, std::int32_t row,
+QString fncSaveTempJPEG(const WorkBoxRow& place, const QString& source, std::int32_t row,
                         std::int16_t quality, std::uint8_t process, bool* notLoaded);
 
 // The slide show of every basket row: asks for the target (".exe" appended; an existing file

@@ -1,12 +1,11 @@
 #include "tools/ToolFrames.h"
 
 #include "batch/BatchImageBox.h"
-#include "batch/BatchItem.h"
 #include "batch/BatchServices.h"
+#include "batch/TaskBasketCall.h"
 #include "batch/WorkBoxRows.h"
 #include "batch/baskets/MainWindowBaskets.h"
 #include "batch/modCommonPixmoor.h"
-#include "batch/tasks/modProcessAllTasks.h"
 #include "core/errors/modGlobalErrorHandling.h"
 #include "platform/app/TempFolder.h"
 #include "platform/ui/PictureBox.h"
@@ -76,17 +75,8 @@ FrameTasks::FrameTasks(bool apply, bool forWorkers) : apply_(apply) {
     if (!apply_ || !forWorkers)
         return;
     MainWindowBaskets& w = frmMainBaskets();
-    if (!w.lvEditBatch)
-        return;
-    const std::optional<int> rows =
-        modProcessAllTasks::fncRowsApplied(w.lvEdit, *w.lvEditBatch, w.lvEditPreview, kPreviewMode);
-    if (!rows)
-        return;
-    auto copy = std::make_unique<ui::ListView>();
-    BatchItem::subCopyTaskList(*w.lvEditBatch, *copy);
-    while (copy->listItems().Count() > *rows)
-        copy->listItems().Remove(copy->listItems().Count());
-    copy_ = std::move(copy);
+    if (w.lvEditBatch)
+        copy_ = TaskBasketCall{w.lvEdit, w.lvEditBatch, w.lvEditPreview, kPreviewMode}.fncAppliedCopy();
 }
 
 FrameTasks::~FrameTasks() = default;
@@ -95,13 +85,12 @@ void FrameTasks::subApply(BatchImageBox& box) const {
     if (!apply_)
         return;
     if (copy_) {
-        boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
-            nullptr, *copy_, box, nullptr, kAllRows);
+        TaskBasketCall{nullptr, copy_.get(), nullptr, kAllRows}.subApply(box);
         return;
     }
     MainWindowBaskets& w = frmMainBaskets();
-    boundService(batchServices().subProcessPages, "modProcessAllTasks.subProcessPages")(
-        w.lvEdit, bound(w.lvEditBatch, "lvEditBatch"), box, w.lvEditPreview, kPreviewMode);
+    TaskBasketCall{w.lvEdit, &bound(w.lvEditBatch, "lvEditBatch"), w.lvEditPreview, kPreviewMode}
+        .subApply(box);
 }
 
 ScopedFrameFile::~ScopedFrameFile() {
@@ -199,12 +188,12 @@ struct FrameRun::Rows {
         // Frames that must read the main window's lists are made on its thread.
         const int workers =
             tasks.copied() ? modCommonPixmoor::fncBatchWorkers(rows, *w.ibTemp) : 1;
-        job.emplace(*w.ibTemp, w.pTemp, std::move(inputs), workers, false,
-                    [this](BatchImageBox& box, ui::PictureBox* picture, const FrameInputs& row) {
+        job.emplace(*w.ibTemp, w.pTemp, std::move(inputs), workers, WorkBoxRowsOptions{},
+                    [this](const WorkBoxRow& at, const FrameInputs& row) {
                         modGlobalErrorHandling::gstrTrappingString = step(row.source);
                         return framed([&](const QString& target, bool* notLoaded) {
-                            return fncMakeFrame(box, picture, row, target, tasks, shape, routine,
-                                                notLoaded);
+                            return fncMakeFrame(at.box, at.picture, row, target, tasks, shape,
+                                                routine, notLoaded);
                         });
                     });
     }

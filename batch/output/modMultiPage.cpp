@@ -131,10 +131,11 @@ public:
             sources.push_back({row->Tag()});
         if (workers_ > 1)
             guard_.emplace(progress.window());
-        rows_.emplace(box, &picture, std::move(sources), workers_, true,
-                      [this, processTasks](BatchImageBox& work, ui::PictureBox* held,
-                                           const RowSource& row) {
-                          return fncPrepare(work, held, row.source, processTasks);
+        WorkBoxRowsOptions intoBox;
+        intoBox.intoBox = true;
+        rows_.emplace(box, &picture, std::move(sources), workers_, intoBox,
+                      [this, processTasks](const WorkBoxRow& at, const RowSource& row) {
+                          return fncPrepare(at.box, at.picture, row.source, processTasks);
                       });
         rows_->setStopTest([] { return modMain::gblnStopProcess == -1; });
     }
