@@ -20,11 +20,11 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIXMOOR_SANITIZE_TH
   -DPIXMOOR_UNITY_BUILD=ON -DPIXMOOR_PRECOMPILED_HEADERS=ON >/dev/null
 # Programs run while building (the album's pictures) report nothing: their own threads are Qt's.
 TSAN_OPTIONS=report_bugs=0 cmake --build build-tsan -j "$jobs" --target core_jobs_tests \
-  core_helpers_tests batch_output_tests batch_tasks_tests imagebox_codecs_tests mainwindow_tests \
+  core_helpers_tests batch_services_tests batch_output_tests batch_tasks_tests imagebox_codecs_tests mainwindow_tests \
   generators_tests generators_album_tests generators_thumbnails_tests tools_animation_tests
 # Qt itself is not built with the sanitizer: the suppressions name what it reports of Qt's own
 # locking, which it cannot see.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/scripts/tsan.supp"
 cd build-tsan
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600 \
-  -R 'OrderedJob|DeferredMessages|MemoryBudget|JobInputGuard|ParallelDriver|DriverTest|ReducedLoad|EffectsDispatcher|BasketAdding|FolderListing|BasketTest|JpegEighth|AlbumWorkers|ThumbnailPagesWorkers|ProgramWritersWorkers|BatchWritersWorkers|MultiPageWorkers|FramesOnWorkers'
+  -R 'OrderedJob|DeferredMessages|MemoryBudget|JobInputGuard|ParallelDriver|DriverTest|ReducedLoad|EffectsDispatcher|BasketAdding|FolderListing|BasketTest|JpegEighth|AlbumWorkers|ThumbnailPagesWorkers|ProgramWritersWorkers|BatchWritersWorkers|MultiPageWorkers|FramesOnWorkers|WorkBoxRows'
