@@ -24,7 +24,9 @@ inline QString sourcePicture(const QString& folder, int width, int height, bool 
             image.setPixel(x, y, flat ? qRgb(90, 140, 200)
                                       : qRgb((x * 255) / std::max(1, width - 1), (y * 255) / std::max(1, height - 1),
                                              ((x / 4 + y / 4) % 2) ? 230 : 20));
-    const QString path = QDir(folder).filePath(flat ? QStringLiteral("flat.png") : QStringLiteral("source.png"));
+    // Named apart from every conversion's target: a conversion writing over the source would
+    // spoil the others that read it at the same time.
+    const QString path = QDir(folder).filePath(flat ? QStringLiteral("flat-source.png") : QStringLiteral("source.png"));
     image.save(path);
     return path;
 }
