@@ -37,13 +37,7 @@ struct SaverWindow {
     explicit SaverWindow(const QStringList& photos) {
         for (const QString& photo : photos)
             lvPages.listItems().Add(0, {}, QFileInfo(photo).completeBaseName())->setTag(photo);
-        lvEditBatch.columnHeaders().Add(0, {}, QStringLiteral("functionID"));
-        for (int k = 1; k <= kTaskParameterCount; ++k)
-            lvEditBatch.columnHeaders().Add(0, {}, QStringLiteral("p%1").arg(k));
-        const ui::ListItemPtr fit = lvEditBatch.listItems().Add(0, {}, QString::number(tfResize));
-        fit->setSubItems(1, QStringLiteral("True"));
-        fit->setSubItems(2, QStringLiteral("800"));
-        fit->setSubItems(3, QStringLiteral("600"));
+        bench::subFitTaskBasket(lvEditBatch, 800, 600);
         lvEdit.listItems().Add(0, {}, QString::number(tfResize));
         MainWindowBaskets& w = frmMainBaskets();
         w.lvPages = &lvPages;
