@@ -37,16 +37,18 @@ file(RELATIVE_PATH _lib_from_program ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTAL
 configure_file(${PROJECT_SOURCE_DIR}/cmake/InstallLayout.h.in
                ${PROJECT_BINARY_DIR}/generated/platform/app/InstallLayout.h @ONLY)
 
-# The Help manual beside the program in the build tree, copied again whenever a page changes.
+# The Help manual beside the program in the build tree, copied again (in one step: it is small)
+# whenever a page changes.
 file(GLOB_RECURSE _help_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/mainwindow/help/*)
 set(_help_copies)
 foreach(source ${_help_sources})
   file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/mainwindow/help ${source})
-  set(copy ${PROJECT_BINARY_DIR}/help/${relative})
-  add_custom_command(OUTPUT ${copy} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
-                     DEPENDS ${source})
-  list(APPEND _help_copies ${copy})
+  list(APPEND _help_copies ${PROJECT_BINARY_DIR}/help/${relative})
 endforeach()
+add_custom_command(OUTPUT ${_help_copies}
+                   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/mainwindow/help
+                           ${PROJECT_BINARY_DIR}/help
+                   DEPENDS ${_help_sources})
 add_custom_target(pixmoor_help ALL DEPENDS ${_help_copies})
 
 # The program and the image box library.
