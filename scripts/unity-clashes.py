@@ -27,7 +27,8 @@ def unity_targets(build):
         with open(unity) as f:
             for line in f:
                 m = re.match(r'#include "(.*\.cpp)"', line)
-                if m:
+                # moc's output, also included there, lives in the build folder
+                if m and os.path.exists(os.path.join(root, m.group(1))):
                     targets[target].add(os.path.join(root, m.group(1)))
     return targets
 
