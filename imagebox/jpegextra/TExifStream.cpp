@@ -338,18 +338,36 @@ struct TExifPlan {
 
 using TExifPieceOffsets = std::array<std::int64_t, kPieceCount>;
 
-// A maker's note placed at `to` in a block of byte order `big`. A note that is a plain
-// directory holding its own values at offsets counted as the block's are (the way Canon
-// cameras write it) is made fit for the new place and order: its value offsets move with it,
-// its numbers take the block's order. Any other note stays as it is: notes with a header of
-// their own count their offsets from it and name their own byte order.
+// Headers of maker's notes whose directory, behind the header, counts its value offsets from
+// the block's TIFF header as a plain directory does: Panasonic's and Sony's. The directory
+// starts 12 bytes into the note.
+constexpr std::array<QByteArrayView, 4> kHeadersOfTiffCountedNotes = {
+    QByteArrayView("Panasonic\0", 10), QByteArrayView("SONY DSC "), QByteArrayView("SONY CAM "),
+    QByteArrayView("SONY MOBILE")};
+constexpr std::int64_t kHeaderedNoteDirectory = 12;
+
+// Where a note's directory would start: behind one of those headers, else at its first byte.
+std::int64_t MakerNoteDirectoryAt(const QByteArray& note) {
+    for (const QByteArrayView header : kHeadersOfTiffCountedNotes)
+        if (note.startsWith(header))
+            return kHeaderedNoteDirectory;
+    return 0;
+}
+
+// A maker's note placed at `to` in a block of byte order `big`. A note that is a directory
+// (plain, as Canon cameras write it, or behind a header named above) holding its own values at
+// offsets counted as the block's are is made fit for the new place and order: its value
+// offsets move with it, its numbers take the block's order. Any other note stays as it is:
+// other notes with a header of their own count their offsets from it and name their own byte
+// order.
 QByteArray PlacedMakerNote(const QByteArray& note, bool noteBig, std::int64_t from, std::int64_t to,
                            bool big) {
     if (from < 0 || (from == to && noteBig == big))
         return note;
     const TByteReader in(note, noteBig);
-    const std::optional<std::uint16_t> count = in.U16(0);
-    if (!count || *count == 0 || !in.Has(2, 12 * std::int64_t(*count)))
+    const std::int64_t directory = MakerNoteDirectoryAt(note);
+    const std::optional<std::uint16_t> count = in.U16(directory);
+    if (!count || *count == 0 || !in.Has(directory + 2, 12 * std::int64_t(*count)))
         return note;
     struct Field {
         std::int64_t entry;
@@ -359,7 +377,7 @@ QByteArray PlacedMakerNote(const QByteArray& note, bool noteBig, std::int64_t fr
     };
     std::vector<Field> fields;
     for (int i = 0; i < *count; ++i) {
-        const std::int64_t entry = 2 + 12 * std::int64_t(i);
+        const std::int64_t entry = directory + 2 + 12 * std::int64_t(i);
         const std::uint16_t type = *in.U16(entry + 2);
         const int size = graphicengine::TiffFieldSize(type);
         if (size == 0)
@@ -389,7 +407,7 @@ QByteArray PlacedMakerNote(const QByteArray& note, bool noteBig, std::int64_t fr
             put(at + u, v, unit);
         }
     };
-    put(0, *count, 2);
+    put(directory, *count, 2);
     for (const Field& f : fields) {
         put(f.entry, *in.U16(f.entry), 2);
         put(f.entry + 2, f.type, 2);

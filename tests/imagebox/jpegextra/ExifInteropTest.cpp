@@ -264,5 +264,49 @@ TEST_F(ExifInteropTest, TiffPagesKeepTheCarriedDirectoriesAndTheNoteInPlace) {
     EXPECT_EQ(again.Exif().Carried()->MakerNote.Value, note);
 }
 
+// Panasonic's and Sony's notes put a header before a directory whose values stand at offsets
+// from the TIFF header: moved into a TIFF page (another place, the other byte order) they
+// still read right.
+TEST_F(ExifInteropTest, HeaderedNotesReadRightInTiffPages) {
+    struct Case {
+        fixtures::NoteMaker maker;
+        const char* firstTag;
+        const char* secondTag;
+    };
+    const Case cases[] = {
+        {{"Panasonic", "DMC-GX7", QByteArray("Panasonic\0\0\0", 12), 0x51, 0x52,
+          "LUMIX G 20/F1.7", "XA1234567"},
+         "Panasonic:LensType",
+         "Panasonic:LensSerialNumber"},
+        {{"SONY", "ILCE-7M3", QByteArray("SONY DSC \0\0\0", 12), 0xB020, 0x2031, "Landscape",
+          "12345678"},
+         "Sony:CreativeStyle",
+         "Sony:SerialNumber"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maker.make);
+        const fixtures::CameraBlock camera =
+            fixtures::MakeCameraBlock(true, fixtures::SmallJpeg(), {}, c.maker);
+        const QString jpeg = dir_.file("camera.jpg");
+        test::writeAll(jpeg, fixtures::WithSegment(fixtures::SmallJpeg(), 0xE1, camera.payload));
+        const QJsonObject original = ExifToolRead(jpeg);
+        ASSERT_EQ(original[c.firstTag].toString(), c.maker.first);
+        ASSERT_TRUE(original.contains(c.secondTag));
+
+        TicBitmap loaded;
+        loaded.LoadImageFile(jpeg, 1);
+        const QString tiff = dir_.file("page.tif");
+        loaded.SaveImageFile(tiff, false, 90);
+        const QJsonObject page = ExifToolRead(tiff);
+        EXPECT_FALSE(page.contains("ExifTool:Warning"))
+            << page["ExifTool:Warning"].toString().toStdString();
+        const auto value = [](const QJsonObject& tags, const char* tag) {
+            return tags[tag].toVariant().toString().toStdString();
+        };
+        EXPECT_EQ(value(page, c.firstTag), value(original, c.firstTag));
+        EXPECT_EQ(value(page, c.secondTag), value(original, c.secondTag));
+    }
+}
+
 }  // namespace
 }  // namespace pixmoor::imagebox

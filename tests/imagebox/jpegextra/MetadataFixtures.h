@@ -139,14 +139,27 @@ inline void PutFields(Bytes& b, const std::vector<Field>& fields, std::uint32_t 
     b.raw(values);
 }
 
+// The camera whose maker's note a block carries: Make and Model, the note's header (Canon's
+// has none) and two string tags of the note's directory.
+struct NoteMaker {
+    const char* make = "Canon";
+    const char* model = "Canon EOS 5D";
+    QByteArray header;
+    std::uint16_t firstTag = 6, secondTag = 7;  // ImageType, FirmwareVersion
+    const char* first = "Canon EOS 5D";
+    const char* second = "Firmware 1.1.1";
+};
+
 inline CameraBlock MakeCameraBlock(bool big, const QByteArray& thumbnail,
-                                   const QByteArray& makerNoteFill = {}) {
+                                   const QByteArray& makerNoteFill = {},
+                                   const NoteMaker& maker = {}) {
     const auto u16 = [&](unsigned v) { return Bytes{big, {}}.u16(v).data; };
     const auto u32 = [&](std::uint32_t v) { return Bytes{big, {}}.u32(v).data; };
     const auto text = [](const char* t) { return QByteArray(t, qsizetype(qstrlen(t)) + 1); };
+    const auto count = [](const char* t) { return std::uint32_t(qstrlen(t) + 1); };
     // Sizes first: the pointers' values do not change them.
-    std::vector<Field> ifd0 = {{271, 2, 6, text("Canon")},
-                               {272, 2, 13, text("Canon EOS 5D")},
+    std::vector<Field> ifd0 = {{271, 2, count(maker.make), text(maker.make)},
+                               {272, 2, count(maker.model), text(maker.model)},
                                {274, 3, 1, u16(1)},
                                {0x4746, 3, 1, u16(4)},  // Rating
                                {34665, 4, 1, u32(0)},
@@ -173,14 +186,16 @@ inline CameraBlock MakeCameraBlock(bool big, const QByteArray& thumbnail,
     const std::uint32_t gpsAt = interopAt + FieldsSize(interop);
     const std::uint32_t noteAt = gpsAt + FieldsSize(gps);
 
-    // The note: ImageType and FirmwareVersion, strings behind its directory, offsets from the
-    // TIFF header.
-    const QByteArray imageType = text("Canon EOS 5D"), firmware = text("Firmware 1.1.1");
+    // The note: its header, then two strings behind its directory at offsets from the TIFF
+    // header.
+    const QByteArray first = text(maker.first), second = text(maker.second);
     Bytes note{big, {}};
-    const std::uint32_t strings = noteAt + 2 + 24 + 4;
-    note.u16(2).u16(6).u16(2).u32(std::uint32_t(imageType.size())).u32(strings);
-    note.u16(7).u16(2).u32(std::uint32_t(firmware.size())).u32(strings + std::uint32_t(imageType.size()));
-    note.u32(0).raw(imageType).raw(firmware).raw(makerNoteFill);
+    note.raw(maker.header);
+    const std::uint32_t strings = noteAt + std::uint32_t(maker.header.size()) + 2 + 24 + 4;
+    note.u16(2).u16(maker.firstTag).u16(2).u32(std::uint32_t(first.size())).u32(strings);
+    note.u16(maker.secondTag).u16(2).u32(std::uint32_t(second.size()));
+    note.u32(strings + std::uint32_t(first.size()));
+    note.u32(0).raw(first).raw(second).raw(makerNoteFill);
     const std::uint32_t ifd1At = noteAt + std::uint32_t(note.data.size());
     const std::uint32_t thumbAt = ifd1At + FieldsSize(ifd1);
 

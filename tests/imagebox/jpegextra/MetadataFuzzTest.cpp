@@ -80,6 +80,12 @@ TEST(MetadataFuzzTest, ExifParser) {
     // Camera blocks: unknown tags, Interop, a maker's note and IFD1 with a thumbnail.
     const QByteArray cameraLittle = fixtures::MakeCameraBlock(false, "\xFF\xD8thumb\xFF\xD9").payload;
     const QByteArray cameraBig = fixtures::MakeCameraBlock(true, "\xFF\xD8thumb\xFF\xD9").payload;
+    // A note with a maker's header before its directory.
+    const QByteArray cameraHeadered =
+        fixtures::MakeCameraBlock(true, "\xFF\xD8thumb\xFF\xD9", {},
+                                  {"Panasonic", "DMC-GX7", QByteArray("Panasonic\0\0\0", 12),
+                                   0x51, 0x52, "LUMIX G", "XA1"})
+            .payload;
     // A TIFF page directory with one entry of its own, then the Exif and GPS pointers.
     fixtures::Bytes page{false, {}};
     page.raw("II").u16(42).u32(8).u16(3).u16(274).u16(3).u32(1).u32(1);
@@ -118,7 +124,7 @@ TEST(MetadataFuzzTest, ExifParser) {
         EXPECT_EQ(back.Carried()->MakerNote.Value.size(), carried->MakerNote.Value.size());
     };
     // The larger camera seeds get fewer mutations, so the test stays quick.
-    for (const QByteArray& seed : {jpegBlock, bigBlock, cameraLittle, cameraBig}) {
+    for (const QByteArray& seed : {jpegBlock, bigBlock, cameraLittle, cameraBig, cameraHeadered}) {
         Fuzz(
             seed,
             [&](const QByteArray& data) {
