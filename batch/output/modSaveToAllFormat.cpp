@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <unistd.h>
@@ -352,12 +353,21 @@ std::int32_t fncColorDepthBits(std::int32_t iconDepth) {
 
 namespace {
 
+// Extensions written outside the box (by FreeImage, DevIL or the graphic engine), whose
+// writers take none of the image's metadata.
+constexpr std::array<QLatin1StringView, 7> kWrittenWithoutMetadata{
+    QLatin1StringView("ico"), QLatin1StringView("tga"), QLatin1StringView("pbm"),
+    QLatin1StringView("pgm"), QLatin1StringView("ppm"), QLatin1StringView("sgi"),
+    QLatin1StringView("xpm")};
+
 // The metadata blocks a file just written by the batch's settings lacks: those the box could not
-// carry into its own formats, or, for TIFF written by FreeImage (the compressions above the
-// box's), every block the image holds, since that writer takes none.
+// carry into its own formats, or, for files written outside the box (above, and TIFF in the
+// compressions above the box's, which FreeImage writes), every block the image holds.
 QString fncLostMetadata(BatchImageBox& box, const QString& extension) {
     const bool tiff = extension == QLatin1String("tif") || extension == QLatin1String("tiff");
-    if (tiff && gSaveSingle.tSetting.Tiff.iCompression > kLastBoxTiffCompression)
+    if ((tiff && gSaveSingle.tSetting.Tiff.iCompression > kLastBoxTiffCompression) ||
+        std::find(kWrittenWithoutMetadata.begin(), kWrittenWithoutMetadata.end(), extension) !=
+            kWrittenWithoutMetadata.end())
         return box.HeldMetadata();
     return box.LostMetadata();
 }

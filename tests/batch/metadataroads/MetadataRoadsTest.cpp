@@ -250,17 +250,22 @@ TEST_F(MetadataRoadsTest, EveryBatchRoadKeepsWhatThePhotographerRecorded) {
     }
 }
 
-// TIFF in the compressions FreeImage writes (LZW, JPEG, Deflate) carries no metadata: the file
-// is written with the chosen compression and the closing message names every block it lacks.
-TEST_F(MetadataRoadsTest, TiffWrittenByFreeImageIsReportedWithoutItsBlocks) {
+// Files written outside the box carry no metadata: TIFF in the compressions FreeImage writes
+// (LZW, JPEG, Deflate), Targa, PNM and XPM (FreeImage), SGI (DevIL) and icons (the graphic
+// engine). The file is written as chosen and the closing message names every block it lacks.
+TEST_F(MetadataRoadsTest, FilesWrittenOutsideTheBoxAreReportedWithoutTheirBlocks) {
     const struct {
+        std::int16_t format;
         std::int16_t compression;
-        const char* tiffinfo;
-    } cases[] = {{4, "LZW"}, {5, "JPEG"}, {6, "Deflate"}};
+        const char* extension;
+        const char* tiffinfo;  // what tiffinfo says of a TIFF's compression
+    } cases[] = {{8, 4, "tif", "LZW"},    {8, 5, "tif", "JPEG"}, {8, 6, "tif", "Deflate"},
+                 {12, 1, "ico", nullptr}, {13, 1, "tga", nullptr}, {16, 1, "ppm", nullptr},
+                 {17, 1, "sgi", nullptr}, {18, 1, "xpm", nullptr}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.compression);
+        SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(c.compression));
         test::ScratchDir out;
-        settingsFor({"tiff", {}, 8, {}, {kCanon}, {}}, out.path());
+        settingsFor({"outside", {}, c.format, {}, {kCanon}, {}}, out.path());
         gSaveSingle.tSetting.Tiff.iCompression = c.compression;
         ui::ListView pages, tasks;
         pages.listItems().Add(0, {}, QStringLiteral("canon"))->setTag(fixtures().paths["canon"]);
@@ -269,15 +274,18 @@ TEST_F(MetadataRoadsTest, TiffWrittenByFreeImageIsReportedWithoutItsBlocks) {
         ui::PictureBox picture;
         messages_.clear();
         ASSERT_TRUE(modCommonPixmoor::fncSaveSinglePage(pages, tasks, box, progress, picture));
-        const QString output = out.file(QStringLiteral("canon.tif"));
-        QProcess tiffinfo;
-        tiffinfo.start(QStringLiteral("tiffinfo"), {output});
-        ASSERT_TRUE(tiffinfo.waitForFinished(30000));
-        EXPECT_TRUE(QString::fromLatin1(tiffinfo.readAllStandardOutput()).contains(c.tiffinfo));
-        const QSet<QString> dump = test::exifDumps({output}).value(0);
-        for (const QString& tag : fixtures().dumps["canon"])
-            EXPECT_FALSE(tag.startsWith(QLatin1String("ExifIFD:")) && dump.contains(tag))
-                << tag.toStdString();
+        const QString output = out.file(QStringLiteral("canon.") + c.extension);
+        ASSERT_TRUE(QFileInfo(output).size() > 0);
+        if (c.tiffinfo) {
+            QProcess tiffinfo;
+            tiffinfo.start(QStringLiteral("tiffinfo"), {output});
+            ASSERT_TRUE(tiffinfo.waitForFinished(30000));
+            EXPECT_TRUE(QString::fromLatin1(tiffinfo.readAllStandardOutput()).contains(c.tiffinfo));
+            const QSet<QString> dump = test::exifDumps({output}).value(0);
+            for (const QString& tag : fixtures().dumps["canon"])
+                EXPECT_FALSE(tag.startsWith(QLatin1String("ExifIFD:")) && dump.contains(tag))
+                    << tag.toStdString();
+        }
         ASSERT_EQ(messages_.size(), 1);
         EXPECT_TRUE(messages_[0].contains(
             QStringLiteral("canon (EXIF, IPTC, XMP, ICC profile, JPEG comment)")))
