@@ -246,14 +246,17 @@ QWidget* frmGIFgdi::buildFrames() {
         lv->columnHeaders().Add(0, {}, QString::fromLatin1(caption),
                                 ui::pixelsToTwips(lv->fontMetrics().horizontalAdvance(
                                                       QString::fromLatin1(caption)) + 24));
-    lv->setColumnAutoFit(1, true, 220);
+    constexpr int kWidestName = 220;
+    lv->setColumnAutoFit(1, true, kWidestName);
     lv->itemView()->setItemDelegateForColumn(2, new ui::ColorSwatchDelegate(lv));
     lv->setMinimumHeight(120);
-    // Wide enough for the three columns with a name of middle length beside them.
-    int columns = 0;
+    // Wide enough for the three columns with the names' column as wide as it grows.
+    int columns = kWidestName;
     for (const ui::ColumnHeaderPtr& column : lv->columnHeaders().items())
-        columns += ui::twipsToPixels(column->Width());
-    lv->setMinimumWidth(columns + 80 + lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        if (column != lv->columnHeaders().items().front())
+            columns += ui::twipsToPixels(column->Width());
+    lv->setMinimumWidth(columns + 2 * lv->itemView()->frameWidth() +
+                        lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     column->addWidget(lv);
     auto* count = new QHBoxLayout;
     count->addWidget(new QLabel("Frames count", panel));

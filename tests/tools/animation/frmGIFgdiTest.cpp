@@ -19,11 +19,13 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableView>
 
 #include <cstring>
 
@@ -529,4 +531,19 @@ TEST(frmGIFgdiTest, APreviewLargerThanItsPaneScrollsAndPans) {
     form.optZoom[0]->click();
     EXPECT_LE(view->width(), form.picContainerOriginal->width());
     EXPECT_NE(form.lblZoom->text(), "100 %");
+}
+
+// Eight frames (a vertical scroll bar) whose names widen their column as far as it goes.
+TEST(frmGIFgdiTest, TheFramesListShowsEveryColumnWithLongNamesAtItsSmallestSize) {
+    ToolEnvironment env;
+    for (int i = 0; i < 8; ++i)
+        env.addToBasket(env.image(QString("meadow_in_late_spring_sunshine_by_the_river_%1.png").arg(i),
+                                  filled(40, 30, qRgb(20, 40, 60))));
+    frmGIFgdi form;
+    form.show();
+    form.resize(form.minimumSizeHint());
+    QApplication::processEvents();
+    auto* table = qobject_cast<QTableView*>(form.lv->itemView());
+    ASSERT_NE(table, nullptr);
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
 }
