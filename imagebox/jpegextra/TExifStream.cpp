@@ -338,19 +338,28 @@ struct TExifPlan {
 
 using TExifPieceOffsets = std::array<std::int64_t, kPieceCount>;
 
-// Headers of maker's notes whose directory, behind the header, counts its value offsets from
-// the block's TIFF header as a plain directory does: Panasonic's and Sony's. The directory
-// starts 12 bytes into the note.
-constexpr std::array<QByteArrayView, 4> kHeadersOfTiffCountedNotes = {
-    QByteArrayView("Panasonic\0", 10), QByteArrayView("SONY DSC "), QByteArrayView("SONY CAM "),
-    QByteArrayView("SONY MOBILE")};
-constexpr std::int64_t kHeaderedNoteDirectory = 12;
+// Maker's notes whose directory follows a header of the maker's and counts its value offsets
+// from the block's TIFF header as a plain directory does: the header's first bytes and where
+// the directory starts.
+struct TTiffCountedNote {
+    QByteArrayView header;
+    std::int64_t directory;
+};
+constexpr std::array<TTiffCountedNote, 7> kTiffCountedNotes{{
+    {QByteArrayView("Panasonic\0", 10), 12},
+    {QByteArrayView("SONY DSC "), 12},
+    {QByteArrayView("SONY CAM "), 12},
+    {QByteArrayView("SONY MOBILE"), 12},
+    {QByteArrayView("OLYMP\0", 6), 8},
+    {QByteArrayView("EPSON\0", 6), 8},
+    {QByteArrayView("SANYO\0", 6), 8},
+}};
 
 // Where a note's directory would start: behind one of those headers, else at its first byte.
 std::int64_t MakerNoteDirectoryAt(const QByteArray& note) {
-    for (const QByteArrayView header : kHeadersOfTiffCountedNotes)
-        if (note.startsWith(header))
-            return kHeaderedNoteDirectory;
+    for (const TTiffCountedNote& known : kTiffCountedNotes)
+        if (note.startsWith(known.header))
+            return known.directory;
     return 0;
 }
 

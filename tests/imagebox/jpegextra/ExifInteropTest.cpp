@@ -264,9 +264,9 @@ TEST_F(ExifInteropTest, TiffPagesKeepTheCarriedDirectoriesAndTheNoteInPlace) {
     EXPECT_EQ(again.Exif().Carried()->MakerNote.Value, note);
 }
 
-// Panasonic's and Sony's notes put a header before a directory whose values stand at offsets
-// from the TIFF header: moved into a TIFF page (another place, the other byte order) they
-// still read right.
+// Panasonic's, Sony's and Olympus's first notes put a header before a directory whose values
+// stand at offsets from the TIFF header: moved into a TIFF page (another place, the other byte
+// order) they still read right.
 TEST_F(ExifInteropTest, HeaderedNotesReadRightInTiffPages) {
     struct Case {
         fixtures::NoteMaker maker;
@@ -282,6 +282,10 @@ TEST_F(ExifInteropTest, HeaderedNotesReadRightInTiffPages) {
           "12345678"},
          "Sony:CreativeStyle",
          "Sony:SerialNumber"},
+        {{"OLYMPUS OPTICAL CO.,LTD", "C4040Z", QByteArray("OLYMP\0\x01\0", 8), 0x0207, 0x0404,
+          "SX351", "123456789"},
+         "Olympus:CameraType",
+         "Olympus:SerialNumber"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maker.make);
