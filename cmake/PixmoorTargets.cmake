@@ -73,7 +73,7 @@ endfunction()
 # Sixteen compile in a fifth less processor time than eight (the Qt and standard templates
 # both use are compiled once) and still give two cores enough batches to share.
 macro(_pixmoor_unity_flush)
-  if(batch)
+  if(batch OR mocs)
     list(APPEND batch ${mocs})
     set(mocs)
     list(JOIN batch "" content)
@@ -103,8 +103,8 @@ endfunction()
 
 # Runs moc on `inputs` in place of automoc, which would compile all of a target's moc output in
 # one more unit that parses its headers once again. A header's output is included by the batch
-# of the source of the same name (`moc_stems` and `moc_lines` list both, in step); that of a
-# test source goes where the source includes it.
+# of the source of the same name, or the last batch when there is none (`moc_stems` and
+# `moc_lines` list both, in step); that of a test source goes where the source includes it.
 function(_pixmoor_moc target inputs)
   set(stems)
   set(lines)
@@ -147,21 +147,6 @@ function(_pixmoor_unity target)
     # (moc's commands can only be made in the target's own folder; elsewhere automoc stays.)
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     _pixmoor_moc(${target} "${inputs}")
-    # Headers without a source of their name go with the first batch.
-    set(leftover ${moc_stems})
-    foreach(source ${sources})
-      if(source MATCHES "\\.cpp$")
-        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
-        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
-        string(REGEX REPLACE "\\.cpp$" "" stem ${relative})
-        list(REMOVE_ITEM leftover ${stem})
-      endif()
-    endforeach()
-    foreach(stem ${leftover})
-      list(FIND moc_stems ${stem} at)
-      list(GET moc_lines ${at} line)
-      list(APPEND mocs ${line})
-    endforeach()
   endif()
   foreach(source ${sources})
     if(NOT source MATCHES "\\.cpp$")
@@ -179,6 +164,8 @@ function(_pixmoor_unity target)
     if(at GREATER -1)
       list(GET moc_lines ${at} line)
       list(APPEND mocs ${line})
+      list(REMOVE_AT moc_stems ${at})
+      list(REMOVE_AT moc_lines ${at})
     endif()
     set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     list(LENGTH batch count)
@@ -186,6 +173,7 @@ function(_pixmoor_unity target)
       _pixmoor_unity_flush()
     endif()
   endforeach()
+  list(APPEND mocs ${moc_lines})  # headers without a source of their name
   _pixmoor_unity_flush()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
